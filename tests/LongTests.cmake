@@ -7,6 +7,8 @@
 # sanitizers (scripts/test's builds), 0 where that build skips it; a test
 # missing here, or renamed, only starts in its turn.
 set(vantorel_long_tests
+  Kinds/PastesInASmallMemory.TheLargestCopyAcceptedPastesIntoEveryWindowOrIsRefusedWithAMessage/lights 55 0
+  Kinds/PastesInASmallMemory.TheLargestCopyAcceptedPastesIntoEveryWindowOrIsRefusedWithAMessage/patches 52 0
   EachSpread/CollectionReaderSpread.EverySpecimenOfADocumentComputesAsOneReadAndComputedInTurn/one_thread 2 17
   EachSpread/CollectionReaderSpread.EverySpecimenOfADocumentComputesAsOneReadAndComputedInTurn/four_threads 2 17
   EachSpread/CollectionReaderSpread.EverySpecimenOfADocumentComputesAsOneReadAndComputedInTurn/a_pool_of_no_threads 2 17

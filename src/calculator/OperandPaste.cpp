@@ -4,6 +4,7 @@
 #include "collection/CollectionDefaults.h"
 #include "colour/MonitorProfile.h"
 #include "colour/ColorTables.h"
+#include "common/FreedMemory.h"
 #include "specimen/Specimen.h"
 
 #include <exception>
@@ -11,18 +12,31 @@
 namespace OperandPaste {
 
 bool ReadOperands(std::string_view text, const CollectionDefaults& collection, const MonitorProfile& monitor,
-                  std::vector<std::shared_ptr<Specimen>>& operands, std::string& message)
+                  std::vector<std::shared_ptr<Specimen>>& operands, std::string& message,
+                  const SpecimenMemory::PasteKeeper& keeper)
 {
     return ReadOperands(text, collection.CollIlluminant, monitor.MonXYZtoRGB, monitor.MonInvGamma,
-                        monitor.MonCompand, operands, message);
+                        monitor.MonCompand, operands, message, keeper);
 }
+
+namespace {
+
+// A refusal after the records were read gives back what they took.
+bool Refused(std::vector<std::shared_ptr<Specimen>>& read)
+{
+    std::vector<std::shared_ptr<Specimen>>().swap(read);
+    ReturnFreedMemory();
+    return false;
+}
+
+} // namespace
 
 bool ReadOperands(std::string_view text, int64_t customIlluminant, const Array2D<double>& monXYZtoRGB,
                   double monInvGamma, int64_t monCompand, std::vector<std::shared_ptr<Specimen>>& operands,
-                  std::string& message)
+                  std::string& message, const SpecimenMemory::PasteKeeper& keeper)
 {
     std::vector<std::shared_ptr<Specimen>> read;
-    if (!ClipboardRecord::ReadRecords(text, read, message))
+    if (!ClipboardRecord::ReadRecords(text, read, message, keeper))
         return false;
     // The standard illuminants only: the table's row after them holds no spectrum.
     constexpr int64_t kStandardIlluminants = 30;
@@ -33,7 +47,7 @@ bool ReadOperands(std::string_view text, int64_t customIlluminant, const Array2D
             message = "** Error ** The pasted specimen \"" + s->Id1 + "\" names illuminant " +
                       std::to_string(s->IlluminantIndex) +
                       ", which is no standard illuminant (0 to 29). Nothing was pasted.";
-            return false;
+            return Refused(read);
         }
     std::vector<double> illuminant(Specimen::kGridSize);
     for (const auto& s : read) {
@@ -46,7 +60,7 @@ bool ReadOperands(std::string_view text, int64_t customIlluminant, const Array2D
         } catch (const std::exception& e) {
             message = "** Error ** The pasted specimen \"" + s->Id1 + "\" could not be computed: " + e.what() +
                       " Nothing was pasted.";
-            return false;
+            return Refused(read);
         }
     }
     operands = std::move(read);

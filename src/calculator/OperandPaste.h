@@ -5,6 +5,7 @@
 // takes part) and the monitor RGB space given. The operands keep those
 // values, so copying one again writes them back.
 #include "common/Array2D.h"
+#include "specimen/PasteMemory.h"
 
 #include <cstdint>
 #include <memory>
@@ -25,14 +26,16 @@ namespace OperandPaste {
 // custom illuminant (code 30, which has no spectrum of its own here) is
 // computed under the standard illuminant `customIlluminant` instead; -1
 // refuses it as above.
+// `keeper`: what the window keeps of each, for the count made before the read.
 bool ReadOperands(std::string_view text, int64_t customIlluminant, const Array2D<double>& monXYZtoRGB,
                   double monInvGamma, int64_t monCompand, std::vector<std::shared_ptr<Specimen>>& operands,
-                  std::string& message);
+                  std::string& message, const SpecimenMemory::PasteKeeper& keeper = {});
 
 // The paste of the windows that take specimen clipboard text as operands (the
 // calculator, Graph 2D): a copy made under a collection's custom light is
 // computed under the application's collection illuminant, so it pastes.
 bool ReadOperands(std::string_view text, const CollectionDefaults& collection, const MonitorProfile& monitor,
-                  std::vector<std::shared_ptr<Specimen>>& operands, std::string& message);
+                  std::vector<std::shared_ptr<Specimen>>& operands, std::string& message,
+                  const SpecimenMemory::PasteKeeper& keeper = {});
 
 } // namespace OperandPaste

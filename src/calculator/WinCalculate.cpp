@@ -14,6 +14,7 @@
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
 #include "common/ScopedFlag.h"
+#include "specimen/PasteMemory.h"
 #include "specimen/Specimen.h"
 #include "ui/FormControls.h"
 #include "ui/TextDrop.h"
@@ -37,6 +38,9 @@
 #include "ui/QtText.h"
 
 namespace {
+
+// The list keeps each pasted specimen itself, with its row of one cell.
+constexpr SpecimenMemory::PasteKeeper kPasteKeeper{256, false};
 
 SingleWindow<WinCalculate> gWinCalculateInstance;
 
@@ -655,7 +659,7 @@ QString WinCalculate::ProcessCopyString()
     return CopyList(static_cast<int>(SelectedList));
 }
 
-void WinCalculate::ProcessPasteString(const QString& text)
+void WinCalculate::ProcessPasteString(std::string_view text)
 {
     const CollectionDefaults* collection = appCollectionDefaults();
     const MonitorProfile* monitor = appMonitorProfile();
@@ -663,7 +667,7 @@ void WinCalculate::ProcessPasteString(const QString& text)
         return;
     std::vector<std::shared_ptr<Specimen>> pasted;
     std::string message;
-    if (!OperandPaste::ReadOperands(text.toStdString(), *collection, *monitor, pasted, message)) {
+    if (!OperandPaste::ReadOperands(text, *collection, *monitor, pasted, message, kPasteKeeper)) {
         platform().MsgBox(message);
         return;
     }
@@ -686,9 +690,7 @@ bool WinCalculate::_EditCopy_Action()
 
 bool WinCalculate::_EditPaste_Action()
 {
-    const std::string text = platform().ClipboardText();
-    if (!text.empty())
-        ProcessPasteString(QString::fromStdString(text));
+    platform().ReadClipboardText([this](std::string_view text) { ProcessPasteString(text); });
     return true;
 }
 

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 class CustomListBoxCalculate;
@@ -109,7 +110,7 @@ public:
     QString ProcessCopyList3() { return CopyList(3); }
     QString ProcessCopyList4() { return CopyList(4); }
     // Appends the specimens of specimen clipboard text to that list.
-    void ProcessPasteString(const QString& text);
+    void ProcessPasteString(std::string_view text);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

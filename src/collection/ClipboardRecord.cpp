@@ -2,6 +2,8 @@
 
 #include "common/TextCompare.h"
 #include "common/NumberFormat.h"
+#include "common/FreedMemory.h"
+#include "specimen/PasteMemory.h"
 #include "specimen/SpecimenMemory.h"
 
 #include <algorithm>
@@ -101,6 +103,31 @@ private:
     std::string_view rest_;
     bool done_ = false;
 };
+
+// Positions of the text fields among the 33 (from 0).
+constexpr std::array<std::size_t, 21> kTextFields = {0,  1,  2,  10, 11, 12, 13, 14, 15, 16, 17,
+                                                     18, 19, 20, 21, 22, 23, 24, 25, 26, 28};
+
+// What a record's specimen asks of memory, seen from its fields without
+// making anything of them. A record the reading refuses counts as what it
+// shows.
+SpecimenMemory::RecordShape ShapeOf(std::string_view record)
+{
+    FieldCursor cursor(record);
+    std::array<std::string_view, kFixedFields> f{};
+    for (std::size_t got = 0; got < kFixedFields && cursor.Next(f[got]); ++got) {
+    }
+    SpecimenMemory::RecordShape shape;
+    shape.Type = ReadType(f[3]);
+    shape.DataStart = ReadInteger(f[29]);
+    shape.DataEnd = ReadInteger(f[30]);
+    shape.DataInc = ReadInteger(f[31]);
+    shape.NumData = std::clamp<int64_t>(ReadInteger(f[32]), 0, static_cast<int64_t>(Specimen::kRawSize));
+    shape.Held[0] = static_cast<uint64_t>(shape.NumData);
+    for (const std::size_t i : kTextFields)
+        shape.Texts += SpecimenMemory::TextBytes(f[i].size());
+    return shape;
+}
 
 std::string RecordError(std::size_t recordNumber, const std::string& what)
 {
@@ -266,22 +293,38 @@ std::string WriteRecords(const std::vector<std::shared_ptr<Specimen>>& specimens
     return out;
 }
 
-bool ReadRecords(std::string_view text, std::vector<std::shared_ptr<Specimen>>& specimens,
-                 std::string& message)
+SpecimenMemory::PasteCount CountRecords(std::string_view text)
 {
-    // A record's samples take at least two characters each ("0" and a TAB).
-    const auto records = static_cast<uint64_t>(std::count(text.begin(), text.end(), kRecordEnd));
-    if (!SpecimenMemory::Fits(records, text.size() / 2, text.size())) {
+    SpecimenMemory::PasteCount count;
+    std::size_t start = 0;
+    for (std::size_t end = text.find(kRecordEnd); end != std::string_view::npos;
+         end = text.find(kRecordEnd, start)) {
+        count.Add(ShapeOf(text.substr(start, end - start)));
+        start = end + 1;
+    }
+    return count;
+}
+
+bool ReadRecords(std::string_view text, std::vector<std::shared_ptr<Specimen>>& specimens,
+                 std::string& message, const SpecimenMemory::PasteKeeper& keeper)
+{
+    const SpecimenMemory::PasteCount count = CountRecords(text);
+    if (!count.Fits(keeper)) {
         message = SpecimenMemory::kStorageMessage;
         return false;
     }
     std::vector<std::shared_ptr<Specimen>> read;
+    read.reserve(static_cast<std::size_t>(count.Records()));
     std::size_t start = 0;
     for (std::size_t end = text.find(kRecordEnd); end != std::string_view::npos;
          end = text.find(kRecordEnd, start)) {
         auto s = ReadRecord(text.substr(start, end - start), read.size() + 1, message);
-        if (!s)
+        if (!s) {
+            // What was read before goes back to the system, not only to the heap.
+            std::vector<std::shared_ptr<Specimen>>().swap(read);
+            ReturnFreedMemory();
             return false;
+        }
         read.push_back(std::move(s));
         start = end + 1;
     }
@@ -299,6 +342,13 @@ bool ReadFirstRecord(std::string_view text, std::shared_ptr<Specimen>& specimen,
     const std::string_view record = text.substr(0, text.find(kRecordEnd));
     if (record.empty()) {
         message = kNoRecordMessage;
+        return false;
+    }
+    // One record, but its texts may be all of a text of any size.
+    SpecimenMemory::PasteCount count;
+    count.Add(ShapeOf(record));
+    if (!count.Fits({})) {
+        message = SpecimenMemory::kStorageMessage;
         return false;
     }
     auto s = ReadRecord(record, 1, message);

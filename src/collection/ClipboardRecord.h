@@ -29,6 +29,7 @@
 // nothing on a refusal. A paste therefore reads first and only then raises
 // its window's UpdateInProgress to add what was read.
 #include "common/Array2D.h"
+#include "specimen/PasteMemory.h"
 #include "specimen/Specimen.h"
 
 #include <cstdint>
@@ -66,10 +67,15 @@ std::string WriteRecords(const std::vector<std::shared_ptr<Specimen>>& specimens
 // (fields missing, a sample count outside 0 to 3001, a wavelength step below
 // 1 nm for a record with samples, an illuminant code outside 0 to 30), and with
 // SpecimenMemory::kStorageMessage when the machine has not the memory for
-// the text's specimens (nothing is made then). A record without samples gives
-// a specimen with its metadata and no spectrum.
+// the text's specimens kept by a window of `keeper` (CountRecords; nothing is
+// made then). A record without samples gives a specimen with its metadata and
+// no spectrum.
 bool ReadRecords(std::string_view text, std::vector<std::shared_ptr<Specimen>>& specimens,
-                 std::string& message);
+                 std::string& message, const SpecimenMemory::PasteKeeper& keeper = {});
+
+// What the records of a text ask of memory, from their counts and texts,
+// making nothing: what every paste asks before it reads them.
+SpecimenMemory::PasteCount CountRecords(std::string_view text);
 
 // The first record only: the text before the first form feed, or the whole
 // text when it holds none. Same checks and outcome as ReadRecords.

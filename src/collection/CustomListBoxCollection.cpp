@@ -74,5 +74,5 @@ bool CustomListBoxColllectionInspector::_EditCopy_Action() { return CopyFromColl
 bool CustomListBoxColllectionInspector::_EditPaste_Action()
 {
     return PasteWith<WinCollection>(
-        [](WinCollection& w, const QString& text) { w.ProcessPasteStringCustIllumRef(text); });
+        [](WinCollection& w, std::string_view text) { w.ProcessPasteStringCustIllumRef(text); });
 }

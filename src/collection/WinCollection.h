@@ -493,8 +493,8 @@ public:
     // The same text for Edit Copy, or nothing where the memory cannot hold it
     // on its way to the clipboard, after a message saying so.
     std::optional<std::string> CopyText();
-    void ProcessPasteString(const QString& text);
-    void ProcessPasteStringCustIllumRef(const QString& text);
+    void ProcessPasteString(std::string_view text);
+    void ProcessPasteStringCustIllumRef(std::string_view text);
 
     // --- Text exchange exports (the Export dialog calls them) ---
     // The rows an export writes, as specimen indices in list order: every

@@ -21,11 +21,12 @@ QString WinCollection::ProcessCopyString() { return QString::fromStdString(CopyT
 
 std::optional<std::string> WinCollection::CopyText() { return CollectionMemory::CopyText(session_, ExportRows(false)); }
 
-void WinCollection::ProcessPasteString(const QString& text)
+void WinCollection::ProcessPasteString(std::string_view text)
 {
     std::vector<std::shared_ptr<Specimen>> pasted;
     std::string message;
-    if (!ClipboardRecord::ReadRecords(text.toStdString(), pasted, message)) {
+    // The window keeps the pasted specimens themselves, each with its row.
+    if (!ClipboardRecord::ReadRecords(text, pasted, message, {})) {
         platform().MsgBox(message);
         if (message == SpecimenMemory::kStorageMessage)
             platform().MsgBox(SpecimenMemory::kNotEnoughMessage);
@@ -53,14 +54,14 @@ void WinCollection::ProcessPasteString(const QString& text)
     LstId->viewport()->update();
 }
 
-void WinCollection::ProcessPasteStringCustIllumRef(const QString& text)
+void WinCollection::ProcessPasteStringCustIllumRef(std::string_view text)
 {
     const MonitorProfile* a = appMonitorProfile();
     if (!a)
         return;
     std::shared_ptr<Specimen> s;
     std::string message;
-    if (!ClipboardRecord::ReadCustIllumRef(text.toStdString(), SelectedList, a->MonXYZtoRGB, a->MonInvGamma,
+    if (!ClipboardRecord::ReadCustIllumRef(text, SelectedList, a->MonXYZtoRGB, a->MonInvGamma,
                                            a->MonCompand, s, message)) {
         if (!message.empty())
             platform().MsgBox(message);

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CustomListBoxGraph2D;
@@ -197,7 +198,7 @@ public:
     void LstSpecimens_CellAction(int row, int column);
     void DeleteGroups();
     QString ProcessCopyString();
-    void ProcessPasteString(const QString& text);
+    void ProcessPasteString(std::string_view text);
 
     // --- Pages ---
     void BvlGraph2D_Action();
@@ -261,7 +262,7 @@ private:
     GraphSetOptions OptionsShown() const;
     // Appends a set of the given specimens (copied) with its row, group and
     // pair-group row; false, after a message, with nothing added.
-    bool AddGraphSet(const std::vector<std::shared_ptr<Specimen>>& specimens, bool takeFocus);
+    bool AddGraphSet(std::vector<std::shared_ptr<Specimen>> specimens, bool takeFocus);
     void ListSpecimensOf(int set);
     void RebuildPairGroups();
 

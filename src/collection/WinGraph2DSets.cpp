@@ -14,6 +14,7 @@
 #include "common/ScopedFlag.h"
 #include "collection/CustomListBoxGraph2D.h"
 #include "specimen/ColorSwatch.h"
+#include "specimen/PasteMemory.h"
 #include "specimen/Specimen.h"
 #include "ui/ShownText.h"
 
@@ -31,6 +32,11 @@
 #include "ui/QtText.h"
 
 namespace {
+
+// A set holds its own copy of each pasted specimen, with its point and its
+// row of the specimens' list: some 500 bytes as a set of 100,000 takes them,
+// counted twice over.
+constexpr SpecimenMemory::PasteKeeper kPasteKeeper{1024, true};
 
 
 // A number in its general form, which the option fields read back.
@@ -110,7 +116,7 @@ GraphSetOptions WinGraph2D::OptionsShown() const
     return o;
 }
 
-bool WinGraph2D::AddGraphSet(const std::vector<std::shared_ptr<Specimen>>& specimens, bool takeFocus)
+bool WinGraph2D::AddGraphSet(std::vector<std::shared_ptr<Specimen>> specimens, bool takeFocus)
 {
     const int k = LstGraphSets->rowCount();
     SpecimenGroup set;
@@ -121,6 +127,8 @@ bool WinGraph2D::AddGraphSet(const std::vector<std::shared_ptr<Specimen>>& speci
             platform().MsgBox(kSpecimenStorageMessage);
             return false;
         }
+        // Each goes once copied, so a paste holds its specimens about once.
+        specimens[i].reset();
     }
     const G2DGroup group = NewGraphSetGroup(set.Name, set.Specimens, PopHAxis->currentIndex(),
                                             PopVAxis->currentIndex(), OptionsShown());
@@ -170,10 +178,10 @@ void WinGraph2D::LstGraphSets_DropObject(const QString& text)
         }
         dropped.push_back(std::move(s));
     }
-    AddGraphSet(dropped, true);
+    AddGraphSet(std::move(dropped), true);
 }
 
-void WinGraph2D::ProcessPasteString(const QString& text)
+void WinGraph2D::ProcessPasteString(std::string_view text)
 {
     const CollectionDefaults* collection = appCollectionDefaults();
     const MonitorProfile* monitor = appMonitorProfile();
@@ -181,11 +189,11 @@ void WinGraph2D::ProcessPasteString(const QString& text)
         return;
     std::vector<std::shared_ptr<Specimen>> pasted;
     std::string message;
-    if (!OperandPaste::ReadOperands(text.toStdString(), *collection, *monitor, pasted, message)) {
+    if (!OperandPaste::ReadOperands(text, *collection, *monitor, pasted, message, kPasteKeeper)) {
         platform().MsgBox(message);
         return;
     }
-    AddGraphSet(pasted, false);
+    AddGraphSet(std::move(pasted), false);
 }
 
 QString WinGraph2D::ProcessCopyString() { return QString(); }

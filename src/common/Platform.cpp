@@ -18,6 +18,15 @@ Platform& platform()
     throw std::logic_error("No platform is installed");
 }
 
+bool Platform::ReadClipboardText(const std::function<void(std::string_view)>& read)
+{
+    const std::string text = ClipboardText();
+    if (text.empty())
+        return false;
+    read(text);
+    return true;
+}
+
 void setPlatform(Platform* p) { gInstalled = p; }
 
 void setDefaultPlatform(Platform* p) { gDefault = p; }

@@ -19,8 +19,10 @@
 #include "common/SerialTransport.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 enum class MsgIcon { None, Note, Caution, Stop };
@@ -93,6 +95,10 @@ public:
 
     virtual std::string ClipboardText() = 0;
     virtual void SetClipboardText(const std::string& text) = 0;
+    // Hands `read` the clipboard's text as UTF-8, where it lies when the
+    // platform can, so a paste of many megabytes holds it once; the view
+    // lasts for the call. False, without a call, when it holds no text.
+    virtual bool ReadClipboardText(const std::function<void(std::string_view)>& read);
 
     // Per-user folders, without a trailing separator; empty when the
     // platform has none. The preferences folder holds the preferences file;

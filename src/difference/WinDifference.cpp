@@ -222,9 +222,7 @@ bool WinDifference::_EditCopy_Action()
 
 bool WinDifference::_EditPaste_Action()
 {
-    const std::string text = platform().ClipboardText();
-    if (!text.empty())
-        ProcessPasteString(Q(text));
+    platform().ReadClipboardText([this](std::string_view text) { ProcessPasteString(text); });
     return true;
 }
 

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct MenuItemData;
@@ -202,7 +203,7 @@ public:
     QString ProcessCopyString();
     QString ProcessCopyListRef();
     QString ProcessCopyListTest();
-    void ProcessPasteString(const QString& text);
+    void ProcessPasteString(std::string_view text);
 
     // --- The difference calculation ---
     virtual void CalculateDeltas();
@@ -325,7 +326,7 @@ private:
     // Adds one copy; false when nothing was added.
     bool AddCopy(const Specimen& specimen, bool asTest);
     // Adds every specimen, then brings the differences up to date once.
-    void AddSpecimens(const std::vector<std::shared_ptr<Specimen>>& specimens, bool asTest);
+    void AddSpecimens(std::vector<std::shared_ptr<Specimen>> specimens, bool asTest);
     // The same with the progress window counting them.
     void DropSpecimens(const std::vector<std::shared_ptr<Specimen>>& specimens, bool asTest);
     // What follows adding references or tests: the differences, the

@@ -14,7 +14,9 @@
 #include "common/Platform.h"
 #include "common/ScopedFlag.h"
 #include "specimen/ColorSwatch.h"
+#include "specimen/PasteMemory.h"
 #include "specimen/SpecModule.h"
+#include "specimen/SpecimenMemory.h"
 #include "specimen/Specimen.h"
 #include "ui/SelectedRows.h"
 #include "ui/WinProgress.h"
@@ -29,6 +31,13 @@
 
 namespace {
 
+constexpr const char* kReferenceStorageMessage = "Unable to allocate reference specimen storage.";
+constexpr const char* kTestStorageMessage = "Unable to allocate test specimen storage.";
+
+// The window stores a computed copy of each pasted specimen; beside it a
+// test keeps the 46 differences of its pair, in arrays that grow to twice
+// what they hold.
+constexpr SpecimenMemory::PasteKeeper kPasteKeeper{2 * 48 * sizeof(double), true};
 
 // The colour a list row shows for its specimen.
 QColor RowSwatch(const Specimen& s)
@@ -88,7 +97,7 @@ bool WinDifference::ResizeRef(int64_t count)
 {
     if (GrowBy(ref, count))
         return true;
-    platform().MsgBox("Unable to allocate reference specimen storage.");
+    platform().MsgBox(kReferenceStorageMessage);
     return false;
 }
 
@@ -103,7 +112,7 @@ bool WinDifference::ResizeTest(int64_t count)
             ResizeResults(test.size());
         }
     }
-    platform().MsgBox("Unable to allocate test specimen storage.");
+    platform().MsgBox(kTestStorageMessage);
     return false;
 }
 
@@ -147,14 +156,17 @@ void WinDifference::AddTest(const Specimen& specimen)
         AfterTestsAdded();
 }
 
-void WinDifference::AddSpecimens(const std::vector<std::shared_ptr<Specimen>>& specimens, bool asTest)
+void WinDifference::AddSpecimens(std::vector<std::shared_ptr<Specimen>> specimens, bool asTest)
 {
     {
         const ScopedFlag batch(batch_);
         const ScopedConditions once(*this);
-        for (const auto& s : specimens)
-            if (s)
+        // Each goes once copied, so a paste holds its specimens about once.
+        for (auto& s : specimens)
+            if (s) {
                 asTest ? AddTest(*s) : AddReference(*s);
+                s.reset();
+            }
     }
     SetListCount(asTest ? LblNTestSpecimens : LblNRefSpecimens, (asTest ? testModel_ : refModel_)->rowCount());
     asTest ? AfterTestsAdded() : AfterReferencesAdded();
@@ -219,9 +231,9 @@ void WinDifference::DeleteRefSpecimens()
     }
     refModel_->RemoveAllRows();
     ref.clear();
-    const std::vector<std::shared_ptr<Specimen>> kept = std::move(tref);
+    std::vector<std::shared_ptr<Specimen>> kept = std::move(tref);
     tref.clear();
-    AddSpecimens(kept, false);
+    AddSpecimens(std::move(kept), false);
     SetListCount(LblNRefSpecimens, refModel_->rowCount());
     ClearDifferences();
     CalculateDeltas();
@@ -257,9 +269,9 @@ void WinDifference::DeleteTestSpecimens()
     testModel_->RemoveAllRows();
     test.clear();
     ResizeResults(0);
-    const std::vector<std::shared_ptr<Specimen>> kept = std::move(ttest);
+    std::vector<std::shared_ptr<Specimen>> kept = std::move(ttest);
     ttest.clear();
-    AddSpecimens(kept, true);
+    AddSpecimens(std::move(kept), true);
     SetListCount(LblNTestSpecimens, testModel_->rowCount());
     LstTest->clearSelection();
     ClearDifferences();
@@ -438,15 +450,18 @@ QString WinDifference::ProcessCopyListTest()
     return Q(ClipboardRecord::WriteRecords(chosen));
 }
 
-void WinDifference::ProcessPasteString(const QString& text)
+void WinDifference::ProcessPasteString(std::string_view text)
 {
     if (SelectedList != 1 && SelectedList != 2)
         return;
+    const bool asTest = SelectedList == 2;
     std::vector<std::shared_ptr<Specimen>> pasted;
     std::string message;
-    if (!ClipboardRecord::ReadRecords(text.toStdString(), pasted, message)) {
+    if (!ClipboardRecord::ReadRecords(text, pasted, message, kPasteKeeper)) {
+        if (message == SpecimenMemory::kStorageMessage)
+            message = asTest ? kTestStorageMessage : kReferenceStorageMessage;
         platform().MsgBox(message);
         return;
     }
-    AddSpecimens(pasted, SelectedList == 2);
+    AddSpecimens(std::move(pasted), asTest);
 }

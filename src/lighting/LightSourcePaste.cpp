@@ -2,6 +2,7 @@
 
 #include "collection/ClipboardRecord.h"
 #include "colour/ColorModule.h"
+#include "common/FreedMemory.h"
 #include "specimen/Specimen.h"
 
 #include <exception>
@@ -24,10 +25,11 @@ void Put1931Values(Specimen& s)
 
 bool ReadLightSources(std::string_view text, const std::vector<double>& illuminant,
                       const Array2D<double>& monXYZtoRGB, double monInvGamma, int64_t monCompand,
-                      std::vector<std::shared_ptr<Specimen>>& sources, std::string& message)
+                      std::vector<std::shared_ptr<Specimen>>& sources, std::string& message,
+                      const SpecimenMemory::PasteKeeper& keeper)
 {
     std::vector<std::shared_ptr<Specimen>> records;
-    if (!ClipboardRecord::ReadRecords(text, records, message))
+    if (!ClipboardRecord::ReadRecords(text, records, message, keeper))
         return false;
     std::vector<std::shared_ptr<Specimen>> lights;
     try {
@@ -43,6 +45,10 @@ bool ReadLightSources(std::string_view text, const std::vector<double>& illumina
         }
     } catch (const std::exception& e) {
         message = std::string("** Error ** The pasted text could not be computed. ") + e.what();
+        // What the records took goes back to the system, not only to the heap.
+        std::vector<std::shared_ptr<Specimen>>().swap(lights);
+        std::vector<std::shared_ptr<Specimen>>().swap(records);
+        ReturnFreedMemory();
         return false;
     }
     sources = std::move(lights);

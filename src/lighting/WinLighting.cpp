@@ -18,7 +18,9 @@
 #include "lighting/LightingDisplay.h"
 #include "lighting/Tm30Report.h"
 #include "reports/ReportText.h"
+#include "specimen/PasteMemory.h"
 #include "specimen/SpecModule.h"
+#include "specimen/SpecimenMemory.h"
 #include "specimen/Specimen.h"
 #include "ui/FileTypes.h"
 #include "ui/Pictures.h"
@@ -45,6 +47,10 @@
 namespace {
 
 SingleWindow<WinLighting> gWinLightingInstance;
+
+constexpr const char* kCRIStorageMessage = "** Error ** Unable to allocate CRI storage.";
+// The window stores its own copy of each source with its row of one cell.
+constexpr SpecimenMemory::PasteKeeper kPasteKeeper{256, true};
 
 
 } // namespace
@@ -136,7 +142,7 @@ void WinLighting::Src_Add_Specimen(const Specimen& s)
         src_spec.resize(static_cast<std::size_t>(LstTestSrc->rowCount()));
         src_spec.push_back(copy);
     } catch (const std::bad_alloc&) {
-        platform().MsgBox("** Error ** Unable to allocate CRI storage.");
+        platform().MsgBox(kCRIStorageMessage);
         return;
     }
     const int row = LstTestSrc->rowCount();
@@ -252,7 +258,7 @@ QString WinLighting::ProcessCopyListCRI()
 
 QString WinLighting::ProcessCopyListTest() { return QString(); }
 
-void WinLighting::ProcessPasteString(const QString& text)
+void WinLighting::ProcessPasteString(std::string_view text)
 {
     {
         const ScopedFlag busy(Updating);
@@ -260,11 +266,20 @@ void WinLighting::ProcessPasteString(const QString& text)
         std::string message;
         const MonitorProfile* a = appMonitorProfile();
         const Array2D<double> none(3, 3);
-        if (!ReadLightSources(text.toStdString(), CurrentIlluminant, a ? a->MonXYZtoRGB : none,
-                              a ? a->MonInvGamma : 1.0, a ? a->MonCompand : 0, lights, message))
+        if (!ReadLightSources(text, CurrentIlluminant, a ? a->MonXYZtoRGB : none, a ? a->MonInvGamma : 1.0,
+                              a ? a->MonCompand : 0, lights, message, kPasteKeeper)) {
+            // Refused for its size, the paste leaves the window as it was.
+            if (message == SpecimenMemory::kStorageMessage) {
+                platform().MsgBox(kCRIStorageMessage);
+                return;
+            }
             platform().MsgBox(message);
-        for (const auto& s : lights)
+        }
+        // Each goes once copied, so a paste holds its sources about once.
+        for (auto& s : lights) {
             Src_Add_Specimen(*s);
+            s.reset();
+        }
     }
     EnableExportCRI = true;
 }

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 class Graph2D;
@@ -95,7 +96,7 @@ public:
     QString ProcessCopyListTest();
     // Adds the emissive-light records of specimen clipboard text; an unsound
     // text shows its message and adds nothing.
-    void ProcessPasteString(const QString& text);
+    void ProcessPasteString(std::string_view text);
 
     // --- Window and menus ---
     void Event_Open();

@@ -9,8 +9,6 @@ bool CustomListBoxSearch::_EditCopy_Action() { return CopyFrom<WinSearch>(); }
 
 bool CustomListBoxSearch::_EditPaste_Action()
 {
-    QString text;
-    if (ClipboardText(text))
-        WinSearch::Instance()->ProcessPasteString(text);
+    platform().ReadClipboardText([](std::string_view text) { WinSearch::Instance()->ProcessPasteString(text); });
     return true;
 }

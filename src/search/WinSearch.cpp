@@ -18,6 +18,7 @@
 #include "search/SearchDisplay.h"
 #include "search/SearchResultsExport.h"
 #include "specimen/ColorSwatch.h"
+#include "specimen/PasteMemory.h"
 #include "specimen/SpecModule.h"
 #include "specimen/Specimen.h"
 #include "ui/Pictures.h"
@@ -47,6 +48,11 @@
 #include "ui/QtText.h"
 
 namespace {
+
+// The window keeps each pasted specimen itself, with its row of cells and
+// colour box and its group of matches: some 500 bytes as a list of 100,000
+// rows takes them, counted twice over.
+constexpr SpecimenMemory::PasteKeeper kPasteKeeper{1024, false};
 
 SingleWindow<WinSearch> gWinSearchInstance;
 
@@ -284,12 +290,12 @@ void WinSearch::LstReference_DropObject(const QString& text)
     }
 }
 
-void WinSearch::ProcessPasteString(const QString& text)
+void WinSearch::ProcessPasteString(std::string_view text)
 {
     const ScopedFlag busy(Updating);
     std::vector<std::shared_ptr<Specimen>> pasted;
     std::string message;
-    if (!ClipboardRecord::ReadRecords(text.toStdString(), pasted, message)) {
+    if (!ClipboardRecord::ReadRecords(text, pasted, message, kPasteKeeper)) {
         platform().MsgBox(message);
         return;
     }

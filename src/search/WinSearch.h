@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 class QCheckBox;
@@ -98,7 +99,7 @@ public:
     bool AddSpecimen(std::shared_ptr<Specimen> s);
     // Adds every specimen of specimen clipboard text; an unsound text shows
     // its message and adds nothing.
-    void ProcessPasteString(const QString& text);
+    void ProcessPasteString(std::string_view text);
     // The specimen clipboard text of the selected reference (empty for none).
     QString ProcessCopyString();
     void LstReference_Open();

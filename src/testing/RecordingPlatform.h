@@ -106,6 +106,13 @@ public:
     std::unique_ptr<PdfDocument> NewPdfDocument(double pageWidth, double pageHeight) override;
     std::string ClipboardText() override { return Clipboard; }
     void SetClipboardText(const std::string& text) override { Clipboard = text; }
+    bool ReadClipboardText(const std::function<void(std::string_view)>& read) override
+    {
+        if (Clipboard.empty())
+            return false;
+        read(Clipboard);
+        return true;
+    }
     std::string PreferencesFolder() override;
     std::string ApplicationDataFolder() override;
     std::string ApplicationFolder() override;

@@ -12,6 +12,8 @@
 #include <QTableView>
 #include <QTableWidget>
 
+#include <string_view>
+
 namespace CustomListBox {
 
 // The front copy window when it is of the list's own window class.
@@ -31,34 +33,22 @@ bool CopyFrom()
     return true;
 }
 
-// The clipboard's text, or nothing when it holds none.
-inline bool ClipboardText(QString& text)
-{
-    const std::string clip = platform().ClipboardText();
-    if (clip.empty())
-        return false;
-    text = QString::fromStdString(clip);
-    return true;
-}
-
-// Hands the clipboard's text to `paste` with the front copy window, when
-// that is of the list's own window class.
+// Hands the clipboard's text, where it lies, to `paste` with the front copy
+// window, when that is of the list's own window class.
 template <typename W, typename Paste>
 bool PasteWith(Paste paste)
 {
     W* w = FrontCopyWindowAs<W>();
     if (!w)
         return false;
-    QString text;
-    if (ClipboardText(text))
-        paste(*w, text);
+    platform().ReadClipboardText([&](std::string_view text) { paste(*w, text); });
     return true;
 }
 
 template <typename W>
 bool PasteInto()
 {
-    return PasteWith<W>([](W& w, const QString& text) { w.ProcessPasteString(text); });
+    return PasteWith<W>([](W& w, std::string_view text) { w.ProcessPasteString(text); });
 }
 
 } // namespace CustomListBox

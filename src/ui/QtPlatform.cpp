@@ -548,6 +548,22 @@ std::string QtPlatform::ClipboardText()
     return QGuiApplication::clipboard()->text().toStdString();
 }
 
+bool QtPlatform::ReadClipboardText(const std::function<void(std::string_view)>& read)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    // Our own text is still the UTF-8 it was set as: the array shares those
+    // bytes. Another program's comes over as a copy.
+    QByteArray bytes;
+    if (ownClipboard_ && clipboard->mimeData() == ownClipboard_.data())
+        bytes = ownClipboard_->data(QStringLiteral("text/plain"));
+    else
+        bytes = clipboard->text().toUtf8();
+    if (bytes.isEmpty())
+        return false;
+    read(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    return true;
+}
+
 std::unique_ptr<PdfDocument> QtPlatform::NewPdfDocument(double pageWidth, double pageHeight)
 {
     return std::make_unique<QtPdfDocument>(pageWidth, pageHeight);
@@ -561,6 +577,7 @@ void QtPlatform::SetClipboardText(const std::string& text)
     auto* data = new QMimeData;
     data->setData(QStringLiteral("text/plain"), QByteArray(text.data(), static_cast<qsizetype>(text.size())));
     QGuiApplication::clipboard()->setMimeData(data);
+    ownClipboard_ = data;
 }
 
 std::string QtPlatform::PreferencesFolder()

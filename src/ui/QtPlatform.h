@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLibrary>
+#include <QMimeData>
 #include <QPointer>
 #include <QString>
 
@@ -48,6 +49,7 @@ public:
     std::unique_ptr<PdfDocument> NewPdfDocument(double pageWidth, double pageHeight) override;
     std::string ClipboardText() override;
     void SetClipboardText(const std::string& text) override;
+    bool ReadClipboardText(const std::function<void(std::string_view)>& read) override;
     std::string PreferencesFolder() override;
     std::string ApplicationDataFolder() override;
     std::string ApplicationFolder() override;
@@ -139,4 +141,6 @@ private:
     QString lastFolder_;
     QPointer<QFileDialog> answered_; // goes with its parent window, if that goes first
     std::unique_ptr<QObject> quitWatch_;
+    // What this process put on the clipboard, while the clipboard still holds it.
+    QPointer<QMimeData> ownClipboard_;
 };

@@ -504,7 +504,7 @@ TEST_F(Calculate, APasteAppendsOperandsThatKeepTheirRecordsConditions)
 
     win->SelectedList = 2;
     win->PopOp1->setCurrentIndex(7);
-    win->ProcessPasteString(QString::fromStdString(text));
+    win->ProcessPasteString(text);
     ASSERT_EQ(win->speclist2.size(), 2u);
     EXPECT_EQ(Rows(win->Lst2), (std::vector<std::string>{"paper", "film"}));
     EXPECT_NEAR(win->speclist2[0]->Yt, 80.0, 0.01);  // computed on pasting
@@ -526,7 +526,7 @@ TEST_F(Calculate, APasteNamingNoStandardIlluminantOrNoListAddsNothing)
 {
     auto s = FlatSpecimen("odd", 3, 0.5);
     s->IlluminantIndex = 31;
-    const QString text = QString::fromStdString(ClipboardRecord::WriteRecords({FlatSpecimen("ok", 3, 0.5), s}));
+    const std::string text = ClipboardRecord::WriteRecords({FlatSpecimen("ok", 3, 0.5), s});
     win->SelectedList = 1;
     win->ProcessPasteString(text);
     EXPECT_TRUE(win->speclist1.empty());
@@ -537,7 +537,7 @@ TEST_F(Calculate, APasteNamingNoStandardIlluminantOrNoListAddsNothing)
 
     rec.Messages.clear();
     win->SelectedList = 0;
-    win->ProcessPasteString(QString::fromStdString(ClipboardRecord::WriteRecords({FlatSpecimen("ok", 3, 0.5)})));
+    win->ProcessPasteString(ClipboardRecord::WriteRecords({FlatSpecimen("ok", 3, 0.5)}));
     EXPECT_TRUE(win->speclist1.empty());
     EXPECT_TRUE(rec.Messages.empty());
 }
@@ -553,7 +553,7 @@ TEST_F(Calculate, ACopyUnderTheCustomLightPastesAsInGraph2D)
 {
     WinCollection* c = Collection();
     c->SelectedList = 0;
-    c->ProcessPasteStringCustIllumRef(QString::fromStdString(ClipboardRecord::WriteRecords({FlatSpecimen("lamp", 0, 1.0)})));
+    c->ProcessPasteStringCustIllumRef(ClipboardRecord::WriteRecords({FlatSpecimen("lamp", 0, 1.0)}));
     CollectionConditions next = c->Conditions();
     next.illuminantindex = 30;
     next.observerindex = 0;
@@ -563,7 +563,7 @@ TEST_F(Calculate, ACopyUnderTheCustomLightPastesAsInGraph2D)
     c->LstId->selectRow(0);
     windowRegistry().notifyActivated(c);
     ASSERT_TRUE(c->LstId->_EditCopy_Action());
-    const QString copy = QString::fromStdString(rec.Clipboard);
+    const std::string copy = rec.Clipboard;
     std::vector<std::shared_ptr<Specimen>> records;
     std::string message;
     ASSERT_TRUE(ClipboardRecord::ReadRecords(rec.Clipboard, records, message)) << message;

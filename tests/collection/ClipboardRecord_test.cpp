@@ -1,10 +1,12 @@
 #include "collection/ClipboardRecord.h"
 #include "support/DecimalSeparator.h"
 #include "common/NumberFormat.h"
+#include "support/SmallMachine.h"
 #include "support/Tables.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -472,3 +474,54 @@ TEST_F(CustIllumRef, FirstRecordIsComputedUnderItsOwnConditions)
 }
 
 } // namespace
+
+// A paste is counted as the specimens its records become, before any is
+// made: a light, a reflective specimen, one without samples and one whose
+// text is long count as those records read, and a window's rows and the copy
+// it makes of each add to them.
+TEST(ClipboardRecord, ATextIsCountedAsTheSpecimensItsRecordsBecome)
+{
+    auto wordy = LabelledSpecimen("w", 4, 400, 20, 16, 0.3);
+    wordy->Note = std::string(5000, 'n');
+    const std::string text = WriteRecords({LabelledSpecimen("l", 0, 380, 5, 81, 1.0),
+                                           LabelledSpecimen("r", 3, 360, 10, 41, 0.01), std::make_shared<Specimen>(),
+                                           wordy});
+    std::vector<std::shared_ptr<Specimen>> read;
+    std::string message;
+    ASSERT_TRUE(ReadRecords(text, read, message)) << message;
+    uint64_t sum = 0, largest = 0;
+    for (const auto& s : read) {
+        sum += SpecimenMemory::SpecimenBytes(*s);
+        largest = std::max(largest, SpecimenMemory::SpecimenBytes(*s));
+    }
+
+    const SpecimenMemory::PasteCount count = ClipboardRecord::CountRecords(text);
+    EXPECT_EQ(count.Records(), 4u);
+    EXPECT_EQ(count.Needed({}), sum);
+    EXPECT_EQ(count.Needed({100, false}), sum + 4 * 100);
+    EXPECT_EQ(count.Needed({100, true}), sum + 4 * 100 + largest);
+}
+
+// Just short of what the paste holds, nothing is made and the storage
+// message says why; with it, every record is read.
+TEST(ClipboardRecord, APasteIsRefusedBeforeAnyRecordIsMadeWhereItDoesNotFit)
+{
+    const std::string text = WriteRecords({LabelledSpecimen("a", 0, 380, 5, 81, 1.0),
+                                           LabelledSpecimen("b", 3, 380, 10, 36, 0.5)});
+    const auto kept = std::make_shared<Specimen>();
+    for (const SpecimenMemory::PasteKeeper keeper :
+         {SpecimenMemory::PasteKeeper{}, SpecimenMemory::PasteKeeper{2048, false}, SpecimenMemory::PasteKeeper{512, true}}) {
+        const uint64_t needed = ClipboardRecord::CountRecords(text).Needed(keeper);
+        std::vector<std::shared_ptr<Specimen>> read{kept};
+        std::string message;
+        {
+            const SmallMachine machine(needed - 1);
+            EXPECT_FALSE(ReadRecords(text, read, message, keeper));
+        }
+        EXPECT_EQ(message, SpecimenMemory::kStorageMessage);
+        EXPECT_EQ(read, std::vector<std::shared_ptr<Specimen>>{kept});
+        const SmallMachine machine(needed);
+        EXPECT_TRUE(ReadRecords(text, read, message, keeper)) << message;
+        EXPECT_EQ(read.size(), 2u);
+    }
+}

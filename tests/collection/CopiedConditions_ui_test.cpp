@@ -104,7 +104,7 @@ TEST_F(CopiedConditions, EveryRoadIntoACollectionCopiesUnderItsConditions)
     const std::vector<std::pair<std::string, std::function<void(WinCollection&)>>> roads = {
         {"add", [](WinCollection& w) { w.AddSpecimen(Measured("added", 3, 0.6)); }},
         {"paste",
-         [&](WinCollection& w) { w.ProcessPasteString(QString::fromStdString(ClipboardRecord::WriteRecords({foreign}))); }},
+         [&](WinCollection& w) { w.ProcessPasteString(ClipboardRecord::WriteRecords({foreign})); }},
         {"drop",
          [this](WinCollection& w) {
              WinCollection* source = NewWindow("Source");
@@ -159,7 +159,7 @@ TEST_F(CopiedConditions, APastedRecordKeepsItsOwnIlluminantCode)
     Condition(*w, kD65);
     auto foreign = Measured("pasted", 3, 0.4);
     foreign->IlluminantIndex = kIllA;
-    w->ProcessPasteString(QString::fromStdString(ClipboardRecord::WriteRecords({foreign})));
+    w->ProcessPasteString(ClipboardRecord::WriteRecords({foreign}));
     ASSERT_EQ(w->RowCount(), 1);
     EXPECT_EQ(w->Collection().RowSpecimen(0)->IlluminantIndex, kIllA);
     EXPECT_EQ(CopyLastRow(*w)->IlluminantIndex, kD65);

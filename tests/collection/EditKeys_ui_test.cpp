@@ -182,7 +182,7 @@ TEST_F(EditKeys, EachKeyDoesWhatQtAndItsWindowMakeOfIt)
         {"Graph 2D's group list",
          []() -> QWidget* {
              WinGraph2D* g = WinGraph2D::Instance();
-             g->ProcessPasteString(QString::fromStdString(ClipboardRecord::WriteRecords({Measured("g")})));
+             g->ProcessPasteString(ClipboardRecord::WriteRecords({Measured("g")}));
              g->LstGraphSets->selectRow(0);
              g->LstGraphSets_CellClick(0, 0);
              return Focus(g->LstGraphSets) ? g->LstGraphSets : nullptr;

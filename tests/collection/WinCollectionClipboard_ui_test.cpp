@@ -98,7 +98,7 @@ TEST_F(ClipboardTest, TextThatIsNotOurRecordsIsRefusedAndChangesNothing)
     const std::string unended = record.substr(0, record.size() - 1);
     for (const std::string& text : {std::string("hello"), std::string("a\tb\f"), unended, std::string("\f")}) {
         rec.Messages.clear();
-        w->ProcessPasteString(QString::fromStdString(text));
+        w->ProcessPasteString(text);
         EXPECT_EQ(rec.Messages.size(), 1u);
         EXPECT_EQ(w->ListModel()->rowCount(), 1);
         EXPECT_EQ(w->Collection().spec.size(), 1u);
@@ -123,7 +123,7 @@ TEST_F(ClipboardTest, TextTooBigForTheMachineShowsBothMessagesAndPastesNothing)
     for (int i = 0; i < 20000; ++i)
         text += record;
     const SmallMachine machine(uint64_t{16} << 20);
-    w->ProcessPasteString(QString::fromStdString(text));
+    w->ProcessPasteString(text);
     EXPECT_EQ(rec.MessageTexts(), (std::vector<std::string>{"** Error ** Unable to allocate specimen storage.",
                                                              "There is not enough memory to open the collection."}));
     EXPECT_EQ(RowIds(*w), std::vector<std::string>{"own"});
@@ -135,9 +135,8 @@ TEST_F(ClipboardTest, ASlotTakesTheFirstRecordOfAFittingType)
     WinCollection* w = NewWindow("A");
     w->AddSpecimen(Measured("member"));
     w->ResetListModified();
-    const QString reflective =
-        QString::fromStdString(ClipboardRecord::WriteRecords({Measured("refl", 3), Measured("second", 0)}));
-    const QString light = QString::fromStdString(ClipboardRecord::WriteRecords({Measured("lamp", 0)}));
+    const std::string reflective = ClipboardRecord::WriteRecords({Measured("refl", 3), Measured("second", 0)});
+    const std::string light = ClipboardRecord::WriteRecords({Measured("lamp", 0)});
 
     w->SelectedList = 0;
     w->ProcessPasteStringCustIllumRef(reflective);

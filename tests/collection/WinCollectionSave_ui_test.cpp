@@ -401,7 +401,7 @@ TEST_F(SaveTest, AValueBeyondTheSingleRangeRefusesEverySaveAndKeepsTheFile)
     auto pasted = [&] {
         auto s = Reflective("pasted");
         s->DataOriginal[1] = 1e39;
-        win->ProcessPasteString(QString::fromStdString(ClipboardRecord::WriteRecords({s})));
+        win->ProcessPasteString(ClipboardRecord::WriteRecords({s}));
     };
     auto scaled = [&] {
         WinCalculate* calc = WinCalculate::Instance();

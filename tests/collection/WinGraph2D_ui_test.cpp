@@ -205,7 +205,7 @@ TEST_F(Graph2DWindow, AFailedDropOrPasteLeavesNoHalfMadeSet)
         if (!c.drop.empty())
             win->LstGraphSets_DropObject(QString::fromStdString(c.drop));
         else
-            win->ProcessPasteString(QString::fromStdString(c.paste));
+            win->ProcessPasteString(c.paste);
         EXPECT_EQ(Sets(), 0u);
         ASSERT_EQ(rec.Messages.size(), 1u);
         EXPECT_EQ(rec.Messages[0].Text.rfind("** Error **", 0), 0u) << rec.Messages[0].Text;
@@ -223,7 +223,7 @@ TEST_F(Graph2DWindow, APasteIsComputedUnderEachRecordsOwnIlluminant)
     d65->IlluminantIndex = 4;
     rec.Clipboard = ClipboardRecord::WriteRecords({a, custom, d65});
     ASSERT_TRUE(win->LstGraphSets->_EditPaste_Action() || true);
-    win->ProcessPasteString(QString::fromStdString(rec.Clipboard));
+    win->ProcessPasteString(rec.Clipboard);
     ASSERT_EQ(Sets(), 1u);
     const auto& s = win->setlist[0].Specimens;
     ASSERT_EQ(s.size(), 3u);
@@ -250,7 +250,7 @@ TEST_F(Graph2DWindow, ASpecimenCopiedFromACollectionIsPlottedAtTheValuesTheColle
     auto copyAndPaste = [&] {
         windowRegistry().notifyActivated(c);
         EXPECT_TRUE(c->LstId->_EditCopy_Action());
-        win->ProcessPasteString(QString::fromStdString(rec.Clipboard));
+        win->ProcessPasteString(rec.Clipboard);
         EXPECT_TRUE(rec.Messages.empty()) << rec.MessageTexts().front();
         return win->ClrGraph->DataGroups.back().Group.at(0);
     };
@@ -274,7 +274,7 @@ TEST_F(Graph2DWindow, ASpecimenCopiedFromACollectionIsPlottedAtTheValuesTheColle
     // under no light.
     auto light = FlatSpecimen("lamp", 0, 1.0);
     c->SelectedList = 0;
-    c->ProcessPasteStringCustIllumRef(QString::fromStdString(ClipboardRecord::WriteRecords({light})));
+    c->ProcessPasteStringCustIllumRef(ClipboardRecord::WriteRecords({light}));
     next = c->Conditions();
     next.illuminantindex = 30;
     next.observerindex = 0;
@@ -602,7 +602,7 @@ TEST_F(Graph2DWindow, CopyLeavesTheCopiedSpecimensOnTheClipboard)
     ASSERT_TRUE(c->LstId->_EditCopy_Action());
     const std::string copied = rec.Clipboard;
     ASSERT_FALSE(copied.empty());
-    win->ProcessPasteString(QString::fromStdString(copied));
+    win->ProcessPasteString(copied);
     ASSERT_EQ(Sets(), 1u);
     Click(0);
     ASSERT_EQ(win->LstSpecimens->rowCount(), 1);

@@ -4,12 +4,9 @@
 // change of illuminant and a save, or refuses a step with a message, and the
 // application lives on.
 #include "ApplicationProcess.h"
-#include "ChartCollection.h"
 #include "Desktop.h"
+#include "GroupedApplication.h"
 
-#include "collection/CollectionDocument.h"
-#include "common/Sanitizers.h"
-#include "instruments/ProcessWatch.h"
 #include "support/MemoryGroup.h"
 #include "support/TempFolder.h"
 
@@ -17,7 +14,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <chrono>
 #include <filesystem>
 
 #include <unistd.h>
@@ -34,7 +30,6 @@ constexpr int kWaitMs = 90000;
 // step did not happen. The open's own peak stands in what the group held
 // before, so a Select All on one core rose only some 95 bytes a light above it.
 constexpr uint64_t kStepRowBytes = 40;
-const double kTicksPerSecond = static_cast<double>(::sysconf(_SC_CLK_TCK));
 
 struct Kind {
     const char* name;
@@ -63,63 +58,21 @@ protected:
     void SetUp() override
     {
         ASSERT_WINDOW_MANAGER();
-#if defined(VANTOREL_ASAN)
-        GTEST_SKIP() << "the sanitizer's memory is not the program's, and its shadow does not fit under a limit";
-#endif
-        if (!MemoryGroupsCanBeMade())
-            GTEST_SKIP() << kNoMemoryGroup;
-        // A few thousand specimens of the kind, each written many times over:
-        // the records are as many as the document says, the test's own
-        // memory stays small.
-        ChartCollection::Options chart;
-        chart.Reflective = GetParam().lights ? 0 : 4000;
-        chart.Emissive = GetParam().lights ? 4000 : 0;
-        pool_ = ChartCollection::MakeSpecimens(chart);
+        if (const std::string why = desktop::WhyNoMemoryGroup(); !why.empty())
+            GTEST_SKIP() << why;
+        pool_ = desktop::KindPool(GetParam().lights);
     }
 
     fs::path Write(int64_t rows)
     {
-        std::vector<std::shared_ptr<Specimen>> specimens;
-        specimens.reserve(static_cast<std::size_t>(rows));
-        for (int64_t i = 0; i < rows; ++i)
-            specimens.push_back(pool_[static_cast<std::size_t>(i) % pool_.size()]);
         const fs::path path = folder_ / "steps.vcl";
-        std::string error;
-        EXPECT_TRUE(SaveCollectionDocument(path.string(), 50, specimens, {}, error)) << error;
+        desktop::WriteRowsOf(pool_, rows, path);
         return path;
     }
 
-    // The group's count, polled until it has kept within a MiB and the
-    // application has been all but idle for 1.5 s: the step's work is done,
-    // in the window's steps too. Gives the highest count seen.
     uint64_t Settle(const fs::path& group, desktop::ApplicationProcess& app)
     {
-        const fs::path current = GroupFile(group, "memory.current", "memory.usage_in_bytes");
-        const std::string stat = "/proc/" + std::to_string(app.Pid()) + "/stat";
-        uint64_t high = NumberIn(current), last = high;
-        long ticks = -1;
-        auto still = std::chrono::steady_clock::now();
-        desktop::RunUntil(
-            [&] {
-                // Its stat file goes once it has ended.
-                if (!app.Running())
-                    return true;
-                const uint64_t now = NumberIn(current);
-                high = std::max(high, now);
-                const auto at = std::chrono::steady_clock::now();
-                const long busy = CpuTicks(stat);
-                // Under a tenth of a core since the last quiet moment.
-                const auto quiet = std::chrono::duration_cast<std::chrono::milliseconds>(at - still).count();
-                if (ticks < 0 || (now > last ? now - last : last - now) > kMiB
-                    || static_cast<double>(busy - ticks) * 1000.0 / kTicksPerSecond > 0.1 * static_cast<double>(quiet) + 20) {
-                    last = now;
-                    ticks = busy;
-                    still = at;
-                }
-                return quiet > 1500;
-            },
-            kWaitMs);
-        return high;
+        return desktop::SettledPeak(group, app, 1500, kWaitMs);
     }
 
     Opening Open(const fs::path& path)

@@ -144,7 +144,7 @@ TEST_F(DifferenceWindowTest, CopiedTestsPasteBackAsReferences)
     EXPECT_EQ(copied, w->ProcessCopyListTest());
 
     w->LstReference_GotFocus();
-    w->ProcessPasteString(copied);
+    w->ProcessPasteString(copied.toStdString());
     EXPECT_EQ(Ids(*w->RefModel()), (std::vector<std::string>{"a", "c"}));
     EXPECT_EQ(w->ref[0]->Material, "card");
     EXPECT_EQ(w->ref[1]->Type, 4);
@@ -152,7 +152,7 @@ TEST_F(DifferenceWindowTest, CopiedTestsPasteBackAsReferences)
     // Adding references leaves the export alone; adding tests to references offers it.
     EXPECT_FALSE(w->EnableDiffExport);
     w->LstTest_GotFocus();
-    w->ProcessPasteString(QString::fromStdString(ClipboardRecord::WriteRecords({Measured("d")})));
+    w->ProcessPasteString(ClipboardRecord::WriteRecords({Measured("d")}));
     EXPECT_EQ(w->TestModel()->rowCount(), 4);
     EXPECT_TRUE(w->EnableDiffExport);
 
@@ -160,7 +160,7 @@ TEST_F(DifferenceWindowTest, CopiedTestsPasteBackAsReferences)
     const std::string good = ClipboardRecord::WriteRecords({Measured("e")});
     for (const std::string& text : {std::string("hello\f"), good + "x\ty\f", std::string("\f")}) {
         rec.Messages.clear();
-        w->ProcessPasteString(QString::fromStdString(text));
+        w->ProcessPasteString(text);
         EXPECT_EQ(rec.Messages.size(), 1u);
         EXPECT_EQ(w->TestModel()->rowCount(), 4);
     }
@@ -175,7 +175,7 @@ TEST_F(DifferenceWindowTest, ManyPastedTestsAreCalculatedOnce)
         many.push_back(Measured("t" + std::to_string(i), 3, 0.2 + i / 1000.0));
     w->Deltas = w->PassFails = 0;
     w->LstTest_GotFocus();
-    w->ProcessPasteString(QString::fromStdString(ClipboardRecord::WriteRecords(many)));
+    w->ProcessPasteString(ClipboardRecord::WriteRecords(many));
     EXPECT_EQ(w->TestModel()->rowCount(), 300);
     EXPECT_EQ(w->Deltas, 1);
     EXPECT_EQ(w->PassFails, 1);
@@ -183,7 +183,7 @@ TEST_F(DifferenceWindowTest, ManyPastedTestsAreCalculatedOnce)
 
     // The reference rows stay level with the test rows they face.
     w->LstReference_GotFocus();
-    w->ProcessPasteString(QString::fromStdString(ClipboardRecord::WriteRecords(many)));
+    w->ProcessPasteString(ClipboardRecord::WriteRecords(many));
     w->show();
     w->LstTest->verticalScrollBar()->setValue(40);
     EXPECT_EQ(w->LstTest->verticalScrollBar()->value(), 40);

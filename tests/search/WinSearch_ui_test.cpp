@@ -180,7 +180,7 @@ TEST_F(SearchWindowTest, PastedRecordsAreAddedThroughTheSharedReader)
     WinSearch* s = Search();
     auto a = Measured("pasted a", 3, 0.4);
     auto b = Measured("pasted b", 0, 0.9);
-    s->ProcessPasteString(QString::fromStdString(ClipboardRecord::WriteRecords({a, b})));
+    s->ProcessPasteString(ClipboardRecord::WriteRecords({a, b}));
     EXPECT_EQ(Column(s->LstReference, 1), (std::vector<std::string>{"pasted a", "pasted b"}));
     EXPECT_EQ(s->spec[1]->Type, 0);
     EXPECT_TRUE(s->spec[0]->Data1nmAvailable);

@@ -90,6 +90,33 @@ TEST(QtPlatform, ClipboardTextRoundTrips)
     EXPECT_EQ(held->data(QStringLiteral("text/plain")), QByteArray("Id1\tGr\xC3\xBCn\r\n"));
 }
 
+// A paste reads the application's own copy where the clipboard holds it, not
+// a copy of it; another program's text comes as UTF-8 all the same.
+TEST(QtPlatform, ItsOwnClipboardTextIsReadWhereItLies)
+{
+    QtPlatform p;
+    const std::string text = "Id1\tGr\xC3\xBCn\f";
+    p.SetClipboardText(text);
+    const QByteArray held = QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("text/plain"));
+    std::string read;
+    const char* at = nullptr;
+    EXPECT_TRUE(p.ReadClipboardText([&](std::string_view t) {
+        read = t;
+        at = t.data();
+    }));
+    EXPECT_EQ(read, text);
+    EXPECT_EQ(at, held.constData());
+
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("Gr\xC3\xBCn"));
+    EXPECT_TRUE(p.ReadClipboardText([&](std::string_view t) { read = t; }));
+    EXPECT_EQ(read, "Gr\xC3\xBCn");
+
+    QGuiApplication::clipboard()->clear();
+    bool called = false;
+    EXPECT_FALSE(p.ReadClipboardText([&](std::string_view) { called = true; }));
+    EXPECT_FALSE(called);
+}
+
 TEST(QtPlatform, SpecialFoldersExistAndDiffer)
 {
     QStandardPaths::setTestModeEnabled(true);

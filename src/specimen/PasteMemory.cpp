@@ -1,0 +1,32 @@
+#include "specimen/PasteMemory.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace SpecimenMemory {
+
+namespace {
+
+constexpr uint64_t kMax = std::numeric_limits<uint64_t>::max();
+uint64_t Add(uint64_t a, uint64_t b) { return a > kMax - b ? kMax : a + b; }
+uint64_t Mul(uint64_t a, uint64_t b) { return b != 0 && a > kMax / b ? kMax : a * b; }
+
+} // namespace
+
+void PasteCount::Add(const RecordShape& record)
+{
+    const uint64_t bytes = RecordBytes(record, false);
+    ++records_;
+    computed_ = SpecimenMemory::Add(computed_, bytes);
+    largest_ = std::max(largest_, bytes);
+}
+
+uint64_t PasteCount::Needed(const PasteKeeper& keeper) const
+{
+    const uint64_t kept = SpecimenMemory::Add(computed_, Mul(records_, keeper.rowBytes));
+    return keeper.copies ? SpecimenMemory::Add(kept, largest_) : kept;
+}
+
+bool PasteCount::Fits(const PasteKeeper& keeper) const { return Needed(keeper) <= AvailableBytes(); }
+
+} // namespace SpecimenMemory
