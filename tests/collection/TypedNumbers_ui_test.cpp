@@ -245,9 +245,11 @@ TEST_F(TypedNumbers, EachFieldRefusesAValueOrGivesFiniteValuesFromIt)
         {"X", &WinDefineChartRefl::FldRectP1ULX},         {"Y", &WinDefineChartRefl::FldRectP1ULY},
         {"width", &WinDefineChartRefl::FldRectSizeW},     {"height", &WinDefineChartRefl::FldRectSizeH},
         {"gap across", &WinDefineChartRefl::FldRectSpaceH}, {"gap down", &WinDefineChartRefl::FldRectSpaceV}};
-    for (const auto& [name, field] : grid)
-        fields.emplace_back(std::string("chart grid ") + name,
+    for (const auto& g : grid) {
+        const auto field = g.second;
+        fields.emplace_back(std::string("chart grid ") + g.first,
                             [&, field](const std::string& v) { return ChartGrid(field, v); });
+    }
 
     for (const auto& [name, apply] : fields)
         for (const std::string& v : values) {
