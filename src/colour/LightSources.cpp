@@ -62,10 +62,10 @@ const PlanckGrid& GridWavelengths()
 }
 
 // Planck's law with c1 = 3.74183e-16 W m^2 and c2 = 0.014388 m K, scaled to 1
-// at 560 nm. From 100 K to 1e6 K it is taken as written: e^x neither
-// overflows nor loses digits in e^x - 1 there. Outside, the ratio to 560 nm,
-// (560/l)^5 (e^x560 - 1) / (e^x - 1) with x = c2 / (l T), is taken as
-// exp(5 ln(560/l) + x560 - x) (1 - e^-x560) / (1 - e^-x): no exponential
+// at 560 nm. From 100 K to 1e6 K it is taken as written: e^x does not
+// overflow there, and e^x - 1 is good to about 1e-14. Outside, the ratio to
+// 560 nm, (560/l)^5 (e^x560 - 1) / (e^x - 1) with x = c2 / (l T), is taken
+// as exp(5 ln(560/l) + x560 - x) (1 - e^-x560) / (1 - e^-x): no exponential
 // overflows where the ratio itself is a double, and expm1 keeps the digits
 // that e^x - 1 loses at small x (very high T).
 bool CreatePlanckianIlluminant(double T, std::vector<double>& spd)
