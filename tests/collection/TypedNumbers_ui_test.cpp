@@ -209,7 +209,7 @@ TEST_F(TypedNumbers, EachFieldRefusesAValueOrGivesFiniteValuesFromIt)
 {
     const std::vector<std::string> values = {
         "1.7976931348623157e308", "1.7e308", "1e308", "3.4e38", "-1.7976931348623157e308", "-1.7e308",
-        "-1e308", "-3.4e38", "5e-324", "1e-308"};
+        "-1e308", "-3.4e38", "5e-324", "1e-308", "-0"};
     using Field = std::function<Outcome(const std::string&)>;
     std::vector<std::pair<std::string, Field>> fields = {
         {"collection La", [&](const std::string& v) { return CollectionLa(v); }},
