@@ -197,7 +197,8 @@ StoreResult StoreEntry(const Entry& entry, char decimalSeparator, Color spotColo
     const double factor = entry.Percent ? 0.01 : 1.0;
     for (int64_t i = 0; i < rows; ++i) {
         const Row& row = entry.Rows[static_cast<std::size_t>(i)];
-        if (IsNumericText(row.Value, decimalSeparator) && !HeldAsSingle(ReadNumber(row.Value, decimalSeparator) * factor)) {
+        if (IsNumericText(row.Value, decimalSeparator)
+            && !HeldAsSingle(ReadNumber(row.Value, decimalSeparator) * factor)) {
             notice(true, "The value at " + row.Nm + " nm is too large to hold.");
             result.BadRow = i;
             return result;

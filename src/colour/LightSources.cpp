@@ -24,7 +24,7 @@ constexpr double kC2 = 0.014388;  // m K
 // What the ratio of Planck's law at each grid wavelength to its value at
 // 560 nm takes from the wavelengths alone.
 struct PlanckRatioGrid {
-    std::array<double, kGridSize> c2OverLambda{};  // c2 / lambda, m K / m
+    std::array<double, kGridSize> c2OverLambda{};  // c2 / lambda, K
     std::array<double, kGridSize> c2Apart{};       // c2 (1 / 560 nm - 1 / lambda)
     std::array<double, kGridSize> lnFifth{};       // 5 ln(560 nm / lambda)
 };
