@@ -1,5 +1,6 @@
 #include "calculator/CalculatorOperations.h"
 
+#include "common/BinaryIO.h"
 #include "common/Dispatch.h"
 #include "common/NumberFormat.h"
 #include "specimen/GridPieces.h"
@@ -34,16 +35,32 @@ std::shared_ptr<Specimen> NewResult(int64_t type, const std::string& date, int64
     return r;
 }
 
-// Builds the 1 nm data of a filled result; null with a message when a sample
-// is not finite, so no infinity or NaN reaches a collection.
-std::shared_ptr<Specimen> Finish(std::shared_ptr<Specimen> r, std::string& message)
+// The first grid index of `x` whose value a document could not store, or
+// kGrid where there is none.
+template <class Values>
+std::size_t FirstNotHeld(const Values& x)
 {
     for (std::size_t i = 0; i < kGrid; ++i)
-        if (!std::isfinite(r->DataOriginal[i])) {
-            message = "** Error ** The result \"" + r->Id1 + "\" has a value at " + std::to_string(380 + i) +
-                      " nm too large to hold. The calculation stopped there.";
-            return nullptr;
-        }
+        if (!HeldAsSingle(x[i]))
+            return i;
+    return kGrid;
+}
+
+std::string TooLarge(const std::string& name, std::size_t i)
+{
+    return "** Error ** The result \"" + name + "\" has a value at " + std::to_string(380 + i) +
+           " nm too large to hold.";
+}
+
+// Builds the 1 nm data of a filled result; null with a message when a sample
+// is one no document can store, so no infinity or NaN reaches a collection
+// and its colorimetry, and every result can be saved.
+std::shared_ptr<Specimen> Finish(std::shared_ptr<Specimen> r, std::string& message)
+{
+    if (const std::size_t i = FirstNotHeld(r->DataOriginal); i < kGrid) {
+        message = TooLarge(r->Id1, i) + " The calculation stopped there.";
+        return nullptr;
+    }
     r->Init1nmData();
     return r;
 }
@@ -363,6 +380,12 @@ bool PlanNormalize(const SpecimenList& list1, NormReference ref, double waveleng
                       ". Nothing was normalised.";
             return false;
         }
+        std::array<double, kGrid> v;
+        Each(x, v, [d](double a) { return a / d; });
+        if (const std::size_t i = FirstNotHeld(v); i < kGrid) {
+            message = TooLarge(list1[r]->Id1 + suffix, i) + " Nothing was normalised.";
+            return false;
+        }
     }
     plan = Plan{};
     plan.Count = static_cast<int64_t>(list1.size());
@@ -390,10 +413,20 @@ bool PlanScale(const SpecimenList& list1, double factor, const std::string& valu
     }
     if (!AllPresent({list1}, message))
         return false;
+    const auto operands = std::make_shared<SpecimenList>(list1);
+    const auto grids = ReaderOf(*operands, kMostKept);
+    // Every product is looked at before any is made, so a refused run adds nothing.
+    for (std::size_t r = 0; r < list1.size(); ++r) {
+        const GridPieces::Values x = grids->At(r);
+        std::array<double, kGrid> v;
+        Each(x, v, [factor](double a) { return a * factor; });
+        if (const std::size_t i = FirstNotHeld(v); i < kGrid) {
+            message = TooLarge(list1[r]->Id1 + " scaled by " + valueText, i) + " Nothing was scaled.";
+            return false;
+        }
+    }
     plan = Plan{};
     plan.Count = static_cast<int64_t>(list1.size());
-    const auto operands = std::make_shared<SpecimenList>(list1);
-    const auto grids = ReaderOf(*operands);
     plan.Make = [operands, grids, date, factor, valueText](int64_t k, std::string& msg) {
         const auto row = static_cast<std::size_t>(k);
         const Specimen& s = *(*operands)[row];

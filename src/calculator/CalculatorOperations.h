@@ -27,7 +27,8 @@ using SpecimenList = std::vector<std::shared_ptr<Specimen>>;
 struct Plan {
     int64_t Count = 0;
     // Result k (0-based); null, with `message` set, when a sample of the
-    // result is not a finite number (the run stops there).
+    // result is one no document can store: beyond the largest single (about
+    // 3.4e38), an infinity or NaN (the run stops there).
     std::function<std::shared_ptr<Specimen>(int64_t k, std::string& message)> Make;
     // Shown once the results are added: why the run ended before the lists did.
     std::string StopMessage;
@@ -60,13 +61,14 @@ bool PlanAverage(const SpecimenList& list1, const std::string& date, Plan& plan,
 // "Normalize": each specimen divided by its largest sample, its sample at
 // 560 nm or at `wavelength` (whole nm from 380), named after it with
 // " norm. by max.", " norm. by 560" or " norm. by " and `valueText`.
-// Refused when a reference value is zero or not a number, or the wavelength
-// lies outside 380..780 nm.
+// Refused when a reference value is zero or not a number, the wavelength
+// lies outside 380..780 nm, or a quotient is one no document can store.
 bool PlanNormalize(const SpecimenList& list1, NormReference ref, double wavelength, const std::string& valueText,
                    const std::string& date, Plan& plan, std::string& message);
 
 // "Scale by": each specimen times `factor`, named after it with
-// " scaled by " and `valueText`. Refused for a factor not above zero.
+// " scaled by " and `valueText`. Refused for a factor not above zero or
+// not finite, and for a product no document can store.
 bool PlanScale(const SpecimenList& list1, double factor, const std::string& valueText, const std::string& date,
                Plan& plan, std::string& message);
 

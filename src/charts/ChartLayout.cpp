@@ -75,6 +75,11 @@ GridStatus GenerateGrid(const GridRequest& q, int64_t firstNumber, bool byRows,
             cell.Column = byRows ? b : a;
             cell.Left = static_cast<double>(cell.Column) * pitchH + q.X;
             cell.Top = static_cast<double>(cell.Row) * pitchV + q.Y;
+            // Finite sizes and gaps can still add up past the largest double.
+            if (!std::isfinite(cell.Left) || !std::isfinite(cell.Top)) {
+                cells.clear();
+                return GridStatus::Invalid;
+            }
             cell.Number = n++;
             cells.push_back(cell);
         }

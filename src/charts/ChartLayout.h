@@ -39,6 +39,8 @@ GridRequest ReadGridRequest(std::string_view columns, std::string_view rows, std
 // One press of "+" adds at most this many patches.
 inline constexpr int64_t kMaxGridPatches = 10000;
 
+// Invalid: a count, size, gap or corner out of range, or a patch whose
+// position would not be a finite number.
 enum class GridStatus { Ok, Invalid, TooMany };
 
 struct GridCell {

@@ -77,8 +77,7 @@ std::string ValueText(double v, int digits = 6)
 inline float ToSingle(double value, double scale, const char* field, int64_t nm, const Specimen& s)
 {
     const double v = value * scale;
-    // False for a NaN and the infinities too.
-    if (std::fabs(v) < kSingleOverflow) [[likely]]
+    if (HeldAsSingle(v)) [[likely]]
         return static_cast<float>(v);
     RefuseSample(value, scale, field, nm, s);
 }

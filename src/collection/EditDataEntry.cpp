@@ -1,5 +1,6 @@
 #include "collection/EditDataEntry.h"
 
+#include "common/BinaryIO.h"
 #include "common/NumberFormat.h"
 #include "specimen/Specimen.h"
 
@@ -191,6 +192,19 @@ StoreResult StoreEntry(const Entry& entry, char decimalSeparator, Color spotColo
         return result;
     }
 
+    // A value no document can store would also take the colorimetry's sums
+    // past the largest double; it is refused before anything is written.
+    const double factor = entry.Percent ? 0.01 : 1.0;
+    for (int64_t i = 0; i < rows; ++i) {
+        const Row& row = entry.Rows[static_cast<std::size_t>(i)];
+        if (IsNumericText(row.Value, decimalSeparator)
+            && !HeldAsSingle(ReadNumber(row.Value, decimalSeparator) * factor)) {
+            notice(true, "The value at " + row.Nm + " nm is too large to hold.");
+            result.BadRow = i;
+            return result;
+        }
+    }
+
     s.Id1 = entry.Id1;
     s.Type = entry.Type;
     s.DataStart = start;
@@ -198,7 +212,6 @@ StoreResult StoreEntry(const Entry& entry, char decimalSeparator, Color spotColo
     s.DataInc = inc;
     s.NumData = rows;
 
-    const double factor = entry.Percent ? 0.01 : 1.0;
     for (int64_t i = 0; i < rows; ++i) {
         const Row& row = entry.Rows[static_cast<std::size_t>(i)];
         if (!IsNumericText(row.Value, decimalSeparator)) {

@@ -3,6 +3,7 @@
 #include "collection/CollectionWindows.h"
 #include "collection/WinCollection.h"
 #include "colour/ColorModule.h"
+#include "common/BinaryIO.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
 #include "specimen/Specimen.h"
@@ -15,6 +16,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -150,12 +153,31 @@ void WinMakeLightSource::BtnCreate_Action()
 
     const bool planckian = RdoPlanckian->isChecked();
     const std::string date = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString();
-    QPointer<WinCollection> w;
-    UpdateGuard guard(w);
+    // Every light is made before any is added, so that a temperature the sum of
+    // the steps takes past the largest double, or a spectrum no document can
+    // store (a Planckian below about 80 K), adds none.
+    std::vector<std::shared_ptr<Specimen>> lights;
+    lights.reserve(static_cast<std::size_t>(N));
     double T = T0;
     for (int64_t k = 1; k <= N; ++k) {
+        if (!std::isfinite(T)) {
+            platform().MsgBox("Error: The CCT of illuminant " + std::to_string(k) + " is too large to hold.");
+            return;
+        }
         auto s = MakeLightSourceSpecimen(planckian, T, date);
+        for (int i = 0; i < ColorModule::kGridSize; ++i)
+            if (!HeldAsSingle(s->DataOriginal[i])) {
+                platform().MsgBox("Error: The illuminant \"" + s->Id1 + "\" has a value at " +
+                                  std::to_string(380 + i) + " nm too large to hold.");
+                return;
+            }
+        lights.push_back(std::move(s));
+        T += step;
+    }
 
+    QPointer<WinCollection> w;
+    UpdateGuard guard(w);
+    for (auto& s : lights) {
         // The front collection is looked up for every specimen; with none open a
         // new one is made, as File New would, so no specimen is lost.
         WinCollection* front = FrontCollection();
@@ -167,6 +189,5 @@ void WinMakeLightSource::BtnCreate_Action()
         w->DeselectAll();
         w->UpdateInProgress = true;
         w->AddSpecimen(s);
-        T += step;
     }
 }

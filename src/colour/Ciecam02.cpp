@@ -98,7 +98,9 @@ const Viewing& ViewingOf(double Xw, double Yw, double Zw, double La)
 
     const double k = 1.0 / (5.0 * La + 1.0);
     const double k4 = k * k * k * k;
-    v.fl = 0.2 * k4 * (5.0 * La) + 0.1 * (1.0 - k4) * (1.0 - k4) * std::cbrt(5.0 * La);
+    // Above about 3.6e307 5 La overflows; there k^4 is 0 and FL is 0.1 (5 La)^(1/3).
+    v.fl = std::isfinite(5.0 * La) ? 0.2 * k4 * (5.0 * La) + 0.1 * (1.0 - k4) * (1.0 - k4) * std::cbrt(5.0 * La)
+                                   : 0.1 * std::cbrt(5.0) * std::cbrt(La);
     v.n = 20.0 / Yw;
     v.nbb = 0.725 * std::pow(1.0 / v.n, 0.2);
     v.z = 1.48 + std::sqrt(v.n);

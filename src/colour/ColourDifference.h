@@ -13,6 +13,10 @@ double DeltaE1994(double L1, double a1, double b1, double C1, double h1,
 double DeltaECMC(double L1, double a1, double b1, double C1, double h1,
                  double L2, double a2, double b2, double C2, double h2,
                  double l, double c);
+// The least weight of the three weighted formulas (l, c; kL, kC, kH): a
+// difference divided by a smaller one can be past the largest double, or its
+// square can.
+inline constexpr double kLeastDifferenceWeight = 1e-100;
 // CIEDE2000 ΔE00 (ISO/CIE 11664-6).
 double DeltaE2000(double L1, double a1, double b1, double L2, double a2, double b2,
                   double kL, double kC, double kH);

@@ -2,6 +2,7 @@
 #include "colour/Integration.h"
 #include "colour/LightMetrics.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <span>
@@ -180,6 +181,15 @@ bool CRI(std::span<const double> spd, double cct, double up, double vp,
         }
         if (dE)
             (*dE)[j] = de;
+    }
+    // A test source with negative power (daylight far below the temperatures
+    // CIE defines it for) can render a sample at a negative Y, whose cube root
+    // W* has none: then no index is worked out, as outside the range.
+    if (computed && !std::all_of(R.begin(), R.begin() + 14, [](double r) { return std::isfinite(r); })) {
+        std::fill(R.begin(), R.begin() + 14, 0.0);
+        if (dE)
+            std::fill(dE->begin(), dE->begin() + 14, 0.0);
+        computed = false;
     }
     double sum8 = 0.0, sum14 = 0.0;
     for (int j = 0; j < 14; ++j) {

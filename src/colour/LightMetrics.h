@@ -33,7 +33,8 @@ bool CreateDIlluminant(double T, std::vector<double>& spd);
 // CIE 13.3-1995 colour rendering. R must hold at least 14 elements (R1..R14 in 0..13).
 // Duv is the signed distance from the Planckian locus; it is left alone when the
 // rounded CCT lies outside 1000..25000 K. True when the indices were computed;
-// outside that range every index is 0. When given, dE (14 elements) receives each
+// outside that range, or where a sample gives no finite index (a test source
+// with negative power), every index is 0. When given, dE (14 elements) receives each
 // sample's CIE 1964 U*V*W* difference between the test source and the reference.
 bool CRI(std::span<const double> spd, double cct, double up, double vp,
          double& Ra, double& Rmean, double& Duv, std::vector<double>& R,
@@ -45,7 +46,9 @@ bool CRIsingle(double cct, double up, double vp, const std::vector<double>& spd,
                const std::vector<double>& sample, double& Duv, double& Ri);
 
 // ANSI/IES TM-30-18 (fidelity as CIE 224:2017). Arrays: spdRef, spdTst 401 elements;
-// Rfces, dEJab 99; the bin arrays 16. False, nothing written, outside 1000..25000 K.
+// Rfces, dEJab 99; the bin arrays 16. False, nothing written, outside 1000..25000 K;
+// false too where the fidelity or gamut is not a finite number (a test source with
+// negative power), the outputs then not to be used.
 // A hue bin without samples gets kTMNotAvailable in every bin output and is left out
 // of the gamut polygons.
 bool TM30(double cct, std::span<const double> spd,

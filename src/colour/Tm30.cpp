@@ -260,7 +260,10 @@ bool TM30(double cct, std::span<const double> spd,
         rhs[j] = -da * std::sin(theta) + db * std::cos(theta);
         lcf[j] = FidelityFromDE(sumdE[j] / static_cast<double>(count[j]));
     }
-    return true;
+    // A test source with negative power (daylight far below the temperatures
+    // CIE defines it for) can give its white negative cone responses, whose
+    // powers have no value: then there are no results, as outside the range.
+    return std::isfinite(Rf) && std::isfinite(Rg);
 }
 
 } // namespace ColorModule

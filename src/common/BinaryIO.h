@@ -6,6 +6,7 @@
 // never sees garbage. Readers check a record count against remaining()
 // before they size an array from it.
 #include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -157,6 +158,10 @@ private:
 // Doubles of this magnitude or more round to an infinity as singles: the
 // largest single and half of its last step.
 inline constexpr double kSingleOverflow = static_cast<double>(std::numeric_limits<float>::max()) + 0x1p103;
+
+// Whether a sample is one a document can store: its nearest single is finite
+// (false for a NaN and the infinities too).
+inline bool HeldAsSingle(double v) { return std::fabs(v) < kSingleOverflow; }
 
 // The longest prefix of `text` of at most `maxBytes` bytes that does not
 // split a UTF-8 character.

@@ -10,6 +10,7 @@
 #include "collection/ColorValues.h"
 #include "collection/SpecimenListModel.h"
 #include "colour/ColorTables.h"
+#include "colour/ColourDifference.h"
 #include "common/AtomicFile.h"
 #include "common/BinaryIO.h"
 #include "common/NumberFormat.h"
@@ -868,6 +869,10 @@ void WinDifference::Weight_LostFocus(const WeightField& weight, QLineEdit* field
     double value = 0;
     if (!ReadFieldNumber(S(field->text()), value) || !FiniteAbove(value, 0)) {
         RefuseField(field, this->*weight.Weight, "A weight must be a number greater than 0.");
+        return;
+    }
+    if (value < ColorModule::kLeastDifferenceWeight) {
+        RefuseField(field, this->*weight.Weight, "A weight below 1e-100 makes the differences too large to hold.");
         return;
     }
     this->*weight.Weight = value;

@@ -190,7 +190,7 @@ SpectralGrid MakeSpectralGrid(const std::vector<std::pair<int64_t, int64_t>>& co
     return grid;
 }
 
-bool KeepableSample(double v) { return std::fabs(v) < kSingleOverflow; }
+bool KeepableSample(double v) { return HeldAsSingle(v); }
 
 double SpectralValue(std::string_view field, const std::string& what)
 {

@@ -215,6 +215,53 @@ TEST(CalculatorScale, EachSpecimenTimesTheFactorNamedAsTyped)
     EXPECT_EQ(message, "The scale factor must be greater than zero.");
 }
 
+TEST(CalculatorScale, AProductNoDocumentCanStoreIsRefusedBeforeAnyIsMade)
+{
+    // A document keeps each sample as a single: up to about 3.4e38.
+    constexpr double kMax = std::numeric_limits<double>::max();
+    struct Case {
+        double rest, factor;
+        const char* text;
+        bool made;
+    } cases[] = {
+        {0.5, 1e308, "1e308", false},  {0.5, 1.7e308, "1.7e308", false}, {0.5, kMax, "max", false},
+        {2.0, 3.4e38, "3.4e38", false}, {0.5, 3.4e38, "3.4e38", true},     {0.5, 5e-324, "5e-324", true},
+        {0.5, 1e-308, "1e-308", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        // The first operand is fine; the second is too large only at 700 nm.
+        const SpecimenList list = {Operand("small", 3, 1e-300), Operand("half", 3, 1e-300, {{700, c.rest}})};
+        Plan plan;
+        std::string message;
+        if (!c.made) {
+            EXPECT_FALSE(PlanScale(list, c.factor, c.text, kDate, plan, message));
+            EXPECT_EQ(message, std::string("** Error ** The result \"half scaled by ") + c.text +
+                                   "\" has a value at 700 nm too large to hold. Nothing was scaled.");
+            EXPECT_EQ(plan.Count, 0);
+            continue;
+        }
+        ASSERT_TRUE(PlanScale(list, c.factor, c.text, kDate, plan, message)) << message;
+        const auto results = MakeAll(plan);
+        ASSERT_EQ(results.size(), 2u);
+        EXPECT_EQ(At(*results[1], 700), c.rest * c.factor);
+        for (const auto& r : results)
+            for (std::size_t i = 0; i < Specimen::kGridSize; ++i)
+                ASSERT_LT(std::fabs(r->Data1nm.Read()[i]), 3.5e38);
+    }
+}
+
+TEST(CalculatorNormalize, AQuotientNoDocumentCanStoreIsRefusedBeforeAnyIsMade)
+{
+    const SpecimenList list = {Operand("fine", 3, 0.5), Operand("dim", 3, 1e-300, {{700, 1.0}})};
+    Plan plan;
+    std::string message;
+    EXPECT_FALSE(PlanNormalize(list, NormReference::At560, 0, "", kDate, plan, message));
+    EXPECT_EQ(message, "** Error ** The result \"dim norm. by 560\" has a value at 700 nm too large to hold. "
+                       "Nothing was normalised.");
+    EXPECT_EQ(plan.Count, 0);
+}
+
 TEST(CalculatorNormalize, ByMaximumAt560AndAtATypedWavelength)
 {
     const auto s = Operand("patch", 3, 0.2, {{380, 0.1}, {555, 0.5}, {556, 0.7}, {560, 0.4}, {700, 0.8}, {780, 0.05}});
@@ -454,6 +501,13 @@ TEST(CalculatorArithmetic, AResultTooLargeToHoldStopsTheRun)
     ASSERT_TRUE(PlanArithmetic(Operation::Divide, {big, {Operand("zero", 3, 0)}}, kDate, plan, message));
     EXPECT_EQ(plan.Make(0, message), nullptr);
     EXPECT_NE(message.find("\"big/zero\""), std::string::npos) << message;
+
+    // Finite, but beyond the singles a document stores.
+    const SpecimenList large = {Operand("large", 3, 1e30)};
+    ASSERT_TRUE(PlanArithmetic(Operation::Multiply, {large, large}, kDate, plan, message));
+    EXPECT_EQ(plan.Make(0, message), nullptr);
+    EXPECT_EQ(message, "** Error ** The result \"large*large\" has a value at 380 nm too large to hold. "
+                       "The calculation stopped there.");
 }
 
 TEST(CalculatorOperationText, RowTextsAndNothingElse)

@@ -80,6 +80,14 @@ TEST(ChartGrid, RequestTests) {
         {"3", "2", "1e400", "1.5", "0", GridStatus::Invalid, 0},
         {"3", "2", "1", "1e400", "0", GridStatus::Invalid, 0},
         {"3", "2", "1", "1.5", "1e400", GridStatus::Invalid, 0},
+        // Finite fields whose positions are not: a third column at 2e308, a
+        // second one past the largest double, a pitch of 2e308 even at column 0.
+        {"3", "2", "0", "1e308", "0", GridStatus::Invalid, 0},
+        {"2", "2", "0", "1e308", "0", GridStatus::Ok, 4},
+        {"2", "2", "1.7e308", "1e308", "0", GridStatus::Invalid, 0},
+        {"1", "2", "0", "1e308", "1e308", GridStatus::Invalid, 0},
+        {"3", "2", "1.7976931348623157e308", "1", "0", GridStatus::Ok, 6},
+        {"3", "2", "1", "3.4e38", "3.4e38", GridStatus::Ok, 6},
     };
     for (const Case& c : cases) {
         std::vector<GridCell> cells;

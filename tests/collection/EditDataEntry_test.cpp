@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -190,6 +191,41 @@ TEST(EditDataStore, AValueInTheOtherNotationStopsAtItsRow)
         EXPECT_EQ(Texts(r), std::vector<std::string>{"A numeric format error was discovered for 400 nm."}) << c.bad;
         EXPECT_EQ(r.BadRow, 2);
         EXPECT_DOUBLE_EQ(s.DataOriginal[1], 0.1);  // rows before it were taken
+    }
+}
+
+TEST(EditDataStore, AValueNoDocumentCanStoreIsRefusedAtItsRowAndNothingWritten)
+{
+    // A saved sample is a single: up to about 3.4e38, against 0-1 or, divided
+    // by 100, against 0-100.
+    struct Case {
+        const char* value;
+        bool percent, stored;
+    };
+    const Case cases[] = {
+        {"1e308", false, false},       {"1.7976931348623157e308", false, false}, {"3.41e38", false, false},
+        {"3.5e40", true, false},       {"3.4e38", false, true},                   {"3.4e38", true, true},
+        {"5e-324", false, true},       {"1e-308", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        Entry e = NewEntry(380, 420, 10, "0.1");
+        e.Percent = c.percent;
+        e.Rows[3].Value = c.value;
+        Specimen s;
+        s.Id1 = "before";
+        const StoreResult r = StoreEntry(e, '.', Color(), false, s);
+        EXPECT_EQ(r.Stored, c.stored);
+        if (c.stored) {
+            EXPECT_TRUE(r.Notices.empty());
+            EXPECT_EQ(s.DataOriginal[3], std::strtod(c.value, nullptr) * (c.percent ? 0.01 : 1.0));
+            continue;
+        }
+        EXPECT_EQ(Texts(r), std::vector<std::string>{"The value at 410 nm is too large to hold."});
+        EXPECT_TRUE(r.Notices[0].Beep);
+        EXPECT_EQ(r.BadRow, 3);
+        EXPECT_EQ(s.Id1, "before");
+        EXPECT_EQ(s.DataOriginal[0], 0.0);
     }
 }
 

@@ -376,9 +376,10 @@ TEST_F(SaveTest, RecentCollectionsKeepTheTwentyNewestFirst)
     EXPECT_EQ(recents[19], fs::path("/docs/2.vantorel"));
 }
 
-// A value beyond the single range, typed in the Data Editor, pasted or made
-// by the calculator's scaling, refuses the save in every version: the file
-// stays as it was and the collection unsaved, as for a wavelength beyond Int16.
+// A value beyond the single range, pasted, refuses the save in every version:
+// the file stays as it was and the collection unsaved, as for a wavelength
+// beyond Int16. Typed in the Data Editor or made by the calculator's scaling,
+// it is refused before the specimen is made.
 TEST_F(SaveTest, AValueBeyondTheSingleRangeRefusesEverySaveAndKeepsTheFile)
 {
     win->show();
@@ -410,8 +411,7 @@ TEST_F(SaveTest, AValueBeyondTheSingleRangeRefusesEverySaveAndKeepsTheFile)
         calc->FldVal1->setText("1e40");
         calc->BtnCalculate_Action();
     };
-    const std::pair<const char*, std::function<void()>> sources[] = {
-        {"typed", typed}, {"pasted", pasted}, {"b scaled by", scaled}};
+    const std::pair<const char*, std::function<void()>> sources[] = {{"pasted", pasted}};
     std::vector<std::string> files;
     for (const char* name : {"Set.vantorel", "Set.vt3", "Set.vtc"})
         files.push_back(SaveAs(name));
@@ -439,5 +439,19 @@ TEST_F(SaveTest, AValueBeyondTheSingleRangeRefusesEverySaveAndKeepsTheFile)
         }
         win->Session().RemoveRows({static_cast<int64_t>(good)});
     }
+
+    const std::pair<std::function<void()>, const char*> refused[] = {
+        {typed, "The value at 390 nm is too large to hold."},
+        {scaled, "** Error ** The result \"b scaled by 1e40\" has a value at 380 nm too large to hold. "
+                 "Nothing was scaled."}};
+    for (const auto& [add, message] : refused) {
+        SCOPED_TRACE(message);
+        rec.Messages.clear();
+        add();
+        EXPECT_EQ(win->ListModel()->rowCount(), good);
+        ASSERT_FALSE(rec.Messages.empty());
+        EXPECT_EQ(rec.Messages.back().Text, message);
+    }
+    delete WinEditData::Existing();
     delete WinCalculate::Instance();
 }

@@ -5,6 +5,7 @@
 #include "specimen/Specimen.h"
 #include "support/TopLevelWindows.h"
 #include "support/AppWindowTest.h"
+#include "support/FiniteColorimetry.h"
 
 #include <QApplication>
 #include <QDate>
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -160,6 +162,78 @@ TEST_F(MakeLightSource, BadInputShowsTheFirstFailingMessageAndAddsNothing)
         EXPECT_EQ(rec.Messages[0].Text, c.message);
         EXPECT_TRUE(coll->Collection().spec.empty());
         EXPECT_EQ(win->FldNumIllum->text().toStdString(), c.quantity);
+    }
+}
+
+TEST_F(MakeLightSource, EveryTemperatureMakesFiniteLightsOrIsRefusedBeforeAnyIsMade)
+{
+    // A Planckian below about 80 K holds values past the largest single a
+    // document stores (below about 10 K past the largest double); daylight
+    // has finite limits at both ends.
+    const std::string coldPrefix = "Error: The illuminant \"";
+    struct Case {
+        bool planckian;
+        const char *initial, *increment, *quantity;
+        std::size_t made;
+        std::string message;  // its start, where nothing is made
+    };
+    const std::string notPositive = "Error: CCT values must be greater than 0.";
+    const std::string stepNotPositive = "Error: CCT increment values must be greater than 0.";
+    const Case cases[] = {
+        {true, "1.7976931348623157e308", "100", "1", 1, ""},
+        {true, "1.7e308", "100", "1", 1, ""},
+        {true, "1e308", "100", "1", 1, ""},
+        {true, "3.4e38", "100", "1", 1, ""},
+        {true, "1e20", "100", "1", 1, ""},
+        {true, "100", "100", "2", 2, ""},
+        {true, "80", "100", "1", 0, coldPrefix + "P80\" has a value at 780 nm too large to hold."},
+        {true, "36", "100", "1", 0, coldPrefix + "P36\" has a value at"},
+        {true, "30", "100", "1", 0, coldPrefix + "P30\" has a value at"},
+        {true, "10", "100", "1", 0, coldPrefix + "P10\" has a value at"},
+        {true, "1", "100", "1", 0, coldPrefix + "P1\" has a value at"},
+        {true, "1e-308", "100", "1", 0, coldPrefix + "P0\" has a value at"},
+        {true, "5e-324", "100", "1", 0, coldPrefix + "P0\" has a value at"},
+        // Only the first of a series is too cold: none is made.
+        {true, "50", "1000", "3", 0, coldPrefix + "P50\" has a value at"},
+        {true, "-1.7976931348623157e308", "100", "1", 0, notPositive},
+        {true, "-3.4e38", "100", "1", 0, notPositive},
+        {true, "-5e-324", "100", "1", 0, notPositive},
+        {true, "5000", "3.4e38", "2", 2, ""},
+        {true, "5000", "1.7976931348623157e308", "2", 2, ""},
+        {true, "5000", "5e-324", "2", 2, ""},
+        {true, "5000", "-1e308", "2", 0, stepNotPositive},
+        {true, "1.7e308", "1e308", "2", 0, "Error: The CCT of illuminant 2 is too large to hold."},
+        {false, "1.7e308", "1e308", "3", 0, "Error: The CCT of illuminant 2 is too large to hold."},
+        {false, "1.7976931348623157e308", "100", "1", 1, ""},
+        {false, "1e308", "100", "1", 1, ""},
+        {false, "3.4e38", "100", "1", 1, ""},
+        {false, "1", "10", "4", 4, ""},
+        {false, "36", "100", "1", 1, ""},
+        {false, "1e-308", "100", "1", 1, ""},
+        {false, "5e-324", "100", "1", 1, ""},
+        {false, "5000", "3.4e38", "2", 2, ""},
+    };
+    WinCollection* coll = application->NewCollectionWindow();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.planckian ? "P " : "D ") + c.initial + " + " + c.increment + " x " + c.quantity);
+        rec.Messages.clear();
+        const std::size_t before = coll->Collection().spec.size();
+        Create(c.planckian, c.initial, c.increment, c.quantity);
+        const auto& spec = coll->Collection().spec;
+        ASSERT_EQ(spec.size(), before + c.made);
+        if (c.made == 0) {
+            ASSERT_EQ(rec.Messages.size(), 1u);
+            EXPECT_EQ(rec.Messages[0].Text.substr(0, c.message.size()), c.message) << rec.Messages[0].Text;
+            EXPECT_EQ(win->FldInitialCCT->text().toStdString(), c.initial);
+            EXPECT_EQ(win->FldCCTInc->text().toStdString(), c.increment);
+            continue;
+        }
+        EXPECT_TRUE(rec.Messages.empty());
+        for (std::size_t k = before; k < spec.size(); ++k) {
+            EXPECT_EQ(NonFiniteColorimetry(*spec[k]), std::vector<std::string>{}) << spec[k]->Id1;
+            for (int i = 0; i < 401; ++i)
+                ASSERT_LT(std::fabs(spec[k]->DataOriginal[i]), 3.5e38) << spec[k]->Id1 << " at " << 380 + i;
+        }
     }
 }
 

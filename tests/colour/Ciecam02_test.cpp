@@ -232,6 +232,27 @@ TEST(XYZtoCIECAM02, EachCallTakesItsOwnWhiteAndLuminance)
     EXPECT_EQ(compute(viewings[0], 0.59).v[0], dim.v[0]);
 }
 
+TEST(XYZtoCIECAM02, EveryPositiveAdaptingLuminanceGivesFiniteValues)
+{
+    // M = C FL^0.25: FL worked in extended precision, where 5 La is finite
+    // for every double. It grows as (5 La)^(1/3) once k^4 is negligible.
+    const auto flRoot = [](double La) {
+        const long double five = 5.0L * La, k = 1.0L / (five + 1.0L), k4 = k * k * k * k;
+        return std::pow(0.2L * k4 * five + 0.1L * (1.0L - k4) * (1.0L - k4) * std::cbrt(five), 0.25L);
+    };
+    for (double La : {5e-324, 1e-308, 0.1, 318.31, 3e307, 3.5e307, 3.6e307, 1e308, 1.7e308,
+                      std::numeric_limits<double>::max()}) {
+        SCOPED_TRACE(La);
+        double J, C, M, h, ac, bc;
+        XYZtoCIECAM02(19.31, 23.93, 10.14, 95.047, 100, 108.883, La, 0.69, 1.0, 1.0, J, C, M, h, ac, bc);
+        for (double v : {J, C, M, h, ac, bc})
+            EXPECT_TRUE(std::isfinite(v)) << J << " " << C << " " << M << " " << h << " " << ac << " " << bc;
+        if (La >= 0.1) {
+            EXPECT_NEAR(M / C, flRoot(La), 1e-12 * flRoot(La));
+        }
+    }
+}
+
 // Many colours under one white give what one call gives each, to the bit, in
 // every build of the steps taken side by side: colours in and out of gamut (a
 // negative cone response, compressed by its magnitude), black, a value that is

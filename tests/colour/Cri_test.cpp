@@ -101,6 +101,29 @@ TEST_F(Cri, DuvIsMeasuredFromThePlanckianLocusAlsoAbove5000K)
     EXPECT_NEAR(duv, -0.0037, 0.0001);
 }
 
+TEST_F(Cri, ALightWithNegativePowerGetsNoIndicesRatherThanNaN)
+{
+    // Daylight far below 4000 K is extrapolated into negative power; its
+    // chromaticity still finds a CCT, but some samples render at a negative Y.
+    FillTables();
+    std::vector<double> spd(401);
+    for (double T : {500.0, 36.0, 1e-308}) {
+        SCOPED_TRACE(T);
+        ColorModule::CreateDIlluminant(T, spd);
+        ASSERT_LT(*std::min_element(spd.begin(), spd.end()), 0.0);
+        Specimen light = LightOnTheGrid(spd);
+        light.ComputeColorimetry(0, Illuminant(4), false, nullptr, false, nullptr, 64.0, 0.69, 1.0, 1.0,
+                                 IdentityMatrix(), 1.0, 0);
+        ASSERT_GE(light.CCT, 1000.0);
+        EXPECT_FALSE(light.CRIAvailable);
+        EXPECT_FALSE(light.TMAvailable);
+        EXPECT_EQ(light.CRI8, 0.0);
+        EXPECT_EQ(light.CRI14, 0.0);
+        for (std::size_t j = 0; j < 14; ++j)
+            EXPECT_EQ(light.CRIR[j], 0.0) << j;
+    }
+}
+
 TEST_F(Cri, TheCctIsRoundedAndOnlyAcceptedFrom1000To25000K)
 {
     struct Case {

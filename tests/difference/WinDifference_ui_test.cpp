@@ -288,6 +288,7 @@ TEST_F(DifferenceWindowTest, ThresholdAndWeightFieldsTakeNumbersOnly)
         {w->FldThreshdEab, "abc", &w->ThreshdEab, "2.5"}, {w->FldThreshdEab, "-1", &w->ThreshdEab, "2.5"},
         {w->FldThreshdEab, "", &w->ThreshdEab, "2.5"},    {w->FldCMCl, "0", &w->CMCl, "1"},
         {w->Fld2000kH, "-2", &w->kH2000, "1"},            {w->FldCIECAM02La, "0", &w->LuminanceAmbient, "200"},
+        {w->Fld1994kL, "9e-101", &w->kL94, "1"},
         {w->FldCIECAM02La, "x", &w->LuminanceAmbient, "200"},
     };
     for (const Refused& c : cases) {
