@@ -44,6 +44,7 @@ set(vantorel_long_tests
   ListTest.EachInspectorRowShowsWritesTabsAndLocksTheMemberItNames 4 6
   EditKeys.EachKeyDoesWhatQtAndItsWindowMakeOfIt 2 5
   OpenMemory.WhatTheGuardAdmitsOpensAndWhatCannotFitIsRefused 5 0
+  OpenMemory.TheLeastLimitThatAdmitsAFileAdmitsItWhereverItsPagesWereRead 5 0
   PreferencesTest.ATruncatedOrCorruptFileNeverBreaksTheSettings 1 5
   LongNameTest.AnEditOfALongTextKeepsWhatTheFieldDidNotShow 2 5
 )

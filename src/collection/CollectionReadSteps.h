@@ -127,9 +127,10 @@ extern const uint64_t kReadThreadsKeep;
 uint64_t ReadMemory(const CollectionReadThreads& threads);
 
 // A document file's bytes; false with `error` set where there are none to read
-// or no memory for them.
-bool ReadDocumentBytes(const std::string& path, FileBytes& bytes, std::string& error,
-                       const CollectionReadThreads& threads);
+// or no memory for them. Where `threads` were given no memory figure, they
+// are given what the read may count on beside the bytes, as it was before
+// they came in.
+bool ReadDocumentBytes(const std::string& path, FileBytes& bytes, std::string& error, CollectionReadThreads& threads);
 
 // Once a document has read whole, the temporary files killed saves of it left
 // beside it go (RemoveStaleTemps), as no later save of it may come. A document

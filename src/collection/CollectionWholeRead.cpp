@@ -180,16 +180,19 @@ uint64_t ReadMemory(const CollectionReadThreads& threads)
     return machine > kReadThreadsKeep ? machine - kReadThreadsKeep : 0;
 }
 
-bool ReadDocumentBytes(const std::string& path, FileBytes& bytes, std::string& error,
-                       const CollectionReadThreads& threads)
+bool ReadDocumentBytes(const std::string& path, FileBytes& bytes, std::string& error, CollectionReadThreads& threads)
 {
     error = CollectionFileProblem(path);
     if (!error.empty())
         return false;
+    // Asked before the bytes come in: what reading them charges beside them
+    // (the page cache a file read cold brings, the kernel's own pages for it)
+    // is given back before the memory runs out, however the file was cached.
+    const uint64_t memory = ReadMemory(threads);
     std::error_code ec;
     // The file's bytes are all held while they are read.
     const auto size = std::filesystem::file_size(path, ec);
-    if (!ec && !SpecimenMemory::FitsIn(ReadMemory(threads), 0, 0, size / 2)) {
+    if (!ec && size > memory) {
         error = SpecimenMemory::kStorageMessage;
         return false;
     }
@@ -204,6 +207,9 @@ bool ReadDocumentBytes(const std::string& path, FileBytes& bytes, std::string& e
         error = SpecimenMemory::kStorageMessage;
         return false;
     }
+    // The records count on what is left beside the bytes; 0 would be asked anew.
+    if (!threads.MemoryBytes)
+        threads.MemoryBytes = std::max<uint64_t>(memory > bytes.size() ? memory - bytes.size() : 0, 1);
     return true;
 }
 
@@ -255,9 +261,12 @@ bool ReadCollectionDocumentFile(const std::string& path, CollectionDocument& res
 {
     result = CollectionDocument{};
     FileBytes bytes;
-    if (!ReadDocumentBytes(path, bytes, error, options.Threads ? *options.Threads : CollectionReadThreads{}))
+    CollectionReadThreads threads = options.Threads ? *options.Threads : CollectionReadThreads{};
+    if (!ReadDocumentBytes(path, bytes, error, threads))
         return false;
-    const bool whole = ReadCollectionDocument({bytes.data(), bytes.size()}, result, error, options);
+    CollectionReadOptions counted = options;
+    counted.Threads = &threads;
+    const bool whole = ReadCollectionDocument({bytes.data(), bytes.size()}, result, error, counted);
     if (whole)
         RemoveKilledSaveTemps(path);
     return whole;

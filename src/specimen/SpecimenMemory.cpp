@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 
 #if __has_include(<unistd.h>)
@@ -132,14 +133,34 @@ bool ReadNumberFile(const std::string& path, uint64_t& value)
     return read;
 }
 
+// What the process maps and holds resident of files, its code and libraries
+// among them, and of shared memory (RssFile and RssShmem), in bytes.
+uint64_t OwnMappedPages()
+{
+    FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f)
+        return 0;
+    char line[256];
+    uint64_t bytes = 0;
+    while (std::fgets(line, sizeof line, f)) {
+        unsigned long long kib = 0;
+        if (std::sscanf(line, "RssFile: %llu kB", &kib) == 1 || std::sscanf(line, "RssShmem: %llu kB", &kib) == 1)
+            bytes = Add(bytes, Mul(kib, 1024));
+    }
+    std::fclose(f);
+    return bytes;
+}
+
 // The page cache a group holds that the kernel takes back when the group
 // needs memory: its clean file pages, used lately or not (a document the
 // group has just read is as much cache as one read elsewhere), less those
-// still to be written out and those mapped, the program's own code and
-// libraries among them: taking them back would cost it its code. Shared
+// still to be written out and those other programs map: taking them back
+// would cost them their code. This process's own mapped pages, up to `own`,
+// count as cache: read elsewhere they are no charge of the group's, and read
+// in it (after the caches were dropped) they must weigh no more. Shared
 // memory (which version 2's "file" counts too) lies outside the file lists
 // and stays counted.
-uint64_t ReclaimableCache(const std::string& statFile, bool version1)
+uint64_t ReclaimableCache(const std::string& statFile, bool version1, uint64_t own)
 {
     FILE* f = std::fopen(statFile.c_str(), "r");
     if (!f)
@@ -149,17 +170,20 @@ uint64_t ReclaimableCache(const std::string& statFile, bool version1)
     const char* const dirtyName = version1 ? "total_dirty" : "file_dirty";
     const char* const writebackName = version1 ? "total_writeback" : "file_writeback";
     const char* const mappedName = version1 ? "total_mapped_file" : "file_mapped";
-    uint64_t file = 0, kept = 0;
+    uint64_t file = 0, kept = 0, mapped = 0;
     char name[64];
     unsigned long long value = 0;
     while (std::fscanf(f, "%63s %llu", name, &value) == 2) {
         const std::string key(name);
         if (key == activeName || key == inactiveName)
             file = Add(file, value);
-        else if (key == dirtyName || key == writebackName || key == mappedName)
+        else if (key == dirtyName || key == writebackName)
             kept = Add(kept, value);
+        else if (key == mappedName)
+            mapped = value;
     }
     std::fclose(f);
+    kept = Add(kept, mapped > own ? mapped - own : 0);
     return file > kept ? file - kept : 0;
 }
 
@@ -171,6 +195,7 @@ uint64_t ReclaimableCache(const std::string& statFile, bool version1)
 uint64_t ControlGroupLeft(uint64_t bound)
 {
     uint64_t left = kMax;
+    std::optional<uint64_t> own;
     FILE* f = std::fopen("/proc/self/cgroup", "r");
     if (!f)
         return left;
@@ -206,7 +231,9 @@ uint64_t ControlGroupLeft(uint64_t bound)
             uint64_t max = 0, current = 0;
             if (ReadNumberFile(dir + "/" + maxName, max) && ReadNumberFile(dir + "/" + currentName, current)
                 && (max > current ? max - current : 0) < std::min(left, bound)) {
-                const uint64_t cache = ReclaimableCache(dir + "/memory.stat", !controllers.empty());
+                if (!own)
+                    own = OwnMappedPages();
+                const uint64_t cache = ReclaimableCache(dir + "/memory.stat", !controllers.empty(), *own);
                 const uint64_t used = current > cache ? current - cache : 0;
                 left = std::min(left, max > used ? max - used : 0);
             }

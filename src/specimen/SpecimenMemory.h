@@ -82,8 +82,9 @@ uint64_t SpecimenBytes(const Specimen& s, bool laid = false);
 // other programs plus free swap, but no more than the process's address-space
 // limit or its control group's memory limit leaves (of which the group's
 // clean page cache counts as free, whoever read it: the kernel takes it back
-// before it runs out; mapped files, the program's code, stay counted). The
-// largest value where none of them can be asked.
+// before it runs out; files other programs map stay counted, while this
+// program's own code weighs alike wherever it was read). The largest value
+// where none of them can be asked.
 uint64_t AvailableBytes();
 
 // What the machine itself can still give, as AvailableBytes says, whatever

@@ -19,7 +19,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdlib>
+#include <functional>
+#include <string>
 #include <sstream>
 #include <vector>
 
@@ -66,6 +69,9 @@ struct Run {
     uint64_t cache = 0;
     bool work = false;
     bool readFirst = false;
+    // The program the child runs, started inside the group; empty: this one,
+    // started outside it.
+    fs::path program = {};
 };
 
 // The group's file pages, in use or not.
@@ -82,13 +88,15 @@ uint64_t FilePages(const fs::path& group)
     return pages;
 }
 
-// Reads the whole of `path`, as a reader of it leaves its pages cached.
+// Reads the whole of `path`, as a reader of it leaves its pages cached,
+// through a block on the stack: one on the heap could stay with the process
+// and be counted against the open that follows.
 bool ReadThrough(const fs::path& path)
 {
     const int fd = ::open(path.c_str(), O_RDONLY);
     if (fd < 0)
         return false;
-    std::vector<char> block(kMiB);
+    std::array<char, 64 * 1024> block;
     ssize_t got = 0;
     while ((got = ::read(fd, block.data(), block.size())) > 0) {
     }
@@ -183,11 +191,19 @@ int Open(const fs::path& file, const Run& run)
     for (char** e = environ; *e; ++e)
         envp.push_back(*e);
     envp.push_back(nullptr);
-    std::string program = "/proc/self/exe";
-    std::vector<char*> argv{program.data(), const_cast<char*>(filter.c_str()), nullptr};
+    // A program of its own starts inside the group, so that the pages it
+    // reads first, its code among them, are charged there.
+    std::vector<std::string> args{"/proc/self/exe", filter};
+    if (!run.program.empty())
+        args = {"/bin/sh", "-c", "echo $$ > \"$1\" && exec \"$0\" \"$2\"", run.program.string(),
+                (group / "cgroup.procs").string(), filter};
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
     pid_t child = 0;
     int status = 0;
-    const bool waited = ::posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) == 0
+    const bool waited = ::posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), envp.data()) == 0
                         && ::waitpid(child, &status, 0) == child;
     std::error_code ec;
     fs::remove(group, ec);
@@ -210,6 +226,22 @@ uint64_t GuardsFigure(const fs::path& file)
     for (int32_t i = 0; i < count; ++i)
         asked += CollectionFormat::SkipRecord(r, version).bytes;
     return asked;
+}
+
+// The least limit, to a quarter MiB, above `refused` and at most `admitted`,
+// that admits `file` opened as `run` says, each open readied by `ready`.
+uint64_t LeastLimit(const fs::path& file, Run run, uint64_t refused, uint64_t admitted,
+                    const std::function<void()>& ready)
+{
+    while (admitted - refused > kMiB / 4) {
+        run.limit = (refused + admitted) / 2 / 4096 * 4096;
+        ready();
+        const int outcome = Open(file, run);
+        if (outcome != Opened && outcome != Refused)
+            return 0;
+        (outcome == Opened ? admitted : refused) = run.limit;
+    }
+    return admitted;
 }
 
 class OpenMemory : public ::testing::Test {
@@ -296,4 +328,30 @@ TEST_F(OpenMemory, AFileIsAdmittedAlikeWhoeverReadItsPagesFirst)
         GTEST_SKIP() << "the temporary folder keeps no page cache";
     EXPECT_STREQ(Name(outcome), Name(Opened)) << "with the pages read inside the group, " << slack / 1024
                                               << " KiB over the guard's figure";
+}
+
+// After a drop of the caches, the pages a program reads first are charged to
+// its group: the document's and the program's own code. The kernel takes
+// them back before the group runs out, so the least limit that admits a
+// document read elsewhere admits it read in the group and read from the disk
+// by a program whose code was read there too (a copy of this one).
+TEST_F(OpenMemory, TheLeastLimitThatAdmitsAFileAdmitsItWhereverItsPagesWereRead)
+{
+    const fs::path file = Document(0, 20000);
+    const fs::path program = folder_ / "program";
+    ASSERT_TRUE(fs::copy_file("/proc/self/exe", program));
+    const uint64_t least = LeastLimit(file, {.program = program}, 64 * kMiB, 512 * kMiB, [&] {
+        ASSERT_TRUE(ReadThrough(file) && ReadThrough(program));
+    });
+    ASSERT_GT(least, 0u) << "an open failed otherwise";
+    // The group's count moves a little from one run to the next.
+    const uint64_t limit = least + kMiB / 2;
+    SCOPED_TRACE(testing::Message() << "least limit read elsewhere " << least / 1024 << " KiB");
+    ASSERT_TRUE(Evict(file) && ReadThrough(program));
+    const int inside = Open(file, {.limit = limit, .readFirst = true, .program = program});
+    if (inside == NoCache)
+        GTEST_SKIP() << "the temporary folder keeps no page cache";
+    EXPECT_STREQ(Name(inside), Name(Opened)) << "read in the group";
+    ASSERT_TRUE(Evict(file) && Evict(program));
+    EXPECT_STREQ(Name(Open(file, {.limit = limit, .program = program})), Name(Opened)) << "read from the disk";
 }
