@@ -1,17 +1,8 @@
 #include "specimen/PasteMemory.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace SpecimenMemory {
-
-namespace {
-
-constexpr uint64_t kMax = std::numeric_limits<uint64_t>::max();
-uint64_t Add(uint64_t a, uint64_t b) { return a > kMax - b ? kMax : a + b; }
-uint64_t Mul(uint64_t a, uint64_t b) { return b != 0 && a > kMax / b ? kMax : a * b; }
-
-} // namespace
 
 void PasteCount::Add(const RecordShape& record)
 {

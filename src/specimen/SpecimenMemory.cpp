@@ -75,9 +75,6 @@ uint64_t TextBlock(std::size_t length)
     return length <= kInsideString ? 0 : HeapBlock(std::max(length, 2 * kInsideString) + 1);
 }
 
-uint64_t Add(uint64_t a, uint64_t b) { return a > kMax - b ? kMax : a + b; }
-uint64_t Mul(uint64_t a, uint64_t b) { return b != 0 && a > kMax / b ? kMax : a * b; }
-
 #if defined(__linux__)
 // "MemAvailable:" and "SwapFree:" of /proc/meminfo, in bytes.
 bool ReadMeminfo(uint64_t& available)

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 class Specimen;
 
@@ -19,6 +20,17 @@ inline constexpr const char* kNotEnoughMessage = "There is not enough memory to 
 inline constexpr const char* kImportMessage = "** Error ** There is not enough memory to import the file.";
 // A copy of specimens to the clipboard that its text would not fit.
 inline constexpr const char* kCopyMemoryMessage = "** Error ** There is not enough memory to copy the specimens.";
+
+// Byte counts that stop at the largest count instead of wrapping round: a
+// crafted count must never add up to something small that fits.
+inline uint64_t Add(uint64_t a, uint64_t b)
+{
+    return a > std::numeric_limits<uint64_t>::max() - b ? std::numeric_limits<uint64_t>::max() : a + b;
+}
+inline uint64_t Mul(uint64_t a, uint64_t b)
+{
+    return b != 0 && a > std::numeric_limits<uint64_t>::max() / b ? std::numeric_limits<uint64_t>::max() : a * b;
+}
 
 // What a collection window keeps for one row of its list beside the
 // specimen: the row's record (under half of it) and what the list's view
