@@ -58,17 +58,8 @@ std::ostream& operator<<(std::ostream& out, const After& a)
                << a.Prompts << " prompts, holds \"" << a.Holds << "\"";
 }
 
-class EditKeys : public CollectionWindowTest {
+class EditKeys : public CollectionAndToolWindowsTest {
 protected:
-    void TearDown() override
-    {
-        for (auto& w : windows)
-            if (w)
-                w->Session().SetModified(false);
-        DeleteAllWindows();
-        CollectionWindowTest::TearDown();
-    }
-
     // A window with its focus where the key goes, shown and active.
     static bool Focus(QWidget* control)
     {

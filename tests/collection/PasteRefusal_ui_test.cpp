@@ -18,7 +18,6 @@
 #include "search/WinSearch.h"
 #include "specimen/SpecimenMemory.h"
 #include "support/SmallMachine.h"
-#include "support/TopLevelWindows.h"
 #include "ui/WindowRegistry.h"
 
 #include <QTableWidget>
@@ -29,19 +28,7 @@
 
 namespace {
 
-// The tool windows exist once: each goes with the test, so a later test
-// never meets the sets and lists this one pasted.
-class PasteRefusal : public CollectionWindowTest {
-protected:
-    void TearDown() override
-    {
-        for (auto& w : windows)
-            if (w)
-                w->Session().SetModified(false);
-        DeleteAllWindows();
-        CollectionWindowTest::TearDown();
-    }
-};
+using PasteRefusal = CollectionAndToolWindowsTest;
 
 // One window's paste: made ready, given through its Edit Paste handler, and
 // what it holds (rows, or sets for Graph 2D) and shows beside them.

@@ -7,6 +7,7 @@
 #include "collection/WinCollection.h"
 #include "specimen/Specimen.h"
 #include "support/AppWindowTest.h"
+#include "support/TopLevelWindows.h"
 #include "ui/WindowRegistry.h"
 
 #include <QApplication>
@@ -101,4 +102,19 @@ protected:
     }
 
     std::vector<QPointer<WinCollection>> windows;
+};
+
+// Collection windows beside tool windows that exist once (Difference, Graph
+// 2D, the Calculator ...): every window goes with the test, so a later test
+// never meets the lists and sets this one left.
+class CollectionAndToolWindowsTest : public CollectionWindowTest {
+protected:
+    void TearDown() override
+    {
+        for (auto& w : windows)
+            if (w)
+                w->Session().SetModified(false);
+        DeleteAllWindows();
+        CollectionWindowTest::TearDown();
+    }
 };
