@@ -156,8 +156,8 @@ uint64_t OwnMappedPages()
 // count as cache: read elsewhere they are no charge of the group's, and read
 // in it (after the caches were dropped) they must weigh no more. Shared
 // memory (which version 2's "file" counts too) lies outside the file lists
-// and stays counted.
-uint64_t ReclaimableCache(const std::string& statFile, bool version1, uint64_t own)
+// and stays counted. Version 2's kernel memory is set in `kernel`.
+uint64_t ReclaimableCache(const std::string& statFile, bool version1, uint64_t own, uint64_t& kernel)
 {
     FILE* f = std::fopen(statFile.c_str(), "r");
     if (!f)
@@ -178,6 +178,8 @@ uint64_t ReclaimableCache(const std::string& statFile, bool version1, uint64_t o
             kept = Add(kept, value);
         else if (key == mappedName)
             mapped = value;
+        else if (!version1 && key == "kernel")
+            kernel = value;
     }
     std::fclose(f);
     kept = Add(kept, mapped > own ? mapped - own : 0);
@@ -187,8 +189,9 @@ uint64_t ReclaimableCache(const std::string& statFile, bool version1, uint64_t o
 // What the memory limits of the process's control group and of the groups
 // above it leave (version 2), or of its memory group (version 1), exact
 // where it is below `bound`: a group whose limit leaves `bound` even with
-// all its page cache counted as used cannot bring the figure below it, and
-// is not asked for its cache (its memory.stat costs more than the rest).
+// all its page cache and kernel reserve counted as used cannot bring the
+// figure below it, and is not asked for its cache (its memory.stat costs
+// more than the rest).
 uint64_t ControlGroupLeft(uint64_t bound)
 {
     uint64_t left = kMax;
@@ -226,13 +229,21 @@ uint64_t ControlGroupLeft(uint64_t bound)
         while (true) {
             const std::string dir = root + (group == "/" ? "" : group);
             uint64_t max = 0, current = 0;
-            if (ReadNumberFile(dir + "/" + maxName, max) && ReadNumberFile(dir + "/" + currentName, current)
-                && (max > current ? max - current : 0) < std::min(left, bound)) {
-                if (!own)
-                    own = OwnMappedPages();
-                const uint64_t cache = ReclaimableCache(dir + "/memory.stat", !controllers.empty(), *own);
-                const uint64_t used = current > cache ? current - cache : 0;
-                left = std::min(left, max > used ? max - used : 0);
+            if (ReadNumberFile(dir + "/" + maxName, max) && ReadNumberFile(dir + "/" + currentName, current)) {
+                const uint64_t reserve = KernelReserve(max);
+                const uint64_t mostUsed = Add(current, reserve);
+                if ((max > mostUsed ? max - mostUsed : 0) < std::min(left, bound)) {
+                    if (!own)
+                        own = OwnMappedPages();
+                    uint64_t kernel = 0;
+                    const bool version1 = !controllers.empty();
+                    const uint64_t cache = ReclaimableCache(dir + "/memory.stat", version1, *own, kernel);
+                    if (version1 && !ReadNumberFile(dir + "/memory.kmem.usage_in_bytes", kernel))
+                        kernel = 0;
+                    uint64_t used = current > cache ? current - cache : 0;
+                    used = Add(used - std::min(used, kernel), std::max(kernel, reserve));
+                    left = std::min(left, max > used ? max - used : 0);
+                }
             }
             if (group.empty() || group == "/")
                 break;
@@ -306,6 +317,15 @@ uint64_t RecordBytes(const RecordShape& r, bool laid)
         bytes = Add(bytes, LightMetricsBytes() + grid);
     return bytes;
 }
+
+// What a group under `limit` counts for its kernel memory in place of what
+// it is charged: once the caches were dropped it is also charged the dentries
+// and inodes of every file this program opens, which weigh nothing where
+// another program read them first, so the charge as it stands gave one file
+// two verdicts. The reserve covers the page tables for all the group's memory
+// and a process's kernel stacks, dentries and inodes; a group charged more
+// counts its charge.
+uint64_t KernelReserve(uint64_t limit) { return Add(limit / 512, uint64_t{4} << 20); }
 
 uint64_t AvailableBytes()
 {

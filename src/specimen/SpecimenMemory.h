@@ -95,9 +95,14 @@ uint64_t SpecimenBytes(const Specimen& s, bool laid = false);
 // limit or its control group's memory limit leaves (of which the group's
 // clean page cache counts as free, whoever read it: the kernel takes it back
 // before it runs out; files other programs map stay counted, while this
-// program's own code weighs alike wherever it was read). The largest value
-// where none of them can be asked.
+// program's own code weighs alike wherever it was read, and the group's kernel
+// memory counts as a share of its limit, or as charged where that is more).
+// The largest value where none of them can be asked.
 uint64_t AvailableBytes();
+
+// What a memory group under `limit` counts for its kernel memory at the
+// least (AvailableBytes).
+uint64_t KernelReserve(uint64_t limit);
 
 // What the machine itself can still give, as AvailableBytes says, whatever
 // a test has told this process.

@@ -7,6 +7,7 @@
 
 #include "common/Sanitizers.h"
 #include "formats/TextImports.h"
+#include "specimen/SpecimenMemory.h"
 #include "support/LongLineFiles.h"
 #include "support/MemoryGroup.h"
 #include "support/TempFolder.h"
@@ -69,7 +70,10 @@ protected:
             desktop::RunFor(200);
 
             const uint64_t used = NumberIn(GroupFile(group, "memory.current", "memory.usage_in_bytes"));
-            const uint64_t limit = used + ImportNeededBytes(fs::file_size(path)) + slack;
+            const uint64_t asked = used + ImportNeededBytes(fs::file_size(path)) + slack;
+            // The guard counts the group's kernel memory as at least its share of
+            // the limit, which stays under that of twice the limit asked.
+            const uint64_t limit = asked + SpecimenMemory::KernelReserve(2 * asked);
             EXPECT_TRUE(WriteTo(GroupFile(group, "memory.max", "memory.limit_in_bytes"), std::to_string(limit)));
             input.Key(XK_Return);
 
