@@ -23,18 +23,8 @@ namespace {
 
 constexpr int64_t kD50 = 2, kD65 = 4, kIllA = 0, kF11 = 14;
 
-class CopiedConditions : public CollectionWindowTest {
+class CopiedConditions : public CollectionAndToolWindowsTest {
 protected:
-    void TearDown() override
-    {
-        for (auto& w : windows)
-            if (w)
-                w->Session().SetModified(false);
-        windows.clear();
-        DeleteAllWindows();
-        CollectionWindowTest::TearDown();
-    }
-
     // Conditions far from every default: the 10° observer, a dim surround, La 64.
     static void Condition(WinCollection& w, int64_t illuminant)
     {
