@@ -18,13 +18,16 @@ Platform& platform()
     throw std::logic_error("No platform is installed");
 }
 
-bool Platform::ReadClipboardText(const std::function<void(std::string_view)>& read)
+Platform::ClipboardRead Platform::ReadClipboardText(const std::function<void(std::string_view)>& read,
+                                                    ClipboardKind kind)
 {
+    if (kind != ClipboardKind::Clipboard)
+        return ClipboardRead::Empty;
     const std::string text = ClipboardText();
     if (text.empty())
-        return false;
+        return ClipboardRead::Empty;
     read(text);
-    return true;
+    return ClipboardRead::Read;
 }
 
 void setPlatform(Platform* p) { gInstalled = p; }

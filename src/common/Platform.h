@@ -95,10 +95,19 @@ public:
 
     virtual std::string ClipboardText() = 0;
     virtual void SetClipboardText(const std::string& text) = 0;
+    // Which text a paste reads: the clipboard's, or X11's selection (PRIMARY),
+    // which a middle click pastes.
+    enum class ClipboardKind { Clipboard, Selection };
+    enum class ClipboardRead {
+        Empty,    // no text: `read` was not called
+        Read,     // `read` was handed the text
+        TooLarge, // the text could not be held in the memory left: nothing read
+    };
     // Hands `read` the clipboard's text as UTF-8, where it lies when the
     // platform can, so a paste of many megabytes holds it once; the view
-    // lasts for the call. False, without a call, when it holds no text.
-    virtual bool ReadClipboardText(const std::function<void(std::string_view)>& read);
+    // lasts for the call.
+    virtual ClipboardRead ReadClipboardText(const std::function<void(std::string_view)>& read,
+                                            ClipboardKind kind = ClipboardKind::Clipboard);
 
     // Per-user folders, without a trailing separator; empty when the
     // platform has none. The preferences folder holds the preferences file;

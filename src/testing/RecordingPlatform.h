@@ -64,6 +64,7 @@ public:
     std::deque<bool> PrintAnswers;
 
     std::string Clipboard;
+    std::string Selection; // X11's PRIMARY
 
     // Every PDF document made, in order, with what was drawn into it.
     std::vector<std::shared_ptr<PdfRecord>> PdfDocuments;
@@ -106,12 +107,14 @@ public:
     std::unique_ptr<PdfDocument> NewPdfDocument(double pageWidth, double pageHeight) override;
     std::string ClipboardText() override { return Clipboard; }
     void SetClipboardText(const std::string& text) override { Clipboard = text; }
-    bool ReadClipboardText(const std::function<void(std::string_view)>& read) override
+    ClipboardRead ReadClipboardText(const std::function<void(std::string_view)>& read,
+                                    ClipboardKind kind = ClipboardKind::Clipboard) override
     {
-        if (Clipboard.empty())
-            return false;
-        read(Clipboard);
-        return true;
+        const std::string& text = kind == ClipboardKind::Clipboard ? Clipboard : Selection;
+        if (text.empty())
+            return ClipboardRead::Empty;
+        read(text);
+        return ClipboardRead::Read;
     }
     std::string PreferencesFolder() override;
     std::string ApplicationDataFolder() override;

@@ -548,20 +548,24 @@ std::string QtPlatform::ClipboardText()
     return QGuiApplication::clipboard()->text().toStdString();
 }
 
-bool QtPlatform::ReadClipboardText(const std::function<void(std::string_view)>& read)
+Platform::ClipboardRead QtPlatform::ReadClipboardText(const std::function<void(std::string_view)>& read,
+                                                      ClipboardKind kind)
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
+    const QClipboard::Mode mode = kind == ClipboardKind::Selection ? QClipboard::Selection : QClipboard::Clipboard;
+    if (mode == QClipboard::Selection && !clipboard->supportsSelection())
+        return ClipboardRead::Empty;
     // Our own text is still the UTF-8 it was set as: the array shares those
     // bytes. Another program's comes over as a copy.
     QByteArray bytes;
-    if (ownClipboard_ && clipboard->mimeData() == ownClipboard_.data())
+    if (mode == QClipboard::Clipboard && ownClipboard_ && clipboard->mimeData() == ownClipboard_.data())
         bytes = ownClipboard_->data(QStringLiteral("text/plain"));
     else
-        bytes = clipboard->text().toUtf8();
+        bytes = clipboard->text(mode).toUtf8();
     if (bytes.isEmpty())
-        return false;
+        return ClipboardRead::Empty;
     read(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    return true;
+    return ClipboardRead::Read;
 }
 
 std::unique_ptr<PdfDocument> QtPlatform::NewPdfDocument(double pageWidth, double pageHeight)

@@ -49,7 +49,8 @@ public:
     std::unique_ptr<PdfDocument> NewPdfDocument(double pageWidth, double pageHeight) override;
     std::string ClipboardText() override;
     void SetClipboardText(const std::string& text) override;
-    bool ReadClipboardText(const std::function<void(std::string_view)>& read) override;
+    ClipboardRead ReadClipboardText(const std::function<void(std::string_view)>& read,
+                                    ClipboardKind kind = ClipboardKind::Clipboard) override;
     std::string PreferencesFolder() override;
     std::string ApplicationDataFolder() override;
     std::string ApplicationFolder() override;

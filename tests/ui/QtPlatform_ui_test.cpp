@@ -100,7 +100,7 @@ TEST(QtPlatform, ItsOwnClipboardTextIsReadWhereItLies)
     const QByteArray held = QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("text/plain"));
     std::string read;
     const char* at = nullptr;
-    EXPECT_TRUE(p.ReadClipboardText([&](std::string_view t) {
+    EXPECT_EQ(Platform::ClipboardRead::Read, p.ReadClipboardText([&](std::string_view t) {
         read = t;
         at = t.data();
     }));
@@ -108,12 +108,12 @@ TEST(QtPlatform, ItsOwnClipboardTextIsReadWhereItLies)
     EXPECT_EQ(at, held.constData());
 
     QGuiApplication::clipboard()->setText(QString::fromUtf8("Gr\xC3\xBCn"));
-    EXPECT_TRUE(p.ReadClipboardText([&](std::string_view t) { read = t; }));
+    EXPECT_EQ(Platform::ClipboardRead::Read, p.ReadClipboardText([&](std::string_view t) { read = t; }));
     EXPECT_EQ(read, "Gr\xC3\xBCn");
 
     QGuiApplication::clipboard()->clear();
     bool called = false;
-    EXPECT_FALSE(p.ReadClipboardText([&](std::string_view) { called = true; }));
+    EXPECT_EQ(Platform::ClipboardRead::Empty, p.ReadClipboardText([&](std::string_view) { called = true; }));
     EXPECT_FALSE(called);
 }
 
