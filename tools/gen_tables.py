@@ -8,6 +8,7 @@ with the CSV's columns in order (first column: wavelength). A blank cell becomes
 so a reader can tell "not tabulated" from zero. The output is committed; rerun after
 changing data/:  python3 tools/gen_tables.py
 """
+import argparse
 import csv
 import os
 import re
@@ -24,7 +25,8 @@ def camel(stem):
     return "".join(p[:1].upper() + p[1:] for p in parts if p)
 
 
-def main():
+def main(argv):
+    argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter).parse_args(argv)
     os.makedirs(DST, exist_ok=True)
     for name in sorted(os.listdir(SRC)):
         if not name.endswith(".csv") or name in SKIP:
@@ -58,4 +60,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    main(sys.argv[1:])
