@@ -25,6 +25,7 @@ prints the same for each test a test program run whole skipped
 reads such lines, each after a label ("<label>: <name>: why"), and prints
 them grouped: one line for the tests of a label skipped for one reason, the
 first few named and the count of the others."""
+import argparse
 import os
 import re
 import sys
@@ -131,34 +132,33 @@ def skipped_summary(lines):
 
 
 def main(argv):
-    if len(argv) == 2 and argv[1] == "--skipped-summary":
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    modes = parser.add_mutually_exclusive_group()
+    modes.add_argument("--skipped", action="store_true", help="the tests ctest skipped, and why")
+    modes.add_argument("--skipped-gtest", action="store_true",
+                       help="the tests GoogleTest XML reports say were skipped, and why")
+    modes.add_argument("--skipped-summary", action="store_true", help="such lines on standard input, grouped")
+    parser.add_argument("files", nargs="*", metavar="FILE",
+                        help="ctest's JUnit report and its own output; with --skipped-gtest, the reports")
+    options = parser.parse_args(argv[1:])
+    wanted = 0 if options.skipped_summary else None if options.skipped_gtest else 2
+    if wanted is not None and len(options.files) != wanted:
+        parser.error(f"takes {wanted or 'no'} files here, not {len(options.files)}")
+    if options.skipped_summary:
         print("\n".join(skipped_summary(sys.stdin)))
         return 0
-    if len(argv) == 4 and argv[1] == "--skipped":
+    if options.skipped or options.skipped_gtest:
         try:
-            found = skipped(argv[2], argv[3])
+            found = skipped(*options.files) if options.skipped else \
+                [f for report in options.files for f in skipped_in_gtest(report)]
         except (OSError, ElementTree.ParseError) as e:
             print(f"failure_digest: {e}", file=sys.stderr)
             return 2
         for name, why in found:
             print(f"{name}: {why}")
         return 0
-    if len(argv) >= 2 and argv[1] == "--skipped-gtest":
-        found = []
-        try:
-            for report in argv[2:]:
-                found += skipped_in_gtest(report)
-        except (OSError, ElementTree.ParseError) as e:
-            print(f"failure_digest: {e}", file=sys.stderr)
-            return 2
-        for name, why in found:
-            print(f"{name}: {why}")
-        return 0
-    if len(argv) != 3:
-        print("usage: failure_digest.py [--skipped] <ctest JUnit report> <ctest's output>", file=sys.stderr)
-        return 2
     try:
-        failed, ended = failed_tests(argv[1], argv[2])
+        failed, ended = failed_tests(*options.files)
     except (OSError, ElementTree.ParseError) as e:
         print(f"failure_digest: {e}", file=sys.stderr)
         return 2

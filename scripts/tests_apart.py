@@ -6,6 +6,7 @@ seeds, programs run again with other settings or on other screens).
 
 Usage: tests_apart.py <build folder>
 Prints nothing when there is none."""
+import argparse
 import json
 import re
 import subprocess
@@ -18,12 +19,12 @@ def discovered(command):
 
 
 def main(argv):
-    if len(argv) != 2:
-        print("usage: tests_apart.py <build folder>", file=sys.stderr)
-        return 2
-    listed = subprocess.run(["ctest", "--test-dir", argv[1], "--show-only=json-v1"], capture_output=True, text=True)
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("build", help="the build folder")
+    build = parser.parse_args(argv[1:]).build
+    listed = subprocess.run(["ctest", "--test-dir", build, "--show-only=json-v1"], capture_output=True, text=True)
     if listed.returncode != 0:
-        print(f"tests_apart: ctest could not list the tests of {argv[1]}", file=sys.stderr)
+        print(f"tests_apart: ctest could not list the tests of {build}", file=sys.stderr)
         return 2
     names = [t["name"] for t in json.loads(listed.stdout).get("tests", []) if not discovered(t.get("command", []))]
     if names:

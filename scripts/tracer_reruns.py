@@ -26,6 +26,7 @@ of a run in which every test passed, then the crash, then nothing but the
 sanitizer's hints, and nothing in it reads as a failure of another kind.
 ctest's report says of every failure only that it failed; how the test ended
 stands in ctest's own lists ("1 - Name (Subprocess aborted)")."""
+import argparse
 import re
 import sys
 import xml.etree.ElementTree as ElementTree
@@ -183,15 +184,27 @@ def part_tracer_only(output, code):
     return 0
 
 
+def parse(argv):
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    modes = parser.add_mutually_exclusive_group()
+    modes.add_argument("--rerun", nargs=3, metavar=("FIRST_REPORT", "FIRST_OUTPUT", "RERUN_REPORT"),
+                       help="whether the rerun of the first run's pattern passed")
+    modes.add_argument("--part", nargs=2, metavar=("OUTPUT", "EXIT_CODE"),
+                       help="whether one part of a program run whole met the tracer's crash alone")
+    parser.add_argument("report", nargs="?", help="ctest's JUnit report")
+    parser.add_argument("ctest_output", nargs="?", help="ctest's own output")
+    options = parser.parse_args(argv)
+    if (options.rerun or options.part) and options.report is not None:
+        parser.error("--rerun and --part take no other files")
+    if not (options.rerun or options.part) and options.ctest_output is None:
+        parser.error("a report and ctest's output are needed")
+    return options
+
+
 if __name__ == "__main__":
-    if len(sys.argv) == 4 and sys.argv[1] == "--part":
-        sys.exit(part_tracer_only(sys.argv[2], sys.argv[3]))
-    if len(sys.argv) == 5 and sys.argv[1] == "--rerun":
-        sys.exit(rerun_passed(*sys.argv[2:]))
-    if len(sys.argv) != 3:
-        print("usage: tracer_reruns.py <ctest JUnit report> <ctest's output>\n"
-              "       tracer_reruns.py --rerun <first report> <first ctest output> <rerun's report>\n"
-              "       tracer_reruns.py --part <output> <exit code>",
-              file=sys.stderr)
-        sys.exit(2)
-    sys.exit(main(sys.argv[1], sys.argv[2]))
+    options = parse(sys.argv[1:])
+    if options.part:
+        sys.exit(part_tracer_only(*options.part))
+    if options.rerun:
+        sys.exit(rerun_passed(*options.rerun))
+    sys.exit(main(options.report, options.ctest_output))

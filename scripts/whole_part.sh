@@ -8,6 +8,12 @@
 # run (as scripts/reported_ctest.sh does for a test), and a part that hangs
 # ends after 15 minutes.
 set -u
+usage="usage: whole_part.sh <build> <seed> <part> <parts> <program> <index> <gtest filter>"
+case ${1-} in
+  -h | --help) echo "$usage"; exit 0 ;;
+  -*) echo "$usage" >&2; exit 2 ;;
+esac
+[ $# -eq 7 ] || { echo "$usage" >&2; exit 2; }
 build=$1 seed=$2 part=$3 parts=$4 program=$5 index=$6 filter=$7
 out=$build/whole/$program.$part
 case $program in

@@ -10,6 +10,7 @@ program run in PARTS[program] parts (GoogleTest's shards), each without the
 tests run on their own.
 
 Usage: whole_parts.py [--sanitizers] <build folder> <tests/LongTests.cmake>"""
+import argparse
 import json
 import os
 import re
@@ -76,16 +77,13 @@ def parts(build, long_list):
 
 
 def main(argv):
-    column = 1
-    if len(argv) == 4 and argv[1] == "--sanitizers":
-        column = 2
-        argv = argv[:1] + argv[2:]
-    if len(argv) != 3:
-        print(__doc__, file=sys.stderr)
-        return 2
-    print("\n".join(parts(argv[1], long_tests(argv[2], column))))
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--sanitizers", action="store_true", help="the sanitizer build's times of the long tests")
+    parser.add_argument("build", help="the build folder")
+    parser.add_argument("long_tests", metavar="LongTests.cmake", help="tests/LongTests.cmake")
+    options = parser.parse_args(argv[1:])
+    print("\n".join(parts(options.build, long_tests(options.long_tests, 2 if options.sanitizers else 1))))
     return 0
-
 
 if __name__ == "__main__":
     sys.exit(main(sys.argv))

@@ -7,7 +7,9 @@ Each CSV becomes <stem>.inc holding
 with the CSV's columns in order (first column: wavelength). A blank cell becomes NaN
 so a reader can tell "not tabulated" from zero. The output is committed; rerun after
 changing data/:  python3 tools/gen_tables.py
+Only the tables whose text changes are written (and named).
 """
+import argparse
 import csv
 import os
 import re
@@ -24,7 +26,8 @@ def camel(stem):
     return "".join(p[:1].upper() + p[1:] for p in parts if p)
 
 
-def main():
+def main(argv):
+    argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter).parse_args(argv)
     os.makedirs(DST, exist_ok=True)
     for name in sorted(os.listdir(SRC)):
         if not name.endswith(".csv") or name in SKIP:
@@ -52,10 +55,17 @@ def main():
             cells = [c.strip() if c.strip() else "std::numeric_limits<double>::quiet_NaN()" for c in r]
             out.append("    {" + ", ".join(cells) + "},")
         out += ["};", "} // namespace ColorData", ""]
-        with open(os.path.join(DST, stem.replace("-", "_") + ".inc"), "w") as f:
-            f.write("\n".join(out))
+        # A table written again unchanged would make the build recompile every file that includes it.
+        path = os.path.join(DST, stem.replace("-", "_") + ".inc")
+        text = "\n".join(out)
+        if os.path.isfile(path):
+            with open(path, newline="") as f:
+                if f.read() == text:
+                    continue
+        with open(path, "w", newline="") as f:
+            f.write(text)
         print("wrote", stem)
 
 
 if __name__ == "__main__":
-    main()
+    main(sys.argv[1:])

@@ -39,6 +39,7 @@ counts as its own node, "collection" and "collection (Qt)"; a circle among
 those nodes is printed, and so is any file outside app/ that includes from it.
 Without --units, exits 1 when anything is printed.
 """
+import argparse
 import os
 import re
 import sys
@@ -277,20 +278,17 @@ def strongly_connected(graph):
 
 
 def main(argv):
-    all_files = "--all" in argv
-    show_graph = "--graph" in argv
-    units = "--units" in argv
-    args, extra = [], []
-    rest = iter(a for a in argv if a not in ("--all", "--graph", "--units"))
-    for a in rest:
-        if a == "-I":
-            extra.append(next(rest))
-        elif a.startswith("-I"):
-            extra.append(a[2:])
-        else:
-            args.append(a)
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--all", action="store_true", help="the whole tree, Qt files too")
+    parser.add_argument("--graph", action="store_true", help="print the folder graph instead")
+    parser.add_argument("--units", action="store_true", help="the circles among the files of one folder")
+    parser.add_argument("-I", dest="extra", action="append", default=[], metavar="folder",
+                        help="one more include folder")
+    parser.add_argument("src", nargs="?", help="the src folder (this tree's)")
+    options = parser.parse_args(argv)
+    all_files, show_graph, units, extra = options.all, options.graph, options.units, options.extra
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    src = args[0] if args else os.path.join(root, "src")
+    src = options.src or os.path.join(root, "src")
     folders = include_folders(src, extra)
     if units:
         graph, where = {}, {}

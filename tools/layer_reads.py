@@ -17,6 +17,7 @@ but the application's and the end-to-end ones reads src/app/ or tests/app/.
 Other targets (tools, simulations, benchmarks) are not held. Prints one line
 per header read out of place; exits 1 when anything is printed.
 """
+import argparse
 import os
 import re
 import subprocess
@@ -130,13 +131,15 @@ def faults(deps, build, source):
 
 
 def main(argv):
-    ninja = "ninja"
-    if len(argv) > 1 and argv[0] == "--ninja":
-        ninja, argv = argv[1], argv[2:]
-    if not argv:
-        sys.exit("usage: layer_reads.py [--ninja PROGRAM] BUILD_DIR [SOURCE_DIR]")
-    build = os.path.abspath(argv[0])
-    source = os.path.abspath(argv[1]) if len(argv) > 1 else os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--ninja", default="ninja", metavar="PROGRAM", help="the Ninja that made the build")
+    parser.add_argument("build", metavar="BUILD_DIR")
+    parser.add_argument("source", metavar="SOURCE_DIR", nargs="?", help="the tree the build was made from (this one)")
+    options = parser.parse_args(argv)
+    ninja = options.ninja
+    build = os.path.abspath(options.build)
+    here = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    source = os.path.abspath(options.source or here)
     deps = ninja_deps(ninja, build) if os.path.isfile(os.path.join(build, "build.ninja")) else depfiles(build)
     found = list(faults(deps, build, source))
     for line in found:

@@ -5,12 +5,14 @@
 // PREFIX.ti3 holds the chart patches, PREFIX-lights.ti3 the light sources (a
 // CTI3 file has one spectral layout, and the two kinds are sampled apart).
 #include "ChartCollection.h"
+#include "ToolUsage.h"
 
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 namespace {
@@ -23,11 +25,11 @@ bool ParseNumber(const char* text, T& value)
     return ec == std::errc() && ptr == end && value >= 0;
 }
 
-int Usage()
+// The usage, asked for by `arg` or refusing it.
+int Usage(std::string_view arg = {})
 {
-    std::fprintf(stderr, "usage: make_collection [--reflective N] [--emissive N] [--seed S] [--version V] "
-                         "[--cti3 PREFIX] OUTPUT\n");
-    return 2;
+    return ToolUsage::For(arg, "usage: make_collection [--reflective N] [--emissive N] [--seed S] [--version V] "
+                               "[--cti3 PREFIX] OUTPUT\n");
 }
 
 // One CTI3 file for the specimens sampled on one grid, their samples as held.
@@ -97,10 +99,10 @@ int main(int argc, char** argv)
                 return Usage();
         } else if (arg == "--cti3" && hasValue) {
             cti3 = argv[++i];
-        } else if (output.empty() && !arg.starts_with("--")) {
+        } else if (output.empty() && !arg.starts_with("-")) {
             output = arg;
         } else {
-            return Usage();
+            return Usage(arg);
         }
     }
     if (output.empty())

@@ -5,6 +5,7 @@
 // value the same to the bit.
 //   read_digest [--reflective N] [--emissive N]
 #include "ChartCollection.h"
+#include "ToolUsage.h"
 
 #include "collection/CollectionDocument.h"
 #include "collection/CollectionReadThreads.h"
@@ -172,13 +173,12 @@ void PrintExports(int version, const std::vector<std::shared_ptr<Specimen>>& spe
 int main(int argc, char** argv)
 {
     ChartCollection::Options options;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    for (int i = 1; i < argc; i += 2) {
         const std::string arg = argv[i];
-        if (!((arg == "--reflective" && Number(argv[i + 1], options.Reflective))
-              || (arg == "--emissive" && Number(argv[i + 1], options.Emissive)))) {
-            std::fprintf(stderr, "usage: read_digest [--reflective N] [--emissive N]\n");
-            return 2;
-        }
+        const bool hasValue = i + 1 < argc;
+        if (!((arg == "--reflective" && hasValue && Number(argv[i + 1], options.Reflective))
+              || (arg == "--emissive" && hasValue && Number(argv[i + 1], options.Emissive))))
+            return ToolUsage::For(arg, "usage: read_digest [--reflective N] [--emissive N]\n");
     }
     ColorModule::FillStandardTables();
     const auto specimens = ChartCollection::MakeSpecimens(options);

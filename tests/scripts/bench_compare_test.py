@@ -74,6 +74,40 @@ class Table(unittest.TestCase):
         row = next(line for line in text.splitlines() if line.startswith("p/Noisy"))
         self.assertEqual(row.split(), ["p/Noisy", "10", "ms", "10-30", "20", "ms", "20-20", "2.000"])
 
+    def test_the_limit_marks_a_row_beyond_it_only_where_the_rounds_lie_apart(self):
+        # Seven per cent either way: beyond a limit of 1.05, within 1.1.
+        before = {"p/Apart": [ms(100), ms(101), ms(99)], "p/Overlap": [ms(100), ms(90), ms(110)],
+                  "p/Faster": [ms(107), ms(108), ms(106)]}
+        after = {"p/Apart": [ms(107), ms(108), ms(106)], "p/Overlap": [ms(107), ms(100), ms(112)],
+                 "p/Faster": [ms(100), ms(101), ms(99)]}
+        verdicts = {limit: {k: (round(r, 3), v) for k, _, _, r, *_, v in compare.compare(before, after, limit)[0]}
+                    for limit in (1.05, compare.LIMIT)}
+        self.assertEqual(verdicts[1.05], {"p/Apart": (1.07, "worse"), "p/Overlap": (1.07, ""),
+                                          "p/Faster": (0.935, "better")})
+        self.assertEqual({v for _, v in verdicts[compare.LIMIT].values()}, {""})
+        text = compare.report(before, after, "old", "new", 3, limit=1.05)
+        self.assertIn("beyond 1.05 either way", text)
+        self.assertEqual(marked(text, "Slower"), "Slower: p/Apart (1.070)")
+        self.assertEqual(marked(text, "Faster"), "Faster: p/Faster (0.935)")
+
+    def test_held_memory_is_a_cost_judged_by_the_same_limit_and_rounds(self):
+        def runs(held, spread):
+            return [ms(1, held_MB=held + d) for d in (-spread, 0, spread)]
+        before = {"paste_memory/BM_PasteIntoDifference/20000": runs(40, 1), "p/Near": runs(100, 1),
+                  "p/Noisy": runs(40, 30)}
+        after = {"paste_memory/BM_PasteIntoDifference/20000": runs(80, 1), "p/Near": runs(107, 1),
+                 "p/Noisy": runs(80, 30)}
+        held = {limit: {k: v for k, _, *_, v in compare.compare(before, after, limit)[1]} for limit in (1.05, 1.1)}
+        # Twice as much held is worse; 7 % beyond a limit of 1.05 only; a
+        # doubled median whose rounds overlap the other build's is not marked.
+        self.assertEqual(held[1.1], {"paste_memory/BM_PasteIntoDifference/20000": "worse", "p/Near": "",
+                                     "p/Noisy": ""})
+        self.assertEqual(held[1.05]["p/Near"], "worse")
+        text = compare.report(before, after, "old", "new", 3)
+        self.assertEqual(marked(text, "Counters worse"),
+                         "Counters worse: paste_memory/BM_PasteIntoDifference/20000 held_MB (2.000)")
+        self.assertEqual(cells(text, "p/Near", "held_MB")[:3], ["p/Near", "held_MB", "less"])
+
     def test_each_counter_is_judged_by_the_way_it_is_better(self):
         def runs(**counters):
             return [ms(1, **{k: v * f for k, v in counters.items()}) for f in (0.99, 1, 1.01)]
@@ -246,6 +280,20 @@ class WholeComparison(unittest.TestCase):
         self.assertRegex(out, r"io/BM_Gone in this tree: broken")
         self.assertRegex(out, r"io/BM_Read/1 +100 us +100-100 +100 us +100-100 +1\.000")
         self.assertNotIn("configured differently", out)
+
+    def test_the_limit_is_given_on_the_command_line(self):
+        builds = ({"io": {"BM_Seven": 100, "BM_Three": 100}}, {"io": {"BM_Seven": 107, "BM_Three": 103}})
+        done, _ = self.run_compare(*builds, "--rounds", "2", "--limit", "1.05")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertIn("beyond 1.05 either way", done.stdout)
+        self.assertIn("Slower: io/BM_Seven (1.070)\n", done.stdout)
+        done, _ = self.run_compare(*builds, "--rounds", "2")
+        self.assertIn("Slower: none\n", done.stdout)
+        # Below 1, a limit would call a faster row slower.
+        for limit in ("0.9", "nan", "five"):
+            done, runs = self.run_compare(*builds, "--limit", limit)
+            self.assertEqual((done.returncode, runs), (2, []), limit)
+            self.assertIn("usage:", done.stderr)
 
     def test_the_filter_and_the_programs_choose_what_runs(self):
         done, runs = self.run_compare({"a": {"BM_One": 1, "BM_Two": 2}, "b": {"BM_One": 1}},

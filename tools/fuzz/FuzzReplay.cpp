@@ -2,6 +2,8 @@
 // and over every file in the folders named, in name order: the seeds in the
 // tests, or what a fuzzing run found, without libFuzzer. A finding aborts,
 // after the name of the input that caused it has been printed.
+#include "ToolUsage.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -17,9 +19,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 int main(int argc, char** argv)
 {
     namespace fs = std::filesystem;
+    const std::string usage = "usage: " + fs::path(argv[0]).filename().string() +
+                              " FILE_OR_FOLDER... (at least one input)\n";
     std::vector<fs::path> inputs;
     for (int i = 1; i < argc; ++i) {
         const fs::path path = argv[i];
+        if (argv[i][0] == '-')
+            return ToolUsage::For(argv[i], usage.c_str());
         if (fs::is_directory(path)) {
             std::vector<fs::path> files;
             for (const auto& entry : fs::recursive_directory_iterator(path))
@@ -34,10 +40,8 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    if (inputs.empty()) {
-        std::fprintf(stderr, "usage: %s FILE_OR_FOLDER... (at least one input)\n", argv[0]);
-        return 2;
-    }
+    if (inputs.empty())
+        return ToolUsage::Refused(usage.c_str());
     for (const fs::path& input : inputs) {
         std::printf("%s\n", input.c_str());
         std::fflush(stdout);

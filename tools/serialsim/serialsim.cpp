@@ -15,6 +15,7 @@
 // up as it speeds up the application's clock.
 #include "ControlSocket.h"
 #include "InstrumentSimulator.h"
+#include "ToolUsage.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -96,13 +97,16 @@ void Answer(const std::string& line)
 
 int main(int argc, char** argv)
 {
+    const char* usage = "usage: serialsim photoresearch|spectrolino|coloreye [--link <path>]\n";
     std::string link;
     if (argc == 4 && std::strcmp(argv[2], "--link") == 0)
         link = argv[3];
-    if (argc < 2 || (argc != 2 && link.empty())) {
-        std::fprintf(stderr, "usage: serialsim photoresearch|spectrolino|coloreye [--link <path>]\n");
-        return 2;
-    }
+    if (argc < 2)
+        return ToolUsage::Refused(usage);
+    if (argv[1][0] == '-')
+        return ToolUsage::For(argv[1], usage);
+    if (argc != 2 && link.empty())
+        return ToolUsage::For(argv[2], usage);
     const std::string which = argv[1];
     InstrumentSimulator::Kind kind;
     if (which == "photoresearch")
@@ -113,7 +117,7 @@ int main(int argc, char** argv)
         kind = InstrumentSimulator::Kind::ColorEyeXTH;
     else {
         std::fprintf(stderr, "unknown instrument %s\n", which.c_str());
-        return 2;
+        return ToolUsage::Refused(usage);
     }
     double scale = 1.0;
     if (const char* s = std::getenv("VANTOREL_CLOCK_SCALE"))

@@ -3,6 +3,7 @@
 // sends one control line to the library's socket in VANTOREL_SIM_CONTROL and
 // prints the answer. Exits 0 when the answer ends in "ok".
 #include "ControlCommands.h"
+#include "ToolUsage.h"
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -92,14 +93,13 @@ int Fail(const std::string& message)
 
 int main(int argc, char** argv)
 {
-    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    if (argc == 2 && ToolUsage::AsksForHelp(argv[1])) {
         Help();
         return 0;
     }
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: simctl <instrument> <command> [arguments]; simctl --help lists them\n");
-        return 2;
-    }
+    // An instrument is never an option; a command's arguments may begin with "-".
+    if (argc < 3 || argv[1][0] == '-')
+        return ToolUsage::Refused("usage: simctl <instrument> <command> [arguments]; simctl --help lists them\n");
     const Instrument* instrument = nullptr;
     for (const Instrument& i : kInstruments)
         if (std::strcmp(argv[1], i.Word) == 0)
