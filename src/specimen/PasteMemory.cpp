@@ -67,7 +67,13 @@ std::string_view IncomingText::Wanted(std::string_view more)
     return more;
 }
 
-bool IncomingText::Expect(uint64_t bytes) { return Room(SpecimenMemory::Add(text_.size(), bytes)); }
+bool IncomingText::Expect(uint64_t bytes)
+{
+    // Of a text cut at `through`, the size told says nothing of the part kept.
+    if (through_)
+        return !refused_;
+    return Room(SpecimenMemory::Add(text_.size(), bytes));
+}
 
 bool IncomingText::Append(std::string_view more)
 {

@@ -48,7 +48,8 @@ public:
     // kept (a paste that reads one record); what comes after is passed over.
     explicit IncomingText(std::optional<char> through = std::nullopt) : through_(through) {}
     // The text takes at least `bytes`, as told before they come: room for
-    // them at once. False, with everything let go, when they cannot be held.
+    // them at once (unless it is cut at `through`). False, with everything
+    // let go, when they cannot be held.
     bool Expect(uint64_t bytes);
     // More of the text, as UTF-8; Latin-1 bytes are held as UTF-8. False,
     // with everything let go, when they cannot be held.

@@ -196,13 +196,14 @@ private:
         // INCR: the owner tells a least size, then writes piece after piece,
         // each once we deleted the one before; an empty piece ends it.
         const auto told = Take(xcb_get_property_reply(
-            c_, xcb_get_property(c_, 1, window_, atoms_[Property], atoms_[Incr], 0, 1), nullptr));
+            c_, xcb_get_property(c_, 0, window_, atoms_[Property], atoms_[Incr], 0, 1), nullptr));
         if (told && told->format == 32 && xcb_get_property_value_length(told.get()) >= 4) {
             uint32_t least = 0;
             std::memcpy(&least, xcb_get_property_value(told.get()), 4);
             if (!text.Expect(least))
                 return X11SelectionRead::TooLarge;
         }
+        // Deleted once only: a second delete could take the first piece.
         xcb_delete_property(c_, window_, atoms_[Property]);
         xcb_flush(c_);
         for (;;) {
