@@ -476,7 +476,8 @@ bool SpecimenListModel::canDropMimeData(const QMimeData* data, Qt::DropAction, i
 
 bool SpecimenListModel::dropMimeData(const QMimeData* data, Qt::DropAction, int row, int, const QModelIndex& parent)
 {
-    if (!data)
+    // Another program's text is let go unread: only rows are taken.
+    if (!IsDragOfRows(data))
         return false;
     const QByteArray own = data->data(QString::fromLatin1(RowsMimeType));
     const QString owner = QString::number(reinterpret_cast<quintptr>(this));
@@ -497,8 +498,7 @@ bool SpecimenListModel::dropMimeData(const QMimeData* data, Qt::DropAction, int 
             return false;
         }
     }
-    // Another program's text is let go unread: only rows are taken.
-    if (IsDragOfRows(data) && DropText)
+    if (DropText)
         DropText(data->text());
     return false;
 }

@@ -36,7 +36,11 @@ bool IncomingText::Room(uint64_t size)
     if (room > text_.max_size() || !FitsBytes(room))
         return Refuse();
     try {
-        text_.reserve(static_cast<std::size_t>(room));
+        // Made anew: the string's own growth could take twice what was counted.
+        std::string grown;
+        grown.reserve(static_cast<std::size_t>(room));
+        grown.append(text_);
+        text_.swap(grown);
     } catch (const std::bad_alloc&) {
         return Refuse();
     }
