@@ -16,6 +16,7 @@
 #include "common/ScopedFlag.h"
 #include "specimen/PasteMemory.h"
 #include "specimen/Specimen.h"
+#include "ui/CustomListBox.h"
 #include "ui/FormControls.h"
 #include "ui/TextDrop.h"
 #include "ui/WinProgress.h"
@@ -674,6 +675,12 @@ void WinCalculate::ProcessPasteString(std::string_view text)
     AppendOperands(static_cast<int>(SelectedList), pasted, true);
 }
 
+void WinCalculate::PasteTooLarge()
+{
+    if (SelectedList >= 1 && SelectedList <= 4)
+        platform().MsgBox(SpecimenMemory::kStorageMessage);
+}
+
 namespace {
 } // namespace
 
@@ -690,7 +697,7 @@ bool WinCalculate::_EditCopy_Action()
 
 bool WinCalculate::_EditPaste_Action()
 {
-    platform().ReadClipboardText([this](std::string_view text) { ProcessPasteString(text); });
+    CustomListBox::PasteClipboardInto(*this, [](WinCalculate& w, std::string_view text) { w.ProcessPasteString(text); });
     return true;
 }
 

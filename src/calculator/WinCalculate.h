@@ -111,6 +111,8 @@ public:
     QString ProcessCopyList4() { return CopyList(4); }
     // Appends the specimens of specimen clipboard text to that list.
     void ProcessPasteString(std::string_view text);
+    // A paste the memory cannot hold is refused with this window's message.
+    void PasteTooLarge();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

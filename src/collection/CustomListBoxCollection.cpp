@@ -73,6 +73,7 @@ bool CustomListBoxColllectionInspector::_EditCopy_Action() { return CopyFromColl
 
 bool CustomListBoxColllectionInspector::_EditPaste_Action()
 {
+    // Only the first record is read: the rest of another program's text is never held.
     return PasteWith<WinCollection>(
-        [](WinCollection& w, std::string_view text) { w.ProcessPasteStringCustIllumRef(text); });
+        [](WinCollection& w, std::string_view text) { w.ProcessPasteStringCustIllumRef(text); }, '\f');
 }

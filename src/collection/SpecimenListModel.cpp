@@ -7,6 +7,7 @@
 
 #include "common/NumberFormat.h"
 #include "ui/ShownText.h"
+#include "ui/TextDrop.h"
 
 #include <QMimeData>
 
@@ -15,7 +16,7 @@
 #include <unordered_map>
 #include "ui/QtText.h"
 
-const char* const SpecimenListModel::RowsMimeType = "application/x-vantorel-list-rows";
+const char* const SpecimenListModel::RowsMimeType = kDragRowsMimeType;
 
 namespace {
 
@@ -470,12 +471,13 @@ QMimeData* SpecimenListModel::mimeData(const QModelIndexList& indexes) const
 
 bool SpecimenListModel::canDropMimeData(const QMimeData* data, Qt::DropAction, int, int, const QModelIndex&) const
 {
-    return data && (data->hasText() || data->hasFormat(QString::fromLatin1(RowsMimeType)));
+    return IsDragOfRows(data);
 }
 
 bool SpecimenListModel::dropMimeData(const QMimeData* data, Qt::DropAction, int row, int, const QModelIndex& parent)
 {
-    if (!data)
+    // Another program's text is let go unread: only rows are taken.
+    if (!IsDragOfRows(data))
         return false;
     const QByteArray own = data->data(QString::fromLatin1(RowsMimeType));
     const QString owner = QString::number(reinterpret_cast<quintptr>(this));
@@ -496,7 +498,7 @@ bool SpecimenListModel::dropMimeData(const QMimeData* data, Qt::DropAction, int 
             return false;
         }
     }
-    if (data->hasText() && DropText)
+    if (DropText)
         DropText(data->text());
     return false;
 }

@@ -495,6 +495,8 @@ public:
     std::optional<std::string> CopyText();
     void ProcessPasteString(std::string_view text);
     void ProcessPasteStringCustIllumRef(std::string_view text);
+    // A paste the memory cannot hold is refused with this window's messages.
+    void PasteTooLarge();
 
     // --- Text exchange exports (the Export dialog calls them) ---
     // The rows an export writes, as specimen indices in list order: every

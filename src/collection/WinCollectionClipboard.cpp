@@ -27,9 +27,10 @@ void WinCollection::ProcessPasteString(std::string_view text)
     std::string message;
     // The window keeps the pasted specimens themselves, each with its row.
     if (!ClipboardRecord::ReadRecords(text, pasted, message, {})) {
-        platform().MsgBox(message);
         if (message == SpecimenMemory::kStorageMessage)
-            platform().MsgBox(SpecimenMemory::kNotEnoughMessage);
+            PasteTooLarge();
+        else
+            platform().MsgBox(message);
         return;
     }
     {
@@ -52,6 +53,12 @@ void WinCollection::ProcessPasteString(std::string_view text)
     if (last >= 0)
         LstId->selectRow(last);
     LstId->viewport()->update();
+}
+
+void WinCollection::PasteTooLarge()
+{
+    platform().MsgBox(SpecimenMemory::kStorageMessage);
+    platform().MsgBox(SpecimenMemory::kNotEnoughMessage);
 }
 
 void WinCollection::ProcessPasteStringCustIllumRef(std::string_view text)

@@ -199,6 +199,8 @@ public:
     void DeleteGroups();
     QString ProcessCopyString();
     void ProcessPasteString(std::string_view text);
+    // A paste the memory cannot hold is refused with this window's message.
+    void PasteTooLarge();
 
     // --- Pages ---
     void BvlGraph2D_Action();

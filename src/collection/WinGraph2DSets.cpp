@@ -196,6 +196,8 @@ void WinGraph2D::ProcessPasteString(std::string_view text)
     AddGraphSet(std::move(pasted), false);
 }
 
+void WinGraph2D::PasteTooLarge() { platform().MsgBox(SpecimenMemory::kStorageMessage); }
+
 QString WinGraph2D::ProcessCopyString() { return QString(); }
 
 void WinGraph2D::ListSpecimensOf(int set)

@@ -19,7 +19,7 @@ Platform& platform()
 }
 
 Platform::ClipboardRead Platform::ReadClipboardText(const std::function<void(std::string_view)>& read,
-                                                    ClipboardKind kind)
+                                                    ClipboardKind kind, std::optional<char>)
 {
     if (kind != ClipboardKind::Clipboard)
         return ClipboardRead::Empty;

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -105,9 +106,12 @@ public:
     };
     // Hands `read` the clipboard's text as UTF-8, where it lies when the
     // platform can, so a paste of many megabytes holds it once; the view
-    // lasts for the call.
+    // lasts for the call. `through`: only the text up to and with the first
+    // such character is wanted (a paste that reads one record), so another
+    // program's may be cut there; the rest is never held.
     virtual ClipboardRead ReadClipboardText(const std::function<void(std::string_view)>& read,
-                                            ClipboardKind kind = ClipboardKind::Clipboard);
+                                            ClipboardKind kind = ClipboardKind::Clipboard,
+                                            std::optional<char> through = std::nullopt);
 
     // Per-user folders, without a trailing separator; empty when the
     // platform has none. The preferences folder holds the preferences file;

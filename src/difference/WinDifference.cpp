@@ -25,6 +25,7 @@
 #include "graph/G2DGroup.h"
 #include "specimen/CollectionConditions.h"
 #include "specimen/Specimen.h"
+#include "ui/CustomListBox.h"
 #include "ui/FileTypes.h"
 #include "ui/SingleWindow.h"
 
@@ -223,7 +224,7 @@ bool WinDifference::_EditCopy_Action()
 
 bool WinDifference::_EditPaste_Action()
 {
-    platform().ReadClipboardText([this](std::string_view text) { ProcessPasteString(text); });
+    CustomListBox::PasteClipboardInto(*this, [](WinDifference& w, std::string_view text) { w.ProcessPasteString(text); });
     return true;
 }
 

@@ -204,6 +204,8 @@ public:
     QString ProcessCopyListRef();
     QString ProcessCopyListTest();
     void ProcessPasteString(std::string_view text);
+    // A paste the memory cannot hold is refused with the focused list's message.
+    void PasteTooLarge();
 
     // --- The difference calculation ---
     virtual void CalculateDeltas();

@@ -459,9 +459,16 @@ void WinDifference::ProcessPasteString(std::string_view text)
     std::string message;
     if (!ClipboardRecord::ReadRecords(text, pasted, message, kPasteKeeper)) {
         if (message == SpecimenMemory::kStorageMessage)
-            message = asTest ? kTestStorageMessage : kReferenceStorageMessage;
-        platform().MsgBox(message);
+            PasteTooLarge();
+        else
+            platform().MsgBox(message);
         return;
     }
     AddSpecimens(std::move(pasted), asTest);
+}
+
+void WinDifference::PasteTooLarge()
+{
+    if (SelectedList == 1 || SelectedList == 2)
+        platform().MsgBox(SelectedList == 2 ? kTestStorageMessage : kReferenceStorageMessage);
 }

@@ -270,7 +270,7 @@ void WinLighting::ProcessPasteString(std::string_view text)
                               a ? a->MonCompand : 0, lights, message, kPasteKeeper)) {
             // Refused for its size, the paste leaves the window as it was.
             if (message == SpecimenMemory::kStorageMessage) {
-                platform().MsgBox(kCRIStorageMessage);
+                PasteTooLarge();
                 return;
             }
             platform().MsgBox(message);
@@ -283,6 +283,8 @@ void WinLighting::ProcessPasteString(std::string_view text)
     }
     EnableExportCRI = true;
 }
+
+void WinLighting::PasteTooLarge() { platform().MsgBox(kCRIStorageMessage); }
 
 // --- Menus ---
 

@@ -97,6 +97,8 @@ public:
     // Adds the emissive-light records of specimen clipboard text; an unsound
     // text shows its message and adds nothing.
     void ProcessPasteString(std::string_view text);
+    // A paste the memory cannot hold is refused with this window's message.
+    void PasteTooLarge();
 
     // --- Window and menus ---
     void Event_Open();

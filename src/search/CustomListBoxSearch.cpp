@@ -9,6 +9,6 @@ bool CustomListBoxSearch::_EditCopy_Action() { return CopyFrom<WinSearch>(); }
 
 bool CustomListBoxSearch::_EditPaste_Action()
 {
-    platform().ReadClipboardText([](std::string_view text) { WinSearch::Instance()->ProcessPasteString(text); });
+    PasteClipboardInto(*WinSearch::Instance(), [](WinSearch& w, std::string_view text) { w.ProcessPasteString(text); });
     return true;
 }

@@ -303,6 +303,8 @@ void WinSearch::ProcessPasteString(std::string_view text)
         AddSpecimen(s);
 }
 
+void WinSearch::PasteTooLarge() { platform().MsgBox(SpecimenMemory::kStorageMessage); }
+
 QString WinSearch::ProcessCopyString()
 {
     const int64_t r = SelectedReference();

@@ -100,6 +100,8 @@ public:
     // Adds every specimen of specimen clipboard text; an unsound text shows
     // its message and adds nothing.
     void ProcessPasteString(std::string_view text);
+    // A paste the memory cannot hold is refused with this window's message.
+    void PasteTooLarge();
     // The specimen clipboard text of the selected reference (empty for none).
     QString ProcessCopyString();
     void LstReference_Open();

@@ -6,6 +6,9 @@
 #include "specimen/SpecimenMemory.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace SpecimenMemory {
 
@@ -34,6 +37,42 @@ private:
     uint64_t records_ = 0;
     uint64_t computed_ = 0;
     uint64_t largest_ = 0;
+};
+
+// Another program's text, held once in one array as it comes in: each size
+// is counted against the memory left before its bytes are held, so a text
+// that cannot be held is let go whole instead of ending the program.
+class IncomingText {
+public:
+    // `through`: only the text up to and with the first such character is
+    // kept (a paste that reads one record); what comes after is passed over.
+    explicit IncomingText(std::optional<char> through = std::nullopt) : through_(through) {}
+    // The text takes at least `bytes`, as told before they come: room for
+    // them at once (unless it is cut at `through`). False, with everything
+    // let go, when they cannot be held.
+    bool Expect(uint64_t bytes);
+    // More of the text, as UTF-8; Latin-1 bytes are held as UTF-8. False,
+    // with everything let go, when they cannot be held.
+    bool Append(std::string_view more);
+    bool AppendLatin1(std::string_view more);
+    // The text cannot be held: nothing is.
+    bool Refused() const { return refused_; }
+    // Everything wanted has come (the `through` character).
+    bool Complete() const { return complete_; }
+    std::string_view Text() const { return text_; }
+    // Lets the text go, giving its memory back.
+    void Clear();
+
+private:
+    bool Room(uint64_t size);
+    // Of `more`, what is wanted: up to the `through` character, once it comes.
+    std::string_view Wanted(std::string_view more);
+    bool Refuse();
+
+    std::optional<char> through_;
+    std::string text_;
+    bool refused_ = false;
+    bool complete_ = false;
 };
 
 } // namespace SpecimenMemory

@@ -65,6 +65,8 @@ public:
 
     std::string Clipboard;
     std::string Selection; // X11's PRIMARY
+    // Another program's text too large to hold: every read says so.
+    bool ClipboardTooLarge = false;
 
     // Every PDF document made, in order, with what was drawn into it.
     std::vector<std::shared_ptr<PdfRecord>> PdfDocuments;
@@ -108,8 +110,11 @@ public:
     std::string ClipboardText() override { return Clipboard; }
     void SetClipboardText(const std::string& text) override { Clipboard = text; }
     ClipboardRead ReadClipboardText(const std::function<void(std::string_view)>& read,
-                                    ClipboardKind kind = ClipboardKind::Clipboard) override
+                                    ClipboardKind kind = ClipboardKind::Clipboard,
+                                    std::optional<char> = std::nullopt) override
     {
+        if (ClipboardTooLarge)
+            return ClipboardRead::TooLarge;
         const std::string& text = kind == ClipboardKind::Clipboard ? Clipboard : Selection;
         if (text.empty())
             return ClipboardRead::Empty;

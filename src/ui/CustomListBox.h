@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QTableWidget>
 
+#include <optional>
 #include <string_view>
 
 namespace CustomListBox {
@@ -33,15 +34,26 @@ bool CopyFrom()
     return true;
 }
 
-// Hands the clipboard's text, where it lies, to `paste` with the front copy
-// window, when that is of the list's own window class.
+// Hands the clipboard's text, where it lies, to `paste` with `w`; a text
+// too large to hold is refused as the window refuses specimens it cannot
+// store (its PasteTooLarge). `through`: as ReadClipboardText's.
 template <typename W, typename Paste>
-bool PasteWith(Paste paste)
+void PasteClipboardInto(W& w, Paste paste, std::optional<char> through = std::nullopt)
+{
+    if (platform().ReadClipboardText([&](std::string_view text) { paste(w, text); },
+                                     Platform::ClipboardKind::Clipboard, through) == Platform::ClipboardRead::TooLarge)
+        w.PasteTooLarge();
+}
+
+// The same with the front copy window, when that is of the list's own
+// window class.
+template <typename W, typename Paste>
+bool PasteWith(Paste paste, std::optional<char> through = std::nullopt)
 {
     W* w = FrontCopyWindowAs<W>();
     if (!w)
         return false;
-    platform().ReadClipboardText([&](std::string_view text) { paste(*w, text); });
+    PasteClipboardInto(*w, paste, through);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "ui/QtPlatform.h"
 
+#include "ui/X11Selection.h"
+
 #include "common/Tone.h"
 #include "ui/QtPdf.h"
 #include "ui/QtSerialPort.h"
@@ -549,19 +551,41 @@ std::string QtPlatform::ClipboardText()
 }
 
 Platform::ClipboardRead QtPlatform::ReadClipboardText(const std::function<void(std::string_view)>& read,
-                                                      ClipboardKind kind)
+                                                      ClipboardKind kind, std::optional<char> through)
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     const QClipboard::Mode mode = kind == ClipboardKind::Selection ? QClipboard::Selection : QClipboard::Clipboard;
     if (mode == QClipboard::Selection && !clipboard->supportsSelection())
         return ClipboardRead::Empty;
     // Our own text is still the UTF-8 it was set as: the array shares those
-    // bytes. Another program's comes over as a copy.
+    // bytes.
     QByteArray bytes;
-    if (mode == QClipboard::Clipboard && ownClipboard_ && clipboard->mimeData() == ownClipboard_.data())
+    if (mode == QClipboard::Clipboard && ownClipboard_ && clipboard->mimeData() == ownClipboard_.data()) {
         bytes = ownClipboard_->data(QStringLiteral("text/plain"));
-    else
+    } else {
+        // Another program's, over X11: Qt's read would hold it three times
+        // (its bytes, a QString of them and that as UTF-8) before anyone
+        // could count it. Our own selection is left to Qt, which answers for
+        // it only from this thread's event loop.
+        if (!(mode == QClipboard::Selection ? clipboard->ownsSelection() : clipboard->ownsClipboard()) &&
+            QGuiApplication::platformName() == QLatin1String("xcb")) {
+            SpecimenMemory::IncomingText text(through);
+            const X11SelectionWait wait{[this] { return Ticks(); }, [this] { WaitTicks(0); }};
+            switch (ReadX11Selection(mode == QClipboard::Selection ? "PRIMARY" : "CLIPBOARD", text, wait)) {
+            case X11SelectionRead::Read:
+                read(text.Text());
+                return ClipboardRead::Read;
+            case X11SelectionRead::TooLarge:
+                return ClipboardRead::TooLarge;
+            case X11SelectionRead::Empty:
+                return ClipboardRead::Empty;
+            case X11SelectionRead::Unavailable:
+                break;
+            }
+        }
+        // Elsewhere (Wayland, offscreen) the platform's own read.
         bytes = clipboard->text(mode).toUtf8();
+    }
     if (bytes.isEmpty())
         return ClipboardRead::Empty;
     read(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));

@@ -50,7 +50,8 @@ public:
     std::string ClipboardText() override;
     void SetClipboardText(const std::string& text) override;
     ClipboardRead ReadClipboardText(const std::function<void(std::string_view)>& read,
-                                    ClipboardKind kind = ClipboardKind::Clipboard) override;
+                                    ClipboardKind kind = ClipboardKind::Clipboard,
+                                    std::optional<char> through = std::nullopt) override;
     std::string PreferencesFolder() override;
     std::string ApplicationDataFolder() override;
     std::string ApplicationFolder() override;

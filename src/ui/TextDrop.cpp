@@ -3,13 +3,18 @@
 #include <QDropEvent>
 #include <QMimeData>
 
+bool IsDragOfRows(const QMimeData* data)
+{
+    return data && data->hasFormat(QString::fromLatin1(kDragRowsMimeType)) && data->hasText();
+}
+
 bool TakeTextDrop(QEvent* event, const std::function<void(const QString&)>& dropped)
 {
     switch (event->type()) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* e = static_cast<QDropEvent*>(event);
-        if (e->mimeData()->hasText())
+        if (IsDragOfRows(e->mimeData()))
             e->acceptProposedAction();
         else
             e->ignore();
@@ -17,10 +22,12 @@ bool TakeTextDrop(QEvent* event, const std::function<void(const QString&)>& drop
     }
     case QEvent::Drop: {
         auto* e = static_cast<QDropEvent*>(event);
-        if (e->mimeData()->hasText()) {
+        if (IsDragOfRows(e->mimeData())) {
             const QString text = e->mimeData()->text();
             e->acceptProposedAction();
             dropped(text);
+        } else {
+            e->ignore();
         }
         return true;
     }

@@ -16,6 +16,7 @@
 #include "support/CountingSpecimen.h"
 #include "support/TextFit.h"
 #include "ui/FocusWatcher.h"
+#include "ui/TextDrop.h"
 #include "ui/WinProgress.h"
 #include "ui/WindowRegistry.h"
 
@@ -146,6 +147,7 @@ TEST_F(Calculate, ADropAppendsTheCollectionsOwnSpecimensAndShowsOperation1)
     // A drop event on the list, as a drag from the collection's rows ends.
     QMimeData rows;
     rows.setText("2\t0");
+    rows.setData(QString::fromLatin1(kDragRowsMimeType), QByteArray("rows"));
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &rows, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(win->Lst1->viewport(), &enter);
     EXPECT_TRUE(enter.isAccepted());

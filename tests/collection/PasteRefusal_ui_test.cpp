@@ -1,8 +1,9 @@
 // Every window that takes specimen clipboard text through Edit Paste, on a
 // machine without the memory for what it would hold: the paste is refused
 // before any record is added, with the window's own storage message, and the
-// window, its lists and the clipboard stay as they were; with the memory, the
-// same paste adds every record.
+// window, its lists and the clipboard stay as they were; so is another
+// program's text that the clipboard's read could not hold; with the memory,
+// the same paste adds every record.
 #include "WinCollectionFixture.h"
 
 #include "calculator/CustomListBoxCalculate.h"
@@ -123,6 +124,15 @@ TEST_F(PasteRefusal, EveryWindowRefusesAPasteItCannotHoldBeforeAddingAnyRecord)
         EXPECT_EQ(c.held(), before);
         EXPECT_FALSE(c.enabled());
         EXPECT_EQ(rec.Clipboard, text);
+
+        // Another program's text that the read could not hold: the same refusal.
+        rec.ClipboardTooLarge = true;
+        rec.Messages.clear();
+        EXPECT_TRUE(c.paste());
+        rec.ClipboardTooLarge = false;
+        EXPECT_EQ(rec.MessageTexts(), c.refusal);
+        EXPECT_EQ(c.held(), before);
+        EXPECT_FALSE(c.enabled());
 
         rec.Messages.clear();
         EXPECT_TRUE(c.paste());

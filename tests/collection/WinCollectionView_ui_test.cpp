@@ -258,6 +258,37 @@ TEST_F(ViewTest, RowsDraggedOntoTheCustomLightAndReferenceFieldsReachTheirOwnFie
     EXPECT_FALSE(enter.isAccepted());
 }
 
+// Another program's text offered without our rows' format: let go on the
+// formats alone, its bytes never asked for, by the fields and by the list.
+TEST_F(ViewTest, AnotherProgramsTextDroppedIsLetGoUnread)
+{
+    win->AddSpecimen(FlatSpecimen("paper", 3, 0.9));
+    struct Offered : QMimeData {
+        mutable int asked = 0;
+        QVariant retrieveData(const QString& format, QMetaType type) const override
+        {
+            ++asked;
+            return QMimeData::retrieveData(format, type);
+        }
+    } offered;
+    offered.setText(QStringLiteral("0"));
+    for (QAbstractScrollArea* field : {static_cast<QAbstractScrollArea*>(win->FldCustomIlluminant),
+                                       static_cast<QAbstractScrollArea*>(win->FldRelative)}) {
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &offered, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(field->viewport(), &enter);
+        EXPECT_FALSE(enter.isAccepted());
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &offered, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(field->viewport(), &drop);
+        EXPECT_FALSE(drop.isAccepted());
+    }
+    EXPECT_FALSE(win->ListModel()->canDropMimeData(&offered, Qt::CopyAction, -1, -1, QModelIndex()));
+    win->ListModel()->dropMimeData(&offered, Qt::CopyAction, -1, -1, QModelIndex());
+    EXPECT_EQ(offered.asked, 0);
+    EXPECT_FALSE(win->Conditions().RelCalculate);
+    EXPECT_FALSE(win->Conditions().CustomIlluminantDefined);
+    EXPECT_EQ(win->ListModel()->rowCount(), 1);
+}
+
 TEST_F(ViewTest, ADropOnTheReferenceFieldNeedsNoCustomLightField)
 {
     win->AddSpecimen(FlatSpecimen("paper", 3, 0.9));

@@ -1,0 +1,150 @@
+// Another program that owns an X11 selection, for the tests of our read of
+// it: it offers a file's bytes as one target, as a spreadsheet or xclip
+// does, in one property or, past a size, as an INCR transfer.
+//
+//     selection_owner SELECTION TARGET FILE [PIECE [PIECES_BEFORE_EXIT]]
+//
+// SELECTION: CLIPBOARD or PRIMARY; TARGET: UTF8_STRING, STRING,
+// text/plain;charset=utf-8 ... (listed in TARGETS). A text longer than
+// PIECE bytes (default 256 KiB) goes INCR in pieces of that size; after
+// PIECES_BEFORE_EXIT pieces the program ends at once, as an owner killed in
+// the middle of a transfer. Writes "owned" on its output once it owns the
+// selection; serves until another takes the selection or it is ended.
+#include <xcb/xcb.h>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+
+namespace {
+
+xcb_connection_t* c = nullptr;
+
+xcb_atom_t Atom(const char* name)
+{
+    xcb_intern_atom_reply_t* r =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+    const xcb_atom_t a = r ? r->atom : XCB_NONE;
+    std::free(r);
+    return a;
+}
+
+struct Incr {
+    std::size_t sent = 0;
+    bool ended = false;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: selection_owner SELECTION TARGET FILE [PIECE [PIECES_BEFORE_EXIT]]\n");
+        return 2;
+    }
+    const std::size_t piece = argc > 4 ? std::strtoull(argv[4], nullptr, 10) : 256 * 1024;
+    const long exitAfter = argc > 5 ? std::strtol(argv[5], nullptr, 10) : -1;
+    const int fd = ::open(argv[3], O_RDONLY);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+        std::perror(argv[3]);
+        return 1;
+    }
+    const auto size = static_cast<std::size_t>(st.st_size);
+    const char* bytes = size ? static_cast<const char*>(::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0)) : "";
+    if (bytes == MAP_FAILED) {
+        std::perror("mmap");
+        return 1;
+    }
+
+    c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c)) {
+        std::fprintf(stderr, "no X display\n");
+        return 1;
+    }
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const xcb_atom_t selection = Atom(argv[1]), target = Atom(argv[2]), targets = Atom("TARGETS"),
+                     incr = Atom("INCR");
+    const xcb_window_t window = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_set_selection_owner(c, window, selection, XCB_CURRENT_TIME);
+    xcb_get_selection_owner_reply_t* owner =
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr);
+    if (!owner || owner->owner != window) {
+        std::fprintf(stderr, "could not own the selection\n");
+        return 1;
+    }
+    std::free(owner);
+    std::printf("owned\n");
+    std::fflush(stdout);
+
+    long pieces = 0;
+    // The INCR transfers going on, by requestor and property.
+    std::map<std::pair<xcb_window_t, xcb_atom_t>, Incr> going;
+    const auto nextPiece = [&](xcb_window_t requestor, xcb_atom_t property, Incr& t) {
+        const std::size_t n = std::min(piece, size - t.sent);
+        if (exitAfter >= 0 && pieces++ >= exitAfter)
+            ::_exit(0);
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, requestor, property, target, 8, static_cast<uint32_t>(n),
+                            bytes + t.sent);
+        t.sent += n;
+        t.ended = n == 0;
+    };
+    while (xcb_generic_event_t* e = xcb_wait_for_event(c)) {
+        const uint8_t type = e->response_type & 0x7F;
+        if (type == XCB_SELECTION_CLEAR) {
+            std::free(e);
+            break;
+        }
+        if (type == XCB_SELECTION_REQUEST) {
+            const auto* r = reinterpret_cast<xcb_selection_request_event_t*>(e);
+            xcb_atom_t property = r->property == XCB_NONE ? r->target : r->property;
+            if (r->target == targets) {
+                const xcb_atom_t offered[] = {targets, target};
+                xcb_change_property(c, XCB_PROP_MODE_REPLACE, r->requestor, property, XCB_ATOM_ATOM, 32, 2, offered);
+            } else if (r->target == target && size > piece) {
+                const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+                xcb_change_window_attributes(c, r->requestor, XCB_CW_EVENT_MASK, &events);
+                const auto told = static_cast<uint32_t>(size);
+                xcb_change_property(c, XCB_PROP_MODE_REPLACE, r->requestor, property, incr, 32, 1, &told);
+                going[{r->requestor, property}] = Incr{};
+            } else if (r->target == target) {
+                xcb_change_property(c, XCB_PROP_MODE_REPLACE, r->requestor, property, target, 8,
+                                    static_cast<uint32_t>(size), bytes);
+            } else {
+                property = XCB_NONE;
+            }
+            xcb_selection_notify_event_t n{};
+            n.response_type = XCB_SELECTION_NOTIFY;
+            n.time = r->time;
+            n.requestor = r->requestor;
+            n.selection = r->selection;
+            n.target = r->target;
+            n.property = property;
+            xcb_send_event(c, 0, r->requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&n));
+        } else if (type == XCB_PROPERTY_NOTIFY) {
+            const auto* p = reinterpret_cast<xcb_property_notify_event_t*>(e);
+            const auto at = going.find({p->window, p->atom});
+            if (p->state == XCB_PROPERTY_DELETE && at != going.end()) {
+                if (at->second.ended)
+                    going.erase(at);
+                else
+                    nextPiece(p->window, p->atom, at->second);
+            }
+        }
+        // A requestor gone in the middle (an error for its window) just
+        // leaves its transfer behind.
+        std::free(e);
+        xcb_flush(c);
+    }
+    xcb_disconnect(c);
+    return 0;
+}
