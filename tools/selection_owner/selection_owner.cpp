@@ -17,6 +17,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "ToolUsage.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -45,10 +47,12 @@ struct Incr {
 
 int main(int argc, char** argv)
 {
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: selection_owner SELECTION TARGET FILE [PIECE [PIECES_BEFORE_EXIT]]\n");
-        return 2;
-    }
+    constexpr const char* usage = "usage: selection_owner SELECTION TARGET FILE [PIECE [PIECES_BEFORE_EXIT]]\n";
+    for (int i = 1; i < argc; ++i)
+        if (argv[i][0] == '-')
+            return ToolUsage::For(argv[i], usage);
+    if (argc < 4 || argc > 6)
+        return ToolUsage::Refused(usage);
     const std::size_t piece = argc > 4 ? std::strtoull(argv[4], nullptr, 10) : 256 * 1024;
     const long exitAfter = argc > 5 ? std::strtol(argv[5], nullptr, 10) : -1;
     const int fd = ::open(argv[3], O_RDONLY);
