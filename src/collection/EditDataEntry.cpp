@@ -192,19 +192,6 @@ StoreResult StoreEntry(const Entry& entry, char decimalSeparator, Color spotColo
         return result;
     }
 
-    // A value no document can store would also take the colorimetry's sums
-    // past the largest double; it is refused before anything is written.
-    const double factor = entry.Percent ? 0.01 : 1.0;
-    for (int64_t i = 0; i < rows; ++i) {
-        const Row& row = entry.Rows[static_cast<std::size_t>(i)];
-        if (IsNumericText(row.Value, decimalSeparator)
-            && !HeldAsSingle(ReadNumber(row.Value, decimalSeparator) * factor)) {
-            notice(true, "The value at " + row.Nm + " nm is too large to hold.");
-            result.BadRow = i;
-            return result;
-        }
-    }
-
     s.Id1 = entry.Id1;
     s.Type = entry.Type;
     s.DataStart = start;
@@ -212,6 +199,7 @@ StoreResult StoreEntry(const Entry& entry, char decimalSeparator, Color spotColo
     s.DataInc = inc;
     s.NumData = rows;
 
+    const double factor = entry.Percent ? 0.01 : 1.0;
     for (int64_t i = 0; i < rows; ++i) {
         const Row& row = entry.Rows[static_cast<std::size_t>(i)];
         if (!IsNumericText(row.Value, decimalSeparator)) {
@@ -219,7 +207,16 @@ StoreResult StoreEntry(const Entry& entry, char decimalSeparator, Color spotColo
             result.BadRow = i;
             return result;
         }
-        s.DataOriginal.at(static_cast<std::size_t>(i)) = ReadNumber(row.Value, decimalSeparator) * factor;
+        const double value = ReadNumber(row.Value, decimalSeparator) * factor;
+        // A value no document can store would also take the colorimetry's
+        // sums past the largest double; it stops at its row as a text that
+        // is no number does, so the first bad row is the one named.
+        if (!HeldAsSingle(value)) {
+            notice(true, "The value at " + row.Nm + " nm is too large to hold.");
+            result.BadRow = i;
+            return result;
+        }
+        s.DataOriginal.at(static_cast<std::size_t>(i)) = value;
     }
 
     s.SpotColor = spotColor;

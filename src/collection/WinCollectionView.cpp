@@ -248,7 +248,8 @@ void WinCollection::FldCIECAM02La_LostFocus()
     // the same grey; an infinite La makes every appearance value NaN.
     if (!FiniteAbove(typed, 0)) {
         platform().MsgBox("The adapting field luminance must be a number greater than 0 cd/m^2.");
-        FldCIECAM02La->setText(LuminanceText(Conditions().LuminanceAmbient));
+        const double la = Conditions().LuminanceAmbient;
+        FldCIECAM02La->setText(Q(KeptValueText(la, S(LuminanceText(la)))));
         return;
     }
     CollectionConditions next = Conditions();

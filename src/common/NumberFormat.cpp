@@ -473,6 +473,20 @@ bool FiniteAtLeast(double value, double lower)
     return std::isfinite(value) && value >= lower;
 }
 
+std::string KeptValueText(double value, std::string_view shown)
+{
+    const double magnitude = std::fabs(value);
+    const bool plain = magnitude == 0 || (magnitude >= 1e-7 && magnitude < 1e21);
+    if (plain && ValLocal(shown) == value)
+        return std::string(shown);
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value,
+                                   plain ? std::chars_format::fixed : std::chars_format::scientific);
+    std::string out(buf, res.ptr);
+    std::replace(out.begin(), out.end(), '.', gDecimalSeparator);
+    return out;
+}
+
 int64_t TruncateToInt64(double value)
 {
     if (std::isnan(value))

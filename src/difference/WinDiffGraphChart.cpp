@@ -207,7 +207,8 @@ void WinDiffGraphChart::FldZone_LostFocus(int k)
     const std::array<double, 4> before = DiffZoneValues;
     if (!DiffChartMap::EditZoneLimit(DiffZoneValues, k, v, message)) {
         platform().MsgBox(message);
-        ShowZone(k);
+        const double kept = DiffZoneValues[static_cast<std::size_t>(k)];
+        field->setText(QString::fromStdString(KeptValueText(kept, Format(kept, "#0.00"))));
         field->selectAll();
         return;
     }

@@ -532,7 +532,7 @@ void WinDifference::RefuseField(QLineEdit* field, double inForce, const char* me
 {
     const ScopedFlag refusing(refusing_);
     platform().Beep();
-    field->setText(Q(FieldText(inForce)));
+    field->setText(Q(KeptValueText(inForce, FieldText(inForce))));
     platform().MsgBox(message);
 }
 

@@ -97,6 +97,17 @@ std::string JoinNames(const std::vector<std::string>& names)
         list += (list.empty() ? "" : ",") + n;
     return list;
 }
+
+// A refused entry beeps, says why and puts the accepted value back, as the
+// field shows it (`mask`) unless that would read back as another number.
+void Refuse(QLineEdit* field, const std::string& message, double accepted,
+            std::string_view mask = "-0.##########")
+{
+    platform().Beep();
+    platform().MsgBox(message);
+    field->setText(QText(KeptValueText(accepted, Format(accepted, mask))));
+}
+
 } // namespace
 
 void WinPreferences::PopDefIllum_Change()
@@ -132,10 +143,8 @@ void WinPreferences::FldCIECAM02La_LostFocus()
 {
     const auto la = PreferencesRules::PositiveLa(Text(FldCIECAM02La()));
     if (!la) {
-        platform().Beep();
-        platform().MsgBox("The adapting luminance La must be greater than 0.");
-        FldCIECAM02La()->setText(NumberText(State().CollLuminanceAmbient));
-        return;
+        return Refuse(FldCIECAM02La(), "The adapting luminance La must be greater than 0.",
+                      State().CollLuminanceAmbient);
     }
     State().CollLuminanceAmbient = *la;
     // Moving the slider writes its whole number back; a slider that stays keeps the typed value.
@@ -213,18 +222,6 @@ void WinPreferences::FldDiffLineWidth_TextChange() { StoreBound(FldDiffLineWidth
 
 // ---------------------------------------------------------------- difference page
 
-namespace {
-
-// A refused entry beeps, says why and puts the accepted value back.
-void Refuse(QLineEdit* field, const std::string& message, const QString& accepted)
-{
-    platform().Beep();
-    platform().MsgBox(message);
-    field->setText(accepted);
-}
-
-} // namespace
-
 void WinPreferences::PopPFMetric_Change()
 {
     if (PopPFMetric()->currentIndex() >= 0)
@@ -244,7 +241,7 @@ void WinPreferences::FldNumber_LostFocus(QLineEdit* field)
     const double v = ValLocal(Text(field));
     if (!(weight ? FiniteAbove(v, 0) : FiniteAtLeast(v, 0)))
         return Refuse(field, weight ? "The weighting factor must be greater than 0." : "The threshold must be 0 or greater.",
-                      NumberText(setting));
+                      setting);
     setting = v;
 }
 
@@ -260,7 +257,8 @@ void WinPreferences::FldZone_LostFocus(int k)
     const std::string message = PreferencesRules::PushZones(limits, k, ValLocal(Text(field)));
     if (!message.empty()) {
         platform().MsgBox(message);
-        field->setText(QText(Format(stored.at(static_cast<std::size_t>(k)), "#0.00")));
+        const double kept = stored.at(static_cast<std::size_t>(k));
+        field->setText(QText(KeptValueText(kept, Format(kept, "#0.00"))));
         field->selectAll();
         return;
     }
@@ -286,7 +284,7 @@ void WinPreferences::FldDiffCIECAM02La_LostFocus()
     const auto la = PreferencesRules::PositiveLa(Text(FldDiffCIECAM02La()));
     if (!la)
         return Refuse(FldDiffCIECAM02La(), "The adapting luminance La must be greater than 0.",
-                      NumberText(State().DiffLuminanceAmbient));
+                      State().DiffLuminanceAmbient);
     State().DiffLuminanceAmbient = *la;
     SldDiffLa()->setValue(static_cast<int>(std::clamp(std::round(*la), 1.0, 1000.0)));
 }
@@ -357,17 +355,17 @@ void WinPreferences::FldMonitor_LostFocus(QLineEdit* field)
     const std::string unread = PreferencesRules::ReadMonitorField(i, Text(field), v);
     if (i == PreferencesRules::MonitorGammaField) {
         if (!unread.empty() || v < 1e-9)
-            return Refuse(field, "The gamma value must be greater than 0.0", NumberText(s.MonGamma));
+            return Refuse(field, "The gamma value must be greater than 0.0", s.MonGamma);
         s.MonGamma = v;
         return;
     }
-    const QString accepted = QText(Format(s.MonPrimaries.at(i), "0.0000"));
+    const double accepted = s.MonPrimaries.at(i);
     if (!unread.empty())
-        return Refuse(field, unread, accepted);
+        return Refuse(field, unread, accepted, "0.0000");
     const std::string message =
         PreferencesRules::CheckChromaticity(static_cast<int>(i / 2), i % 2 == 1, v, s.MonPrimaries.at(i ^ 1));
     if (!message.empty())
-        return Refuse(field, message, accepted);
+        return Refuse(field, message, accepted, "0.0000");
     s.MonPrimaries[i] = v;
 }
 

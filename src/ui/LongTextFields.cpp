@@ -9,6 +9,7 @@
 #include <QInputMethodEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QStyle>
@@ -945,6 +946,18 @@ QMenu* LineTextField::createStandardContextMenu()
     const bool whole = c.selectionStart() == 0 && c.selectionEnd() == document()->characterCount() - 1;
     if (QAction* all = menu->findChild<QAction*>(QStringLiteral("select-all")); all && whole)
         all->setEnabled(false);
+    // A text area leaves out a shortcut an enabled menu item holds; here the
+    // window's Edit items hand those keys to the field, so each entry shows
+    // its key as a QLineEdit's menu does.
+    if (!QCoreApplication::testAttribute(Qt::AA_DontShowShortcutsInContextMenus)) {
+        const std::pair<const char*, QKeySequence::StandardKey> keys[] = {
+            {"edit-undo", QKeySequence::Undo}, {"edit-redo", QKeySequence::Redo},
+            {"edit-cut", QKeySequence::Cut},   {"edit-copy", QKeySequence::Copy},
+            {"edit-paste", QKeySequence::Paste}, {"select-all", QKeySequence::SelectAll}};
+        for (const auto& [name, key] : keys)
+            if (QAction* a = menu->findChild<QAction*>(QLatin1String(name)); a && !a->text().contains(u'\t'))
+                a->setText(a->text() + u'\t' + QKeySequence(key).toString(QKeySequence::NativeText));
+    }
     return menu;
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -194,7 +195,7 @@ TEST(EditDataStore, AValueInTheOtherNotationStopsAtItsRow)
     }
 }
 
-TEST(EditDataStore, AValueNoDocumentCanStoreIsRefusedAtItsRowAndNothingWritten)
+TEST(EditDataStore, AValueNoDocumentCanStoreIsRefusedAtItsRowAsATextThatIsNoNumberIs)
 {
     // A saved sample is a single: up to about 3.4e38, against 0-1 or, divided
     // by 100, against 0-100.
@@ -224,9 +225,45 @@ TEST(EditDataStore, AValueNoDocumentCanStoreIsRefusedAtItsRowAndNothingWritten)
         EXPECT_EQ(Texts(r), std::vector<std::string>{"The value at 410 nm is too large to hold."});
         EXPECT_TRUE(r.Notices[0].Beep);
         EXPECT_EQ(r.BadRow, 3);
-        EXPECT_EQ(s.Id1, "before");
-        EXPECT_EQ(s.DataOriginal[0], 0.0);
+        // What came before the row is written, as before a numeric format error.
+        EXPECT_EQ(s.Id1, "Typed");
+        EXPECT_DOUBLE_EQ(s.DataOriginal[2], c.percent ? 0.001 : 0.1);
+        EXPECT_EQ(s.DataOriginal[3], 0.0);
     }
+}
+
+TEST(EditDataStore, TheFirstBadRowIsTheOneNamed)
+{
+    // Rows 380 to 420 nm; a text that is no number and a value too large, in
+    // either order, with a negative value nowhere.
+    struct Case {
+        std::size_t nonNumber, tooLarge;
+        const char* message;
+    };
+    const Case cases[] = {
+        {1, 3, "A numeric format error was discovered for 390 nm."},
+        {3, 1, "The value at 390 nm is too large to hold."},
+        {0, 4, "A numeric format error was discovered for 380 nm."},
+        {4, 0, "The value at 380 nm is too large to hold."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        Entry e = NewEntry(380, 420, 10, "0.1");
+        e.Rows[c.nonNumber].Value = "n/a";
+        e.Rows[c.tooLarge].Value = "1e308";
+        Specimen s;
+        const StoreResult r = StoreEntry(e, '.', Color(), false, s);
+        EXPECT_FALSE(r.Stored);
+        EXPECT_EQ(Texts(r), std::vector<std::string>{c.message});
+        EXPECT_EQ(r.BadRow, static_cast<int64_t>(std::min(c.nonNumber, c.tooLarge)));
+    }
+    // A negative value later still comes first: the scan for it reads every row.
+    Entry e = NewEntry(380, 420, 10, "0.1");
+    e.Rows[1].Value = "1e308";
+    e.Rows[3].Value = "-0.2";
+    Specimen s;
+    EXPECT_EQ(Texts(StoreEntry(e, '.', Color(), false, s)),
+              (std::vector<std::string>{"Error found. Spectral values cannot be negative.", kSummary}));
 }
 
 TEST(EditDataStore, TheRowsMustStillBeTheOnesTheFieldsDescribe)

@@ -262,4 +262,51 @@ TEST_F(TypedNumbers, EachFieldRefusesAValueOrGivesFiniteValuesFromIt)
         }
 }
 
+TEST_F(TypedNumbers, ARefusedFieldShowsTheValueInForceAsATextThatReadsBackAsIt)
+{
+    // A mask would show 1e-100 as "0", which the next focus loss would take
+    // or refuse, and 1e308 as 309 digits.
+    CountingDifference* d = NewDifference();
+    WinCollection* c = NewWindow("La");
+    struct Field {
+        const char* name;
+        QLineEdit* field;
+        std::function<double()> inForce;
+        std::function<void(const QString&)> leave;
+    };
+    const auto leaveDifference = [](QLineEdit* f) { return [f](const QString& t) { Commit(f, t); }; };
+    const Field fields[] = {
+        {"Difference threshold dE00", d->FldThreshdE2000, [d] { return d->ThreshdE2000; },
+         leaveDifference(d->FldThreshdE2000)},
+        {"Difference weight CMC l", d->FldCMCl, [d] { return d->CMCl; }, leaveDifference(d->FldCMCl)},
+        {"Difference La", d->FldCIECAM02La, [d] { return d->LuminanceAmbient; }, leaveDifference(d->FldCIECAM02La)},
+        {"collection La", c->FldCIECAM02La, [c] { return c->Conditions().LuminanceAmbient; },
+         [c](const QString& t) {
+             c->FldCIECAM02La->setText(t);
+             c->FldCIECAM02La_LostFocus();
+         }},
+    };
+    struct Value {
+        const char* typed;
+        const char* shown;  // after a refusal
+    };
+    const Value values[] = {{"1e-100", "1e-100"}, {"1e308", "1e+308"}, {"2.5", "2.5"},
+                            {"0.30000000000000004", "0.30000000000000004"}};
+    for (const Field& f : fields)
+        for (const Value& v : values) {
+            SCOPED_TRACE(std::string(f.name) + " " + v.typed);
+            // Twice: a slider moved by the first leaves the typed value to the second.
+            f.leave(v.typed);
+            f.leave(v.typed);
+            const double inForce = f.inForce();
+            ASSERT_EQ(inForce, std::strtod(v.typed, nullptr));
+            rec.Messages.clear();
+            f.leave("-1");
+            ASSERT_EQ(rec.Messages.size(), 1u);
+            EXPECT_EQ(f.inForce(), inForce);
+            EXPECT_EQ(f.field->text().toStdString(), v.shown);
+            EXPECT_EQ(ValLocal(f.field->text().toStdString()), inForce);
+        }
+}
+
 } // namespace

@@ -295,6 +295,38 @@ TEST_F(NumberFormatTest, FormattedTextReadsBack)
         EXPECT_NEAR(Val(Format(v, "0.0#######E-##")), v, std::fabs(v) * 1e-8);
 }
 
+TEST_F(NumberFormatTest, AKeptValueIsShownAsATextThatReadsBackAsIt)
+{
+    // The field's own look where it reads back, else the shortest exact digits.
+    struct Case {
+        double value;
+        std::string shown;
+        char sep;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {2.5, "2.5", '.', "2.5"},
+        {1.5, "1.50", '.', "1.50"},
+        {0.64, "0.6400", '.', "0.6400"},
+        {1e-100, "0", '.', "1e-100"},
+        {1e308, "1" + std::string(308, '0'), '.', "1e+308"},  // reads back, 309 digits long
+        {1e308, "", '.', "1e+308"},
+        {0.1 + 0.2, "0.3", '.', "0.30000000000000004"},
+        {0.001, "0.00", '.', "0.001"},
+        {-2.5e-9, "-0", '.', "-2.5e-09"},
+        {123456.78901234567, "123456.7890123457", ',', "123456,78901234567"},
+        {5e-324, "0", '.', "5e-324"},
+        {1.7976931348623157e308, "inf", '.', "1.7976931348623157e+308"},
+        {0.0, "0", '.', "0"},
+    };
+    for (const Case& c : cases) {
+        SetDecimalSeparator(c.sep);
+        const std::string text = KeptValueText(c.value, c.shown);
+        EXPECT_EQ(text, c.expected) << c.value;
+        EXPECT_EQ(ValLocal(text), c.value) << text;
+    }
+}
+
 TEST(TruncateToInt64, CutsTowardZeroAndSaturates)
 {
     EXPECT_EQ(TruncateToInt64(2.9), 2);

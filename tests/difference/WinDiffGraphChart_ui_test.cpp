@@ -122,6 +122,11 @@ TEST_F(DiffChartWindowTest, ZoneFieldsCheckAndPushTheirLimits)
     EXPECT_EQ(rec.Messages.back().Text, "The difference zone value must be greater than 3.50");
     EXPECT_EQ(w->FldZone[2]->text(), "4.50");
     EXPECT_EQ(w->DiffZoneValues[2], 4.5);
+    // "#0.00" would put back a limit of 0.001 as "0.00", which is refused in turn.
+    Commit(w->FldZone[0], "0.001");
+    Commit(w->FldZone[0], "0");
+    EXPECT_EQ(w->FldZone[0]->text(), "0.001");
+    EXPECT_EQ(w->DiffZoneValues[0], 0.001);
 
     // A cancelled picker keeps the surround; a chosen colour fills it.
     w->RctSurround_MouseDown(0, 0);

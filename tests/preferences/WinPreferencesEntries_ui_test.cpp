@@ -1,6 +1,11 @@
 // The Preferences window's fields: what each refuses and says, and what it
 // stores when it accepts.
 #include "preferences/WinPreferencesFixture.h"
+#include "common/NumberFormat.h"
+
+#include <cstdlib>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -34,6 +39,28 @@ TEST_F(WinPreferencesTest, RefusedEntriesBeepSayWhyAndPutTheAcceptedValueBack)
         application = std::make_unique<TestApplication>();
         application->SetStartUpValues();
     }
+}
+
+TEST_F(WinPreferencesTest, ARefusedFieldShowsTheValueInForceAsATextThatReadsBackAsIt)
+{
+    // Its mask would show 1e-100 as "0" (or "0.00"), and 1e308 as 309 digits.
+    const char* const fields[] = {"FldThreshdEab", "FldCMCl", "FldDiffCIECAM02La", "FldCIECAM02La", "FldZone0"};
+    const std::pair<const char*, const char*> values[] = {{"1e-100", "1e-100"}, {"1e308", "1e+308"}, {"2.25", "2.25"}};
+    WinPreferences* w = Open();
+    for (const char* field : fields)
+        for (const auto& [typed, shown] : values) {
+            SCOPED_TRACE(std::string(field) + " " + typed);
+            // Twice: a slider moved by the first leaves the typed value to the second.
+            Leave(w, field, typed);
+            Leave(w, field, typed);
+            rec.Messages.clear();
+            QLineEdit* f = Leave(w, field, "-1");
+            ASSERT_NE(f, nullptr);
+            ASSERT_EQ(rec.Messages.size(), 1u);
+            EXPECT_EQ(f->text().toStdString(), shown);
+            EXPECT_EQ(ValLocal(f->text().toStdString()), std::strtod(typed, nullptr));
+        }
+    Close(w);
 }
 
 TEST_F(WinPreferencesTest, AZoneFieldLeftWithoutAnEditChangesNothing)
