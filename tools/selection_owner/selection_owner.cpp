@@ -48,8 +48,9 @@ struct Incr {
 int main(int argc, char** argv)
 {
     constexpr const char* usage = "usage: selection_owner SELECTION TARGET FILE [PIECE [PIECES_BEFORE_EXIT]]\n";
+    // PIECES_BEFORE_EXIT may be -1, so only "-h" and "--..." are options.
     for (int i = 1; i < argc; ++i)
-        if (argv[i][0] == '-')
+        if (ToolUsage::AsksForHelp(argv[i]) || std::strncmp(argv[i], "--", 2) == 0)
             return ToolUsage::For(argv[i], usage);
     if (argc < 4 || argc > 6)
         return ToolUsage::Refused(usage);
