@@ -3,6 +3,7 @@
 // and pasting one over a note's whole text. A note without spaces is laid
 // out wrapped anywhere, which should cost no more than one wrapped at words.
 #include "AppBench.h"
+#include "ProcessMeasures.h"
 #include "app/App.h"
 #include "collection/CustomListBoxCollection.h"
 #include "collection/WinCollection.h"
@@ -19,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -36,7 +38,8 @@ const std::string& Note(bool spaced)
     return spaced ? withSpaces : without;
 }
 
-// Row 0 holds the spaced note, row 1 the unbroken one; edit mode on.
+// Row 0 holds the spaced note, row 1 the unbroken one, row 2 short texts;
+// edit mode on.
 WinCollection& Window()
 {
     static WinCollection* w = nullptr;
@@ -48,6 +51,12 @@ WinCollection& Window()
             s->Note = Note(spaced);
             w->AddSpecimen(s);
         }
+        auto s = std::make_shared<Specimen>();
+        s->Type = SpectrumType::Reflective;
+        s->Note = "A short note";
+        s->AcquireNote = "A short note";
+        s->Id1 = "Short";
+        w->AddSpecimen(s);
         w->resize(1200, 800);
         w->show();
         QApplication::processEvents();
@@ -109,6 +118,90 @@ BENCHMARK(BM_PasteLongNote)
     ->Args({0, 0})
     ->Args({1, 1})
     ->Args({1, 0})
+    ->Unit(benchmark::kMillisecond);
+
+// Lines of 84 characters, as a spreadsheet's or a measuring program's text.
+const std::string& Lines(int megabytes)
+{
+    static std::string text;
+    const std::size_t lines = static_cast<std::size_t>(megabytes) * 12000;
+    if (text.size() != lines * 84) {
+        text.clear();
+        text.reserve(lines * 84);
+        for (std::size_t i = 0; i < lines; ++i) {
+            std::string line = std::to_string(i) + "\t";
+            line.resize(83, 'x');
+            text += line + "\n";
+        }
+    }
+    return text;
+}
+
+QWidget* PasteArea(WinCollection& w, int64_t area)
+{
+    if (area == 0)
+        return w.FldInfoNotes;
+    if (area == 1)
+        return w.FldAcquireNotes;
+    return w.FldIdentifier1;
+}
+
+// Ctrl+V of another program's text of lines at the end of a short note
+// (area 0), Meas. Note (1) or Identifier 1 (2): the processor time and the
+// peak above the level before it, the paste laid out and shown.
+void BM_PasteLines(benchmark::State& state)
+{
+    WinCollection& w = Window();
+    QWidget* area = PasteArea(w, state.range(0));
+    const std::string& text = Lines(static_cast<int>(state.range(1)));
+    double peak = 0, cpu = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        SelectRow(w, 1);
+        SelectRow(w, 2);
+        // Another program's text, which the application reads through its
+        // platform; a build before that read Qt's clipboard.
+        static_cast<RecordingPlatform&>(platform()).Clipboard = text;
+        if (std::getenv("BENCH_QT_CLIPBOARD"))
+            QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+        else
+            QGuiApplication::clipboard()->clear();
+        area->setFocus();
+        QApplication::processEvents();
+        PeakResident resident;
+        resident.Start();
+        const double cpuBefore = ProcessCpuSeconds();
+        state.ResumeTiming();
+        QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+        QApplication::sendEvent(area, &end);
+        Key(area, Qt::Key_V);
+        QApplication::processEvents();
+        // Every line laid out, as scrolling to the end would.
+        if (auto* rich = qobject_cast<QTextEdit*>(area))
+            benchmark::DoNotOptimize(rich->document()->size());
+        QApplication::processEvents();
+        state.PauseTiming();
+        cpu = ProcessCpuSeconds() - cpuBefore;
+        peak = resident.AboveStart();
+        QGuiApplication::clipboard()->clear();
+        static_cast<RecordingPlatform&>(platform()).Clipboard.clear();
+        state.ResumeTiming();
+    }
+    state.counters["peak_MB"] = peak;
+    state.counters["cpu_s"] = cpu;
+    w.FldIdentifier3->setFocus();
+    QApplication::processEvents();
+}
+BENCHMARK(BM_PasteLines)
+    ->ArgNames({"area", "MB"})
+    ->Args({0, 5})
+    ->Args({1, 5})
+    ->Args({2, 5})
+    ->Args({0, 30})
+    ->Args({0, 50})
+    ->Args({1, 50})
+    ->Args({2, 50})
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

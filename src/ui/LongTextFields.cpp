@@ -347,7 +347,7 @@ void InsertShown(QTextCursor& c, const QString& shown, bool line, const QTextCha
 
 bool SameLimits(const LongTextFields::Limits& a, const LongTextFields::Limits& b)
 {
-    return a.AreaChars == b.AreaChars && a.LineUnits == b.LineUnits && a.LineChars == b.LineChars;
+    return a.AreaChars == b.AreaChars && a.LineUnits == b.LineUnits && a.LineChars == b.LineChars && a.PasteChars == b.PasteChars;
 }
 
 std::string AreaText(const QTextDocument* document);
@@ -507,6 +507,36 @@ LongTextCopy* AreaCopy(const QWidget* area, const QTextDocument* document, const
     return copy;
 }
 
+// A rich text area lays out what an edit inserted paragraph by paragraph,
+// each time looking again for where the next one goes: a paste of many lines
+// took time growing with their square. An edit of many lines is laid out as
+// a document is once set: once, the part in view first.
+class OneLayout {
+public:
+    static constexpr qsizetype kManyLines = 256;
+    OneLayout(QTextDocument* document, qsizetype lines) : OneLayout(document, lines > kManyLines) {}
+    OneLayout(QTextDocument* document, bool many)
+        : document_(many && !qobject_cast<QPlainTextDocumentLayout*>(document->documentLayout()) ? document : nullptr)
+    {
+        if (!document_)
+            return;
+        page_ = document_->pageSize();
+        // A document without a page size is not laid out.
+        document_->setPageSize(QSizeF(0, 0));
+    }
+    ~OneLayout()
+    {
+        if (document_)
+            document_->setPageSize(page_);
+    }
+    OneLayout(const OneLayout&) = delete;
+    OneLayout& operator=(const OneLayout&) = delete;
+
+private:
+    QTextDocument* document_;
+    QSizeF page_;
+};
+
 // A drop of the area's own selection moved within it keeps the mark it holds;
 // every other paste or drop of a copy is the text it carries, inserted as if
 // typed: Qt would give plain text the format before the cursor, which may be
@@ -526,20 +556,24 @@ bool InsertPlain(const QWidget* area, QTextCursor& cursor, const QMimeData* sour
     cursor.removeSelectedText();
     const QTextCharFormat format = PlainFormat(cursor.charFormat());
     cursor.setCharFormat(format);
-    if (!IsLine(area)) {
-        cursor.insertFragment(QTextDocumentFragment::fromPlainText(text));
-        cursor.endEditBlock();
-        return true;
-    }
-    InsertLine(cursor, text, format);
     QTextDocument* document = cursor.document();
+    const bool line = IsLine(area);
+    const OneLayout once(document, line ? 0 : text.count(u'\n'));
+    if (line)
+        InsertLine(cursor, text, format);
+    else
+        cursor.insertFragment(QTextDocumentFragment::fromPlainText(text));
     AreaGiven* given = GivenOf(document);
     const LongTextFields::Limits limits = given ? given->Limits : LongTextFields::Limits{};
-    if (document->characterCount() - 1 > limits.LineUnits && static_cast<std::size_t>(text.size()) > limits.LineChars) {
-        if (given)
-            given->Edited();
+    const bool longLine = line && document->characterCount() - 1 > limits.LineUnits
+                          && static_cast<std::size_t>(text.size()) > limits.LineChars;
+    // Laid out whole, a text area past that many characters costs many times
+    // their size and, past the height a layout can measure, is never done.
+    const bool longArea = !line && given && static_cast<std::size_t>(document->characterCount() - 1) > limits.PasteChars;
+    if (longLine || longArea) {
+        given->Edited();
         const std::string whole = AreaText(document);
-        const std::string_view part = LinePart(whole, limits.LineUnits, limits.LineChars);
+        const std::string_view part = line ? LinePart(whole, limits.LineUnits, limits.LineChars) : ShownPart(whole, limits.AreaChars);
         QString shown = QString::fromUtf8(part.data(), static_cast<qsizetype>(part.size()));
         std::shared_ptr<const std::string> rest;
         if (part.size() < whole.size()) {
@@ -548,7 +582,11 @@ bool InsertPlain(const QWidget* area, QTextCursor& cursor, const QMimeData* sour
         }
         cursor.select(QTextCursor::Document);
         cursor.removeSelectedText();
-        InsertShown(cursor, shown, true, format, std::move(rest));
+        if (!line) {
+            cursor.setBlockFormat(QTextBlockFormat());
+            cursor.setBlockCharFormat(format);
+        }
+        InsertShown(cursor, shown, line, format, std::move(rest));
         cursor.setPosition(0);
     }
     cursor.endEditBlock();
@@ -598,6 +636,7 @@ void LongTextArea<Base>::insertFromMimeData(const QMimeData* source)
     const bool rich = source && (source->hasHtml() || source->hasFormat(QStringLiteral("application/x-qrichtext")));
     if constexpr (std::is_same_v<Base, QTextEdit>)
         if (rich && this->acceptRichText()) {
+            const OneLayout once(this->document(), source->data(QStringLiteral("text/html")).size() > kLongBlock);
             Base::insertFromMimeData(source);
             return;
         }
@@ -649,6 +688,35 @@ void LongTextArea<Base>::focusInEvent(QFocusEvent* e)
 
 template class LongTextArea<QTextEdit>;
 template class LongTextArea<QPlainTextEdit>;
+
+void InsertPastedText(QWidget* field, const QMimeData& source)
+{
+    if (auto* popup = qobject_cast<LineTextPopup*>(field))
+        field = popup->Field();
+    if (auto* ours = dynamic_cast<LongTextArea<QTextEdit>*>(field))
+        return ours->InsertPasted(&source);
+    if (auto* ours = dynamic_cast<LongTextArea<QPlainTextEdit>*>(field))
+        return ours->InsertPasted(&source);
+    // Qt's own areas: as their paste puts it in, laid out once.
+    const auto insert = [&source](auto* area, bool rich) {
+        QTextCursor cursor = area->textCursor();
+        cursor.beginEditBlock();
+        {
+            const OneLayout once(area->document(), rich ? source.html().size() > kLongBlock : source.text().count(u'\n') > OneLayout::kManyLines);
+            if (rich)
+                cursor.insertFragment(QTextDocumentFragment::fromHtml(source.html(), area->document()));
+            else
+                cursor.insertText(source.text());
+            cursor.endEditBlock();
+        }
+        area->setTextCursor(cursor);
+        area->ensureCursorVisible();
+    };
+    if (auto* rich = qobject_cast<QTextEdit*>(field))
+        insert(rich, source.hasHtml() && rich->acceptRichText());
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(field))
+        insert(plain, false);
+}
 
 #include "LongTextFields.moc"
 

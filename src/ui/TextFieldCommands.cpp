@@ -2,6 +2,7 @@
 
 #include "ui/LongTextFields.h"
 #include "ui/MenuBar1.h"
+#include "ui/TextPaste.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -55,7 +56,7 @@ void Run(QWidget* keys, Command command)
         else if (command == Command::Copy)
             area->copy();
         else if (command == Command::Paste)
-            area->paste();
+            TextPaste::Paste(area);
         else
             area->selectAll();
     };
