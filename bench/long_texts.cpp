@@ -16,6 +16,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QAbstractTextDocumentLayout>
 #include <QTextEdit>
 
 #include <benchmark/benchmark.h>
@@ -120,19 +123,22 @@ BENCHMARK(BM_PasteLongNote)
     ->Args({1, 0})
     ->Unit(benchmark::kMillisecond);
 
-// Lines of 84 characters, as a spreadsheet's or a measuring program's text.
-const std::string& Lines(int megabytes)
+// `count` lines of `width` characters, as a spreadsheet's or a measuring
+// program's text.
+const std::string& Lines(std::size_t count, std::size_t width)
 {
     static std::string text;
-    const std::size_t lines = static_cast<std::size_t>(megabytes) * 12000;
-    if (text.size() != lines * 84) {
+    static std::size_t made = 0, madeWidth = 0;
+    if (made != count || madeWidth != width) {
         text.clear();
-        text.reserve(lines * 84);
-        for (std::size_t i = 0; i < lines; ++i) {
+        text.reserve(count * width);
+        for (std::size_t i = 0; i < count; ++i) {
             std::string line = std::to_string(i) + "\t";
-            line.resize(83, 'x');
+            line.resize(width - 1, 'x');
             text += line + "\n";
         }
+        made = count;
+        madeWidth = width;
     }
     return text;
 }
@@ -148,12 +154,14 @@ QWidget* PasteArea(WinCollection& w, int64_t area)
 
 // Ctrl+V of another program's text of lines at the end of a short note
 // (area 0), Meas. Note (1) or Identifier 1 (2): the processor time and the
-// peak above the level before it, the paste laid out and shown.
+// peak above the level before it, the paste laid out and shown. 60,000
+// lines of 84 characters are 5 MB; the same bytes in lines of 8,400 tell
+// what a line costs beside its characters (TextMemory's costs).
 void BM_PasteLines(benchmark::State& state)
 {
     WinCollection& w = Window();
     QWidget* area = PasteArea(w, state.range(0));
-    const std::string& text = Lines(static_cast<int>(state.range(1)));
+    const std::string& text = Lines(static_cast<std::size_t>(state.range(1)), static_cast<std::size_t>(state.range(2)));
     double peak = 0, cpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -177,8 +185,12 @@ void BM_PasteLines(benchmark::State& state)
         Key(area, Qt::Key_V);
         QApplication::processEvents();
         // Every line laid out, as scrolling to the end would.
-        if (auto* rich = qobject_cast<QTextEdit*>(area))
-            benchmark::DoNotOptimize(rich->document()->size());
+        if (auto* rich = qobject_cast<QTextEdit*>(area)) {
+            QTextDocument* document = rich->document();
+            benchmark::DoNotOptimize(document->documentLayout()->blockBoundingRect(document->lastBlock()));
+        } else if (auto* plain = qobject_cast<QPlainTextEdit*>(area)) {
+            plain->verticalScrollBar()->setValue(plain->verticalScrollBar()->maximum());
+        }
         QApplication::processEvents();
         state.PauseTiming();
         cpu = ProcessCpuSeconds() - cpuBefore;
@@ -193,14 +205,13 @@ void BM_PasteLines(benchmark::State& state)
     QApplication::processEvents();
 }
 BENCHMARK(BM_PasteLines)
-    ->ArgNames({"area", "MB"})
-    ->Args({0, 5})
-    ->Args({1, 5})
-    ->Args({2, 5})
-    ->Args({0, 30})
-    ->Args({0, 50})
-    ->Args({1, 50})
-    ->Args({2, 50})
+    ->ArgNames({"area", "lines", "width"})
+    ->ArgsProduct({{0, 1, 2}, {60000}, {84}})
+    ->ArgsProduct({{0, 1, 2}, {600}, {8400}})
+    ->ArgsProduct({{0, 1}, {12000, 22000}, {84}})
+    ->ArgsProduct({{0, 1}, {220}, {8400}})
+    ->ArgsProduct({{0, 1}, {462000}, {4}})
+    ->ArgsProduct({{0, 1, 2}, {600000}, {84}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

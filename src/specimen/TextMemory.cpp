@@ -2,30 +2,23 @@
 
 #include "specimen/SpecimenMemory.h"
 
-#include <algorithm>
-
 namespace TextMemory {
 
-Shape ShapeOf(std::string_view utf8)
+uint64_t UnitsOf(std::string_view utf8)
 {
-    Shape s;
-    const std::size_t n = utf8.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const auto c = static_cast<unsigned char>(utf8[i]);
+    uint64_t units = 0;
+    for (const char ch : utf8) {
+        const auto c = static_cast<unsigned char>(ch);
         // Each lead byte is a unit; a four-byte sequence is two (a surrogate pair).
         if ((c & 0xC0) != 0x80)
-            s.Units += c >= 0xF0 ? 2 : 1;
-        if (c == '\n' || (c == '\r' && (i + 1 >= n || utf8[i + 1] != '\n')))
-            ++s.Lines;
+            units += c >= 0xF0 ? 2 : 1;
     }
-    return s;
+    return units;
 }
 
-uint64_t HeldBytes(const Shape& text, const Cost& cost, uint64_t heldUnits)
+uint64_t HeldBytes(uint64_t units, uint64_t laid, const Cost& cost)
 {
-    const uint64_t units = std::min(text.Units, heldUnits);
-    const uint64_t lines = std::min(text.Lines, units + 1);
-    return SpecimenMemory::Add(SpecimenMemory::Mul(units, cost.PerUnit), SpecimenMemory::Mul(lines, cost.PerLine));
+    return SpecimenMemory::Add(SpecimenMemory::Mul(units, cost.PerUnit), SpecimenMemory::Mul(laid, cost.PerLaidUnit));
 }
 
 uint64_t HtmlBytes(uint64_t bytes) { return SpecimenMemory::Mul(bytes, kHtmlPerByte); }

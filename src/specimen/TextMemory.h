@@ -9,36 +9,34 @@ namespace TextMemory {
 
 inline constexpr const char* kTooLargeMessage = "** Error ** The text is too large to hold.";
 
-// A text as a control's document counts it: UTF-16 units and lines.
-struct Shape {
-    uint64_t Units = 0;
-    uint64_t Lines = 1;  // line breaks (CR LF as one) and one
-};
-// The shape of UTF-8 text.
-Shape ShapeOf(std::string_view utf8);
+// The UTF-16 units of UTF-8 text, as a control's document counts them.
+uint64_t UnitsOf(std::string_view utf8);
 
-// What a kind of control takes for a text, per unit and per line, while the
-// paste lasts (the text read, converted and laid out) and after.
+// What a kind of control takes for a text: for every unit pasted (read, made
+// UTF-16 and, where the control shows only its start, kept beside it), and
+// for every unit it lays out.
 struct Cost {
     uint64_t PerUnit = 0;
-    uint64_t PerLine = 0;
+    uint64_t PerLaidUnit = 0;
 };
 
-// Measured with bench/long_texts.cpp (BM_PasteCost): the peak resident
-// memory a paste of lines of 84 and of 8,400 characters adds, solved for
-// the two terms and rounded up.
-// A one-line field of Qt's (QLineEdit): at most its maximum length is held.
-inline constexpr Cost kLineEdit{48, 0};
-// A plain text area, our one-line field among them (QPlainTextEdit).
-inline constexpr Cost kPlainArea{24, 160};
-// A rich text area (QTextEdit).
-inline constexpr Cost kRichArea{40, 420};
+// The peak resident memory a paste adds, from bench/long_texts.cpp
+// (BM_PasteLines), rounded up: 50 MB pasted into a text area that lays out
+// the first million characters of it took 4.2 to 4.4 bytes a unit beside
+// them; 1.85 million units laid out whole took at most 21.6 bytes each, in
+// lines of 8,400 characters (lines of 84 and of 4 took less: a line costs
+// nothing beside its characters that these show).
+inline constexpr Cost kTextArea{5, 24};
+// A one-line field of Qt's (QLineEdit) lays out all it holds, at most its
+// maximum length (32,767 units): its text, a step of undo and the glyphs of
+// each unit.
+inline constexpr Cost kLineEdit{2, 64};
 // Of an HTML offer into a rich text area: bytes taken per byte of the HTML.
-inline constexpr uint64_t kHtmlPerByte = 24;
+inline constexpr uint64_t kHtmlPerByte = 32;
 
-// What a control of that cost takes for `text`; `heldUnits` caps the units
-// it keeps (a QLineEdit's maximum length), the lines with them.
-uint64_t HeldBytes(const Shape& text, const Cost& cost, uint64_t heldUnits = UINT64_MAX);
+// What a control of that cost takes for `units` pasted of which it lays out
+// `laid`.
+uint64_t HeldBytes(uint64_t units, uint64_t laid, const Cost& cost);
 // What a rich text area takes for an HTML offer of `bytes`.
 uint64_t HtmlBytes(uint64_t bytes);
 

@@ -51,6 +51,8 @@ constexpr int kMarkObject = QTextFormat::UserObject + 0x4c54;
 constexpr int kStoredBreak = QTextFormat::UserObject + 0x4c55;
 constexpr int kBreakBytes = QTextFormat::UserProperty + 0x4c54;
 constexpr int kMarkRest = QTextFormat::UserProperty + 0x4c55;
+// Where a long paste goes while the text it makes is put together.
+constexpr int kPasteAt = QTextFormat::UserObject + 0x4c56;
 // A line field holds each line break of its text as an object character of
 // the stored break's type, drawn as a space, so that the line stays one.
 
@@ -350,7 +352,7 @@ bool SameLimits(const LongTextFields::Limits& a, const LongTextFields::Limits& b
     return a.AreaChars == b.AreaChars && a.LineUnits == b.LineUnits && a.LineChars == b.LineChars && a.PasteChars == b.PasteChars;
 }
 
-std::string AreaText(const QTextDocument* document);
+std::string AreaText(const QTextDocument* document, std::string_view pasted = {});
 
 template <class Area>
 void ShowInArea(Area* area, std::shared_ptr<const std::string> text, const LongTextFields::Limits& limits, bool again = false)
@@ -436,7 +438,8 @@ void ShowInArea(Area* area, std::shared_ptr<const std::string> text, const LongT
     given->Record = {std::move(text), part.size(), cut, false, nullptr};
 }
 
-std::string AreaText(const QTextDocument* document)
+// `pasted`: the text that the place of a paste stands for.
+std::string AreaText(const QTextDocument* document, std::string_view pasted)
 {
     const AreaGiven* given = GivenOf(document);
     if (!given)
@@ -445,6 +448,8 @@ std::string AreaText(const QTextDocument* document)
     if (!g.Edited)
         return std::string(g.Whole());
     std::string text;
+    if (!pasted.empty())
+        text.reserve(pasted.size() + 3 * static_cast<std::size_t>(document->characterCount()));
     bool restWritten = false;
     for (QTextBlock b = document->begin(); b.isValid(); b = b.next()) {
         if (b != document->begin()) {
@@ -456,6 +461,10 @@ std::string AreaText(const QTextDocument* document)
             const QTextFragment f = it.fragment();
             const QString s = f.text();
             const QTextCharFormat format = f.charFormat();
+            if (format.objectType() == kPasteAt) {
+                text += pasted;
+                continue;
+            }
             // A line field's line break, held by an object character.
             if (format.objectType() == kStoredBreak) {
                 text += format.stringProperty(kBreakBytes).repeated(s.size()).toStdString();
@@ -552,33 +561,42 @@ bool InsertPlain(const QWidget* area, QTextCursor& cursor, const QMimeData* sour
     if (!source || !source->hasText())
         return false;
     const QString text = source->text();
+    QTextDocument* document = cursor.document();
+    const bool line = IsLine(area);
+    AreaGiven* given = GivenOf(document);
+    const LongTextFields::Limits limits = given ? given->Limits : LongTextFields::Limits{};
+    // What the field holds once the text is in: a line field holds CR LF as one.
+    const qsizetype held = document->characterCount() - 1 - (cursor.selectionEnd() - cursor.selectionStart()) + text.size()
+                           - (line ? text.count(QStringLiteral("\r\n")) : 0);
+    const bool longLine = line && held > limits.LineUnits && static_cast<std::size_t>(text.size()) > limits.LineChars;
+    // Laid out whole, a text area past that many characters costs many times
+    // their size and, past the height a layout can measure, is never done.
+    const bool longArea = !line && given && static_cast<std::size_t>(held) > limits.PasteChars;
     cursor.beginEditBlock();
     cursor.removeSelectedText();
     const QTextCharFormat format = PlainFormat(cursor.charFormat());
     cursor.setCharFormat(format);
-    QTextDocument* document = cursor.document();
-    const bool line = IsLine(area);
-    const OneLayout once(document, line ? 0 : text.count(u'\n'));
-    if (line)
-        InsertLine(cursor, text, format);
-    else
-        cursor.insertFragment(QTextDocumentFragment::fromPlainText(text));
-    AreaGiven* given = GivenOf(document);
-    const LongTextFields::Limits limits = given ? given->Limits : LongTextFields::Limits{};
-    const bool longLine = line && document->characterCount() - 1 > limits.LineUnits
-                          && static_cast<std::size_t>(text.size()) > limits.LineChars;
-    // Laid out whole, a text area past that many characters costs many times
-    // their size and, past the height a layout can measure, is never done.
-    const bool longArea = !line && given && static_cast<std::size_t>(document->characterCount() - 1) > limits.PasteChars;
     if (longLine || longArea) {
-        given->Edited();
-        const std::string whole = AreaText(document);
+        // Shown from its start as a long text is, the paste never put in whole.
+        std::string whole;
+        if (given) {
+            QTextCharFormat at = format;
+            at.setObjectType(kPasteAt);
+            cursor.insertText(QString(kAreaMarkChar), at);
+            given->Edited();
+            whole = AreaText(document, text.toStdString());
+        } else {
+            InsertLine(cursor, text, format);
+            whole = AreaText(document);
+        }
         const std::string_view part = line ? LinePart(whole, limits.LineUnits, limits.LineChars) : ShownPart(whole, limits.AreaChars);
         QString shown = QString::fromUtf8(part.data(), static_cast<qsizetype>(part.size()));
-        std::shared_ptr<const std::string> rest;
+        std::shared_ptr<std::string> rest;
         if (part.size() < whole.size()) {
             shown += kAreaMarkChar;
-            rest = std::make_shared<const std::string>(whole.substr(part.size()));
+            const std::size_t shownBytes = part.size();
+            rest = std::make_shared<std::string>(std::move(whole));
+            rest->erase(0, shownBytes);
         }
         cursor.select(QTextCursor::Document);
         cursor.removeSelectedText();
@@ -586,9 +604,17 @@ bool InsertPlain(const QWidget* area, QTextCursor& cursor, const QMimeData* sour
             cursor.setBlockFormat(QTextBlockFormat());
             cursor.setBlockCharFormat(format);
         }
+        const OneLayout once(document, !line && shown.count(u'\n') > OneLayout::kManyLines);
         InsertShown(cursor, shown, line, format, std::move(rest));
         cursor.setPosition(0);
+        cursor.endEditBlock();
+        return true;
     }
+    const OneLayout once(document, line ? 0 : text.count(u'\n'));
+    if (line)
+        InsertLine(cursor, text, format);
+    else
+        cursor.insertFragment(QTextDocumentFragment::fromPlainText(text));
     cursor.endEditBlock();
     return true;
 }
@@ -688,6 +714,30 @@ void LongTextArea<Base>::focusInEvent(QFocusEvent* e)
 
 template class LongTextArea<QTextEdit>;
 template class LongTextArea<QPlainTextEdit>;
+
+std::size_t LaidOutUnits(const QWidget* field, std::size_t units)
+{
+    if (auto* popup = qobject_cast<const LineTextPopup*>(field))
+        field = popup->Field();
+    const QTextDocument* document = DocumentOf(field);
+    if (!document)
+        return units;
+    const auto* rich = qobject_cast<const QTextEdit*>(field);
+    const auto* plain = qobject_cast<const QPlainTextEdit*>(field);
+    const QTextCursor cursor = rich ? rich->textCursor() : plain->textCursor();
+    const std::size_t held = static_cast<std::size_t>(document->characterCount() - 1 - (cursor.selectionEnd() - cursor.selectionStart())) + units;
+    const AreaGiven* given = GivenOf(document);
+    const LongTextFields::Limits limits = given ? given->Limits : LongTextFields::Limits{};
+    if (IsLine(field))
+        return held > static_cast<std::size_t>(limits.LineUnits) && units > limits.LineChars
+                   ? static_cast<std::size_t>(limits.LineUnits) : units;
+    const bool ours = dynamic_cast<const LongTextArea<QTextEdit>*>(field) || dynamic_cast<const LongTextArea<QPlainTextEdit>*>(field);
+    if (ours && given && held > limits.PasteChars)
+        return limits.AreaChars;
+    if (!ours && rich && held > LongTextFields::kPasteChars)
+        return SIZE_MAX;
+    return units;
+}
 
 void InsertPastedText(QWidget* field, const QMimeData& source)
 {

@@ -93,6 +93,13 @@ private:
 // what it shows whole shows its start and the mark, as a long text shown.
 void InsertPastedText(QWidget* area, const QMimeData& source);
 
+// How many of `units` pasted at the cursor of a text area or an editable
+// pop-up's line it lays out: one of ours that the paste takes past what it
+// shows whole lays out only the start; SIZE_MAX where the area cannot lay
+// out so long a text at all (a rich text area of Qt's, whose layout measures
+// no taller).
+std::size_t LaidOutUnits(const QWidget* field, std::size_t units);
+
 // What a copy, cut or drag of a selection holding the mark puts on the
 // clipboard: the selection with the rest in the mark's place, made only when
 // asked for. A text area's own move of it keeps the mark.

@@ -41,15 +41,6 @@ bool TakesHtml(const QWidget* control)
     return area && area->acceptRichText();
 }
 
-TextMemory::Cost CostOf(const QWidget* control)
-{
-    if (qobject_cast<const QLineEdit*>(control))
-        return TextMemory::kLineEdit;
-    if (qobject_cast<const QTextEdit*>(control))
-        return TextMemory::kRichArea;
-    return TextMemory::kPlainArea;
-}
-
 // The units a line field of Qt's still takes: its paste cuts the rest.
 uint64_t RoomOf(const QWidget* control)
 {
@@ -75,15 +66,15 @@ std::string_view FirstUnits(std::string_view utf8, uint64_t units)
     return utf8.substr(0, at);
 }
 
-TextMemory::Shape ShapeOf(QStringView text)
+// What `control` takes for `units` pasted, where it holds them.
+uint64_t HeldBytes(const QWidget* control, uint64_t units)
 {
-    TextMemory::Shape s;
-    s.Units = static_cast<uint64_t>(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i)
-        if (text[i] == u'\n' || (text[i] == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n')))
-            ++s.Lines;
-    return s;
+    if (qobject_cast<const QLineEdit*>(control))
+        return TextMemory::HeldBytes(units, units, TextMemory::kLineEdit);
+    return TextMemory::HeldBytes(units, LaidOutUnits(control, static_cast<std::size_t>(units)), TextMemory::kTextArea);
 }
+
+bool Holds(const QWidget* control, uint64_t units) { return TextMemory::Fits(HeldBytes(control, units)); }
 
 void Refuse() { platform().MsgBox(TextMemory::kTooLargeMessage); }
 
@@ -135,8 +126,7 @@ bool DropFits(const QWidget* control, const QMimeData* data)
         return true;
     const QByteArray bytes = data->data(QStringLiteral("text/plain"));
     const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    const std::string_view held = FirstUnits(text, RoomOf(control));
-    return TextMemory::Fits(TextMemory::HeldBytes(TextMemory::ShapeOf(held), CostOf(control)));
+    return Holds(control, TextMemory::UnitsOf(FirstUnits(text, RoomOf(control))));
 }
 
 class Filter : public QObject {
@@ -240,7 +230,6 @@ bool Paste(QWidget* control, Platform::ClipboardKind kind)
     if (!control || IsReadOnly(control))
         return false;
     const QClipboard::Mode mode = kind == Platform::ClipboardKind::Selection ? QClipboard::Selection : QClipboard::Clipboard;
-    const TextMemory::Cost cost = CostOf(control);
     const uint64_t room = RoomOf(control);
     QString text;
     bool html = false;
@@ -255,13 +244,13 @@ bool Paste(QWidget* control, Platform::ClipboardKind kind)
     } else if (offer && !IsForeign(offer) && offer->hasText()) {
         const QString whole = offer->text();
         const QString held = room < static_cast<uint64_t>(whole.size()) ? whole.left(static_cast<qsizetype>(room)) : whole;
-        fits = TextMemory::Fits(TextMemory::HeldBytes(ShapeOf(held), cost));
+        fits = Holds(control, static_cast<uint64_t>(held.size()));
         text = held;
     } else {
         const Platform::ClipboardRead read = platform().ReadClipboardText(
             [&](std::string_view utf8) {
                 const std::string_view held = FirstUnits(utf8, room);
-                fits = TextMemory::Fits(TextMemory::HeldBytes(TextMemory::ShapeOf(held), cost));
+                fits = Holds(control, TextMemory::UnitsOf(held));
                 if (fits)
                     text = QString::fromUtf8(held.data(), static_cast<qsizetype>(held.size()));
             },
