@@ -187,11 +187,23 @@ private:
         return true;
     }
 
+    // A text area's menu names its items; a line field's is told by its caption.
+    static QAction* PasteItem(const QMenu* menu)
+    {
+        if (auto* named = menu->findChild<QAction*>(QStringLiteral("edit-paste")))
+            return named;
+        const QString caption = QCoreApplication::translate("QLineEdit", "&Paste");
+        for (QAction* item : menu->actions())
+            if (item->text() == caption || item->text().startsWith(caption + u'\t'))
+                return item;
+        return nullptr;
+    }
+
     // The Paste of a text control's own context menu.
     static void TakeMenusPaste(QMenu* menu)
     {
         QWidget* control = TextPaste::ControlOf(menu->parentWidget());
-        QAction* paste = control ? menu->findChild<QAction*>(QStringLiteral("edit-paste")) : nullptr;
+        QAction* paste = control ? PasteItem(menu) : nullptr;
         if (!paste || paste->property(kTaken).toBool())
             return;
         paste->setProperty(kTaken, true);
