@@ -5,6 +5,7 @@
 #include "OnTheApplication.h"
 #include "collection/TextFitFixture.h"
 #include "specimen/TextMemory.h"
+#include "collection/CustomListBoxCollection.h"
 #include "support/AllWindows.h"
 #include "support/SmallMachine.h"
 #include "ui/FocusWatcher.h"
@@ -20,6 +21,8 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
@@ -124,6 +127,7 @@ TEST_F(TextControls, EveryWindowsTextControlsRefuseWhatDoesNotFitAndTakeWhatFits
     WinCollection* collection = NewWindow("A");
     collection->AddSpecimen(Measured("one"));
     collection->BtnEdit_Action();
+    collection->LstId->selectRow(0);
     const std::string tooLarge(2000, '7');
     int controls = 0;
     for (QWidget* window : ShowAllWindows(collection)) {
@@ -177,6 +181,44 @@ TEST_F(TextControls, EveryWindowsTextControlsRefuseWhatDoesNotFitAndTakeWhatFits
     rec.Selection.clear();
     // The Preferences, the Data Editor and the measuring windows among them.
     EXPECT_GT(controls, 20);
+}
+
+// The collection's Note takes styled text: an offer with HTML is counted from
+// its bytes, then refused or taken with its styles.
+TEST_F(TextControls, AnHtmlOfferIntoTheNoteIsCountedFromItsBytes)
+{
+    WinCollection* w = NewWindow("A");
+    w->AddSpecimen(Measured("one"));
+    w->BtnEdit_Action();
+    w->show();
+    w->LstId->selectRow(0);
+    QApplication::processEvents();
+    ASSERT_FALSE(w->FldInfoNotes->isReadOnly());
+    const QString html = QStringLiteral("<p>plain <b>bold</b></p>");
+    auto* offer = new QMimeData;
+    offer->setHtml(html);
+    offer->setText(QStringLiteral("plain bold"));
+    QGuiApplication::clipboard()->setMimeData(offer);
+    const uint64_t counted = TextMemory::HtmlBytes(static_cast<uint64_t>(html.toUtf8().size()));
+    QTextEdit* note = w->FldInfoNotes;
+    note->setFocus();
+    const QString before = note->toPlainText();
+    {
+        SmallMachine small(counted - 1);
+        Key(note, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(rec.MessageTexts(), std::vector<std::string>{TextMemory::kTooLargeMessage});
+        EXPECT_EQ(note->toPlainText(), before);
+    }
+    rec.Messages.clear();
+    {
+        SmallMachine enough(counted);
+        Key(note, Qt::Key_V, Qt::ControlModifier);
+    }
+    EXPECT_TRUE(rec.MessageTexts().empty());
+    EXPECT_TRUE(note->toPlainText().contains(QStringLiteral("plain bold")));
+    QTextCursor bold = note->document()->find(QStringLiteral("bold"));
+    EXPECT_EQ(bold.charFormat().fontWeight(), QFont::Bold);
+    QGuiApplication::clipboard()->clear();
 }
 
 } // namespace
