@@ -28,6 +28,7 @@
 #include <QTextObjectInterface>
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <type_traits>
 #include <utility>

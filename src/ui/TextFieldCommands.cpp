@@ -15,16 +15,7 @@
 namespace {
 
 // Where the field takes its keys: an editable pop-up's line.
-QWidget* KeysOf(QWidget* field)
-{
-    if (auto* popup = qobject_cast<LineTextPopup*>(field))
-        return popup->Field();
-    if (auto* box = qobject_cast<QComboBox*>(field))
-        return box->isEditable() ? box->lineEdit() : nullptr;
-    if (qobject_cast<QLineEdit*>(field) || qobject_cast<QTextEdit*>(field) || qobject_cast<QPlainTextEdit*>(field))
-        return field;
-    return nullptr;
-}
+QWidget* KeysOf(QWidget* field) { return TextPaste::ControlOf(field); }
 
 bool HasSelection(const QWidget* keys)
 {
