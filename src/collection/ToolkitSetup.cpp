@@ -9,6 +9,7 @@
 #include "graph/Graph2D.h"
 #include "graph/GraphForms.h"
 #include "ui/AppWindow.h"
+#include "ui/TextPaste.h"
 
 #include <QMenuBar>
 
@@ -22,4 +23,5 @@ void ConnectToolkit()
     ColorPatch::SetMonitorProfile([]() -> const MonitorProfile* { return appMonitorProfile(); });
     FormControls::RegisterGraphKinds();
     CollectionWidgets::RegisterFormKinds();
+    TextPaste::Install();
 }

@@ -29,6 +29,7 @@
 #include <QTextObjectInterface>
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <type_traits>
 #include <utility>
@@ -52,6 +53,8 @@ constexpr int kMarkObject = QTextFormat::UserObject + 0x4c54;
 constexpr int kStoredBreak = QTextFormat::UserObject + 0x4c55;
 constexpr int kBreakBytes = QTextFormat::UserProperty + 0x4c54;
 constexpr int kMarkRest = QTextFormat::UserProperty + 0x4c55;
+// Where a long paste goes while the text it makes is put together.
+constexpr int kPasteAt = QTextFormat::UserObject + 0x4c56;
 // A line field holds each line break of its text as an object character of
 // the stored break's type, drawn as a space, so that the line stays one.
 
@@ -348,10 +351,10 @@ void InsertShown(QTextCursor& c, const QString& shown, bool line, const QTextCha
 
 bool SameLimits(const LongTextFields::Limits& a, const LongTextFields::Limits& b)
 {
-    return a.AreaChars == b.AreaChars && a.LineUnits == b.LineUnits && a.LineChars == b.LineChars;
+    return a.AreaChars == b.AreaChars && a.LineUnits == b.LineUnits && a.LineChars == b.LineChars && a.PasteChars == b.PasteChars;
 }
 
-std::string AreaText(const QTextDocument* document);
+std::string AreaText(const QTextDocument* document, std::string_view pasted = {});
 
 template <class Area>
 void ShowInArea(Area* area, std::shared_ptr<const std::string> text, const LongTextFields::Limits& limits, bool again = false)
@@ -437,7 +440,8 @@ void ShowInArea(Area* area, std::shared_ptr<const std::string> text, const LongT
     given->Record = {std::move(text), part.size(), cut, false, nullptr};
 }
 
-std::string AreaText(const QTextDocument* document)
+// `pasted`: the text that the place of a paste stands for.
+std::string AreaText(const QTextDocument* document, std::string_view pasted)
 {
     const AreaGiven* given = GivenOf(document);
     if (!given)
@@ -446,6 +450,8 @@ std::string AreaText(const QTextDocument* document)
     if (!g.Edited)
         return std::string(g.Whole());
     std::string text;
+    if (!pasted.empty())
+        text.reserve(pasted.size() + 3 * static_cast<std::size_t>(document->characterCount()));
     bool restWritten = false;
     for (QTextBlock b = document->begin(); b.isValid(); b = b.next()) {
         if (b != document->begin()) {
@@ -457,6 +463,10 @@ std::string AreaText(const QTextDocument* document)
             const QTextFragment f = it.fragment();
             const QString s = f.text();
             const QTextCharFormat format = f.charFormat();
+            if (format.objectType() == kPasteAt) {
+                text += pasted;
+                continue;
+            }
             // A line field's line break, held by an object character.
             if (format.objectType() == kStoredBreak) {
                 text += format.stringProperty(kBreakBytes).repeated(s.size()).toStdString();
@@ -508,6 +518,36 @@ LongTextCopy* AreaCopy(const QWidget* area, const QTextDocument* document, const
     return copy;
 }
 
+// A rich text area lays out what an edit inserted paragraph by paragraph,
+// each time looking again for where the next one goes: a paste of many lines
+// took time growing with their square. An edit of many lines is laid out as
+// a document is once set: once, the part in view first.
+class OneLayout {
+public:
+    static constexpr qsizetype kManyLines = 256;
+    OneLayout(QTextDocument* document, qsizetype lines) : OneLayout(document, lines > kManyLines) {}
+    OneLayout(QTextDocument* document, bool many)
+        : document_(many && !qobject_cast<QPlainTextDocumentLayout*>(document->documentLayout()) ? document : nullptr)
+    {
+        if (!document_)
+            return;
+        page_ = document_->pageSize();
+        // A document without a page size is not laid out.
+        document_->setPageSize(QSizeF(0, 0));
+    }
+    ~OneLayout()
+    {
+        if (document_)
+            document_->setPageSize(page_);
+    }
+    OneLayout(const OneLayout&) = delete;
+    OneLayout& operator=(const OneLayout&) = delete;
+
+private:
+    QTextDocument* document_;
+    QSizeF page_;
+};
+
 // A drop of the area's own selection moved within it keeps the mark it holds;
 // every other paste or drop of a copy is the text it carries, inserted as if
 // typed: Qt would give plain text the format before the cursor, which may be
@@ -523,35 +563,60 @@ bool InsertPlain(const QWidget* area, QTextCursor& cursor, const QMimeData* sour
     if (!source || !source->hasText())
         return false;
     const QString text = source->text();
+    QTextDocument* document = cursor.document();
+    const bool line = IsLine(area);
+    AreaGiven* given = GivenOf(document);
+    const LongTextFields::Limits limits = given ? given->Limits : LongTextFields::Limits{};
+    // What the field holds once the text is in: a line field holds CR LF as one.
+    const qsizetype held = document->characterCount() - 1 - (cursor.selectionEnd() - cursor.selectionStart()) + text.size()
+                           - (line ? text.count(QStringLiteral("\r\n")) : 0);
+    const bool longLine = line && held > limits.LineUnits && static_cast<std::size_t>(text.size()) > limits.LineChars;
+    // Laid out whole, a text area past that many characters costs many times
+    // their size and, past the height a layout can measure, is never done.
+    const bool longArea = !line && given && static_cast<std::size_t>(held) > limits.PasteChars;
     cursor.beginEditBlock();
     cursor.removeSelectedText();
     const QTextCharFormat format = PlainFormat(cursor.charFormat());
     cursor.setCharFormat(format);
-    if (!IsLine(area)) {
-        cursor.insertFragment(QTextDocumentFragment::fromPlainText(text));
-        cursor.endEditBlock();
-        return true;
-    }
-    InsertLine(cursor, text, format);
-    QTextDocument* document = cursor.document();
-    AreaGiven* given = GivenOf(document);
-    const LongTextFields::Limits limits = given ? given->Limits : LongTextFields::Limits{};
-    if (document->characterCount() - 1 > limits.LineUnits && static_cast<std::size_t>(text.size()) > limits.LineChars) {
-        if (given)
+    if (longLine || longArea) {
+        // Shown from its start as a long text is, the paste never put in whole.
+        std::string whole;
+        if (given) {
+            QTextCharFormat at = format;
+            at.setObjectType(kPasteAt);
+            cursor.insertText(QString(kAreaMarkChar), at);
             given->Edited();
-        const std::string whole = AreaText(document);
-        const std::string_view part = LinePart(whole, limits.LineUnits, limits.LineChars);
+            whole = AreaText(document, text.toStdString());
+        } else {
+            InsertLine(cursor, text, format);
+            whole = AreaText(document);
+        }
+        const std::string_view part = line ? LinePart(whole, limits.LineUnits, limits.LineChars) : ShownPart(whole, limits.AreaChars);
         QString shown = QString::fromUtf8(part.data(), static_cast<qsizetype>(part.size()));
-        std::shared_ptr<const std::string> rest;
+        std::shared_ptr<std::string> rest;
         if (part.size() < whole.size()) {
             shown += kAreaMarkChar;
-            rest = std::make_shared<const std::string>(whole.substr(part.size()));
+            const std::size_t shownBytes = part.size();
+            rest = std::make_shared<std::string>(std::move(whole));
+            rest->erase(0, shownBytes);
         }
         cursor.select(QTextCursor::Document);
         cursor.removeSelectedText();
-        InsertShown(cursor, shown, true, format, std::move(rest));
+        if (!line) {
+            cursor.setBlockFormat(QTextBlockFormat());
+            cursor.setBlockCharFormat(format);
+        }
+        const OneLayout once(document, !line && shown.count(u'\n') > OneLayout::kManyLines);
+        InsertShown(cursor, shown, line, format, std::move(rest));
         cursor.setPosition(0);
+        cursor.endEditBlock();
+        return true;
     }
+    const OneLayout once(document, line ? 0 : text.count(u'\n'));
+    if (line)
+        InsertLine(cursor, text, format);
+    else
+        cursor.insertFragment(QTextDocumentFragment::fromPlainText(text));
     cursor.endEditBlock();
     return true;
 }
@@ -599,6 +664,7 @@ void LongTextArea<Base>::insertFromMimeData(const QMimeData* source)
     const bool rich = source && (source->hasHtml() || source->hasFormat(QStringLiteral("application/x-qrichtext")));
     if constexpr (std::is_same_v<Base, QTextEdit>)
         if (rich && this->acceptRichText()) {
+            const OneLayout once(this->document(), source->data(QStringLiteral("text/html")).size() > kLongBlock);
             Base::insertFromMimeData(source);
             return;
         }
@@ -650,6 +716,59 @@ void LongTextArea<Base>::focusInEvent(QFocusEvent* e)
 
 template class LongTextArea<QTextEdit>;
 template class LongTextArea<QPlainTextEdit>;
+
+std::size_t LaidOutUnits(const QWidget* field, std::size_t units)
+{
+    if (auto* popup = qobject_cast<const LineTextPopup*>(field))
+        field = popup->Field();
+    const QTextDocument* document = DocumentOf(field);
+    if (!document)
+        return units;
+    const auto* rich = qobject_cast<const QTextEdit*>(field);
+    const auto* plain = qobject_cast<const QPlainTextEdit*>(field);
+    const QTextCursor cursor = rich ? rich->textCursor() : plain->textCursor();
+    const std::size_t held = static_cast<std::size_t>(document->characterCount() - 1 - (cursor.selectionEnd() - cursor.selectionStart())) + units;
+    const AreaGiven* given = GivenOf(document);
+    const LongTextFields::Limits limits = given ? given->Limits : LongTextFields::Limits{};
+    if (IsLine(field))
+        return held > static_cast<std::size_t>(limits.LineUnits) && units > limits.LineChars
+                   ? static_cast<std::size_t>(limits.LineUnits) : units;
+    const bool ours = dynamic_cast<const LongTextArea<QTextEdit>*>(field) || dynamic_cast<const LongTextArea<QPlainTextEdit>*>(field);
+    if (ours && given && held > limits.PasteChars)
+        return limits.AreaChars;
+    if (!ours && rich && held > LongTextFields::kPasteChars)
+        return SIZE_MAX;
+    return units;
+}
+
+void InsertPastedText(QWidget* field, const QMimeData& source)
+{
+    if (auto* popup = qobject_cast<LineTextPopup*>(field))
+        field = popup->Field();
+    if (auto* ours = dynamic_cast<LongTextArea<QTextEdit>*>(field))
+        return ours->InsertPasted(&source);
+    if (auto* ours = dynamic_cast<LongTextArea<QPlainTextEdit>*>(field))
+        return ours->InsertPasted(&source);
+    // Qt's own areas: as their paste puts it in, laid out once.
+    const auto insert = [&source](auto* area, bool rich) {
+        QTextCursor cursor = area->textCursor();
+        cursor.beginEditBlock();
+        {
+            const OneLayout once(area->document(), rich ? source.html().size() > kLongBlock : source.text().count(u'\n') > OneLayout::kManyLines);
+            if (rich)
+                cursor.insertFragment(QTextDocumentFragment::fromHtml(source.html(), area->document()));
+            else
+                cursor.insertText(source.text());
+            cursor.endEditBlock();
+        }
+        area->setTextCursor(cursor);
+        area->ensureCursorVisible();
+    };
+    if (auto* rich = qobject_cast<QTextEdit*>(field))
+        insert(rich, source.hasHtml() && rich->acceptRichText());
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(field))
+        insert(plain, false);
+}
 
 #include "LongTextFields.moc"
 

@@ -36,6 +36,9 @@ public:
     // length Qt gives a line field by default); the fields these show take
     // longer texts as well, so that nothing pasted or typed is cut.
     static constexpr int kLineUnits = 32767;
+    // A paste or drop that takes a text area past this many characters shows
+    // the start of its text and the mark, as a long text shown.
+    static constexpr std::size_t kPasteChars = 2000000;
     // The character standing for the mark in the text of `field` as Qt holds
     // it: an object character.
     static QString MarkOf(const QWidget* field);
@@ -47,6 +50,7 @@ public:
         std::size_t AreaChars = kAreaChars;
         int LineUnits = kLineUnits;          // a line field's whole text
         std::size_t LineChars = ShownChars;  // a line field's start before its mark
+        std::size_t PasteChars = kPasteChars;  // a text area's after a paste
     };
     void SetLimits(const Limits& limits) { limits_ = limits; }
     const Limits& ShownLimits() const { return limits_; }
@@ -83,6 +87,19 @@ private:
     Limits limits_;
 };
 
+// Puts a pasted text (`source` plain, or HTML where a rich area takes it) at
+// the cursor of a text area, ours or Qt's, or of an editable pop-up's line,
+// as one edit laid out once. A text area of ours that the paste takes past
+// what it shows whole shows its start and the mark, as a long text shown.
+void InsertPastedText(QWidget* area, const QMimeData& source);
+
+// How many of `units` pasted at the cursor of a text area or an editable
+// pop-up's line it lays out: one of ours that the paste takes past what it
+// shows whole lays out only the start; SIZE_MAX where the area cannot lay
+// out so long a text at all (a rich text area of Qt's, whose layout measures
+// no taller).
+std::size_t LaidOutUnits(const QWidget* field, std::size_t units);
+
 // What a copy, cut or drag of a selection holding the mark puts on the
 // clipboard: the selection with the rest in the mark's place, made only when
 // asked for. A text area's own move of it keeps the mark.
@@ -114,6 +131,8 @@ template <class Base>
 class LongTextArea : public Base {
 public:
     using Base::Base;
+    // Puts a paste's text in as one edit, as the area's own paste would.
+    void InsertPasted(const QMimeData* source) { insertFromMimeData(source); }
 
 protected:
     QMimeData* createMimeDataFromSelection() const override;

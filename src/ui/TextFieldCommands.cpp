@@ -2,6 +2,7 @@
 
 #include "ui/LongTextFields.h"
 #include "ui/MenuBar1.h"
+#include "ui/TextPaste.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -14,16 +15,7 @@
 namespace {
 
 // Where the field takes its keys: an editable pop-up's line.
-QWidget* KeysOf(QWidget* field)
-{
-    if (auto* popup = qobject_cast<LineTextPopup*>(field))
-        return popup->Field();
-    if (auto* box = qobject_cast<QComboBox*>(field))
-        return box->isEditable() ? box->lineEdit() : nullptr;
-    if (qobject_cast<QLineEdit*>(field) || qobject_cast<QTextEdit*>(field) || qobject_cast<QPlainTextEdit*>(field))
-        return field;
-    return nullptr;
-}
+QWidget* KeysOf(QWidget* field) { return TextPaste::ControlOf(field); }
 
 bool HasSelection(const QWidget* keys)
 {
@@ -55,7 +47,7 @@ void Run(QWidget* keys, Command command)
         else if (command == Command::Copy)
             area->copy();
         else if (command == Command::Paste)
-            area->paste();
+            TextPaste::Paste(area);
         else
             area->selectAll();
     };

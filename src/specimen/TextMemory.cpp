@@ -1,0 +1,28 @@
+#include "specimen/TextMemory.h"
+
+#include "specimen/SpecimenMemory.h"
+
+namespace TextMemory {
+
+uint64_t UnitsOf(std::string_view utf8)
+{
+    uint64_t units = 0;
+    for (const char ch : utf8) {
+        const auto c = static_cast<unsigned char>(ch);
+        // Each lead byte is a unit; a four-byte sequence is two (a surrogate pair).
+        if ((c & 0xC0) != 0x80)
+            units += c >= 0xF0 ? 2 : 1;
+    }
+    return units;
+}
+
+uint64_t HeldBytes(uint64_t units, uint64_t laid, const Cost& cost)
+{
+    return SpecimenMemory::Add(SpecimenMemory::Mul(units, cost.PerUnit), SpecimenMemory::Mul(laid, cost.PerLaidUnit));
+}
+
+uint64_t HtmlBytes(uint64_t bytes) { return SpecimenMemory::Mul(bytes, kHtmlPerByte); }
+
+bool Fits(uint64_t bytes) { return SpecimenMemory::FitsBytes(bytes); }
+
+} // namespace TextMemory

@@ -1,0 +1,46 @@
+#pragma once
+// What a text control holds for a text pasted or dropped into it, counted
+// before the text goes in: a text that would not fit in the memory left is
+// refused with a message instead of having the program ended by the system.
+#include <cstdint>
+#include <string_view>
+
+namespace TextMemory {
+
+inline constexpr const char* kTooLargeMessage = "** Error ** The text is too large to hold.";
+
+// The UTF-16 units of UTF-8 text, as a control's document counts them.
+uint64_t UnitsOf(std::string_view utf8);
+
+// What a kind of control takes for a text: for every unit pasted (read, made
+// UTF-16 and, where the control shows only its start, kept beside it), and
+// for every unit it lays out.
+struct Cost {
+    uint64_t PerUnit = 0;
+    uint64_t PerLaidUnit = 0;
+};
+
+// The peak resident memory a paste adds, from bench/long_texts.cpp
+// (BM_PasteLines), rounded up: 50 MB pasted into a text area that lays out
+// the first million characters of it took 4.2 to 4.4 bytes a unit beside
+// them; 1.85 million units laid out whole took at most 21.6 bytes each, in
+// lines of 8,400 characters (lines of 84 and of 4 took less: a line costs
+// nothing beside its characters that these show).
+inline constexpr Cost kTextArea{5, 24};
+// A one-line field of Qt's (QLineEdit) lays out all it holds, at most its
+// maximum length (32,767 units): its text, a step of undo and the glyphs of
+// each unit.
+inline constexpr Cost kLineEdit{2, 64};
+// Of an HTML offer into a rich text area: bytes taken per byte of the HTML.
+inline constexpr uint64_t kHtmlPerByte = 32;
+
+// What a control of that cost takes for `units` pasted of which it lays out
+// `laid`.
+uint64_t HeldBytes(uint64_t units, uint64_t laid, const Cost& cost);
+// What a rich text area takes for an HTML offer of `bytes`.
+uint64_t HtmlBytes(uint64_t bytes);
+
+// Whether `bytes` fit in what the memory guard says is available.
+bool Fits(uint64_t bytes);
+
+} // namespace TextMemory

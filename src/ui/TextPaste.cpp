@@ -1,0 +1,291 @@
+#include "ui/TextPaste.h"
+
+#include "specimen/TextMemory.h"
+#include "ui/LongTextFields.h"
+
+#include <QAbstractScrollArea>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextEdit>
+
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+
+namespace {
+
+bool IsReadOnly(const QWidget* control)
+{
+    if (auto* line = qobject_cast<const QLineEdit*>(control))
+        return line->isReadOnly();
+    if (auto* area = qobject_cast<const QTextEdit*>(control))
+        return area->isReadOnly();
+    if (auto* plain = qobject_cast<const QPlainTextEdit*>(control))
+        return plain->isReadOnly();
+    return true;
+}
+
+bool TakesHtml(const QWidget* control)
+{
+    auto* area = qobject_cast<const QTextEdit*>(control);
+    return area && area->acceptRichText();
+}
+
+// The units a line field of Qt's still takes: its paste cuts the rest.
+uint64_t RoomOf(const QWidget* control)
+{
+    if (auto* line = qobject_cast<const QLineEdit*>(control))
+        return static_cast<uint64_t>(std::max<qsizetype>(0, line->maxLength() - line->text().size() + line->selectedText().size()));
+    return UINT64_MAX;
+}
+
+// The start of `utf8` holding at most `units` UTF-16 units, whole characters.
+std::string_view FirstUnits(std::string_view utf8, uint64_t units)
+{
+    if (utf8.size() <= units)
+        return utf8;
+    std::size_t at = 0;
+    for (uint64_t taken = 0; at < utf8.size(); ++at) {
+        const auto c = static_cast<unsigned char>(utf8[at]);
+        if ((c & 0xC0) == 0x80)
+            continue;
+        taken += c >= 0xF0 ? 2 : 1;
+        if (taken > units)
+            break;
+    }
+    return utf8.substr(0, at);
+}
+
+// What `control` takes for `units` pasted, where it holds them.
+uint64_t HeldBytes(const QWidget* control, uint64_t units)
+{
+    if (qobject_cast<const QLineEdit*>(control))
+        return TextMemory::HeldBytes(units, units, TextMemory::kLineEdit);
+    return TextMemory::HeldBytes(units, LaidOutUnits(control, static_cast<std::size_t>(units)), TextMemory::kTextArea);
+}
+
+bool Holds(const QWidget* control, uint64_t units) { return TextMemory::Fits(HeldBytes(control, units)); }
+
+void Refuse() { platform().MsgBox(TextMemory::kTooLargeMessage); }
+
+// Qt's paste into its line field is a step of undo of its own, but its
+// insert joins the typing beside it: a move of the cursor ends a step.
+void SeparateSteps(QLineEdit* line)
+{
+    if (line->text().isEmpty())
+        return;
+    const int at = line->cursorPosition();
+    const int start = line->selectionStart();
+    const int length = static_cast<int>(line->selectedText().size());
+    line->setCursorPosition(at > 0 ? at - 1 : at + 1);
+    if (length == 0)
+        line->setCursorPosition(at);
+    else if (at == start)
+        line->setSelection(start + length, -length);
+    else
+        line->setSelection(start, length);
+}
+
+void Insert(QWidget* control, const QString& text, bool html)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(control)) {
+        SeparateSteps(line);
+        line->insert(text);
+        SeparateSteps(line);
+        return;
+    }
+    QMimeData source;
+    if (html)
+        source.setHtml(text);
+    else
+        source.setText(text);
+    InsertPastedText(control, source);
+}
+
+// Another program's offer, as the platform plugin hands it over; ours is a
+// QMimeData of our own, whose text this process holds already.
+bool IsForeign(const QMimeData* data) { return data->inherits("QInternalMimeData"); }
+
+// What a drop of another program's text would have the control hold; the
+// drop itself is Qt's.
+bool DropFits(const QWidget* control, const QMimeData* data)
+{
+    if (TakesHtml(control) && data->hasHtml())
+        return TextMemory::Fits(TextMemory::HtmlBytes(static_cast<uint64_t>(data->data(QStringLiteral("text/html")).size())));
+    if (!data->hasText())
+        return true;
+    const QByteArray bytes = data->data(QStringLiteral("text/plain"));
+    const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    return Holds(control, TextMemory::UnitsOf(FirstUnits(text, RoomOf(control))));
+}
+
+class Filter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent*>(e)->matches(QKeySequence::Paste))
+                return TextPaste::Paste(TextPaste::ControlOf(watched));
+            return false;
+        case QEvent::MouseButtonRelease:
+            return static_cast<QMouseEvent*>(e)->button() == Qt::MiddleButton
+                   && PasteSelection(watched, static_cast<QMouseEvent*>(e)->position().toPoint());
+        case QEvent::Drop:
+            return Drop(watched, static_cast<QDropEvent*>(e));
+        case QEvent::Show:
+            if (auto* menu = qobject_cast<QMenu*>(watched))
+                TakeMenusPaste(menu);
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    // Where the middle button was let go, as Qt's own paste of the selection.
+    static bool PasteSelection(QObject* watched, QPoint at)
+    {
+        QWidget* control = TextPaste::ControlOf(watched);
+        if (!control || IsReadOnly(control))
+            return false;
+        if (auto* line = qobject_cast<QLineEdit*>(control))
+            line->deselect();  // its press placed the cursor
+        else if (auto* area = qobject_cast<QTextEdit*>(control); area && watched == area->viewport())
+            area->setTextCursor(area->cursorForPosition(at));
+        else if (auto* plain = qobject_cast<QPlainTextEdit*>(control); plain && watched == plain->viewport())
+            plain->setTextCursor(plain->cursorForPosition(at));
+        TextPaste::Paste(control, Platform::ClipboardKind::Selection);
+        return true;
+    }
+
+    // A drop of our own drag carries text this process holds; another
+    // program's is counted first. The message waits for the drop to end.
+    static bool Drop(QObject* watched, QDropEvent* e)
+    {
+        QWidget* control = TextPaste::ControlOf(watched);
+        if (!control || IsReadOnly(control) || e->source() || DropFits(control, e->mimeData()))
+            return false;
+        e->setDropAction(Qt::IgnoreAction);
+        e->ignore();
+        QDragLeaveEvent leave;  // takes away the drop's cursor
+        QCoreApplication::sendEvent(watched, &leave);
+        QMetaObject::invokeMethod(qApp, &Refuse, Qt::QueuedConnection);
+        return true;
+    }
+
+    // A text area's menu names its items; a line field's is told by its caption.
+    static QAction* PasteItem(const QMenu* menu)
+    {
+        if (auto* named = menu->findChild<QAction*>(QStringLiteral("edit-paste")))
+            return named;
+        const QString caption = QCoreApplication::translate("QLineEdit", "&Paste");
+        for (QAction* item : menu->actions())
+            if (item->text() == caption || item->text().startsWith(caption + u'\t'))
+                return item;
+        return nullptr;
+    }
+
+    // The Paste of a text control's own context menu.
+    static void TakeMenusPaste(QMenu* menu)
+    {
+        QWidget* control = TextPaste::ControlOf(menu->parentWidget());
+        QAction* paste = control ? PasteItem(menu) : nullptr;
+        if (!paste || paste->property(kTaken).toBool())
+            return;
+        paste->setProperty(kTaken, true);
+        QObject::disconnect(paste, &QAction::triggered, nullptr, nullptr);
+        QObject::connect(paste, &QAction::triggered, control, [to = QPointer<QWidget>(control)] {
+            if (to)
+                TextPaste::Paste(to);
+        });
+    }
+    static constexpr const char* kTaken = "vantorelPaste";
+};
+
+} // namespace
+
+namespace TextPaste {
+
+QWidget* ControlOf(QObject* target)
+{
+    auto* w = qobject_cast<QWidget*>(target);
+    if (!w)
+        return nullptr;
+    if (auto* popup = qobject_cast<LineTextPopup*>(w))
+        return popup->Field();
+    if (auto* box = qobject_cast<QComboBox*>(w))
+        return box->isEditable() ? box->lineEdit() : nullptr;
+    if (qobject_cast<QLineEdit*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w))
+        return w;
+    auto* area = qobject_cast<QAbstractScrollArea*>(w->parentWidget());
+    if (area && area->viewport() == w && (qobject_cast<QTextEdit*>(area) || qobject_cast<QPlainTextEdit*>(area)))
+        return area;
+    return nullptr;
+}
+
+bool Paste(QWidget* control, Platform::ClipboardKind kind)
+{
+    if (!control || IsReadOnly(control))
+        return false;
+    const QClipboard::Mode mode = kind == Platform::ClipboardKind::Selection ? QClipboard::Selection : QClipboard::Clipboard;
+    const uint64_t room = RoomOf(control);
+    QString text;
+    bool html = false;
+    bool fits = true;
+    const QMimeData* offer = QGuiApplication::clipboard()->mimeData(mode);
+    if (offer && TakesHtml(control) && offer->hasHtml()) {
+        // Styled text is counted from its bytes.
+        fits = TextMemory::Fits(TextMemory::HtmlBytes(static_cast<uint64_t>(offer->data(QStringLiteral("text/html")).size())));
+        if (fits)
+            text = offer->html();
+        html = true;
+    } else if (offer && !IsForeign(offer) && offer->hasText()) {
+        const QString whole = offer->text();
+        const QString held = room < static_cast<uint64_t>(whole.size()) ? whole.left(static_cast<qsizetype>(room)) : whole;
+        fits = Holds(control, static_cast<uint64_t>(held.size()));
+        text = held;
+    } else {
+        const Platform::ClipboardRead read = platform().ReadClipboardText(
+            [&](std::string_view utf8) {
+                const std::string_view held = FirstUnits(utf8, room);
+                fits = Holds(control, TextMemory::UnitsOf(held));
+                if (fits)
+                    text = QString::fromUtf8(held.data(), static_cast<qsizetype>(held.size()));
+            },
+            kind);
+        if (read == Platform::ClipboardRead::TooLarge)
+            fits = false;
+    }
+    if (!fits) {
+        Refuse();
+        return true;
+    }
+    if (!text.isEmpty())
+        Insert(control, text, html);
+    return true;
+}
+
+void Install()
+{
+    static Filter* filter = nullptr;
+    if (filter || !qApp)
+        return;
+    filter = new Filter(qApp);
+    qApp->installEventFilter(filter);
+}
+
+} // namespace TextPaste

@@ -1,0 +1,224 @@
+// Every editable text field, text area and pop-up line of every window takes
+// another program's text by one road: each way to paste or drop a text that
+// does not fit in the memory left is refused with the message and leaves the
+// control's text, and a text that fits goes in as one step of undo.
+#include "OnTheApplication.h"
+#include "collection/TextFitFixture.h"
+#include "specimen/TextMemory.h"
+#include "collection/CustomListBoxCollection.h"
+#include "support/AllWindows.h"
+#include "support/SmallMachine.h"
+#include "ui/FocusWatcher.h"
+#include "ui/LongTextFields.h"
+#include "ui/TextFieldCommands.h"
+#include "ui/TextPaste.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using TextControls = OnTheApplication<::TextFit>;
+
+bool IsReadOnly(const QWidget* c)
+{
+    if (auto* line = qobject_cast<const QLineEdit*>(c))
+        return line->isReadOnly();
+    return c->property("readOnly").toBool();
+}
+
+// Where the control takes the mouse: a text area's viewport.
+QWidget* MouseTarget(QWidget* c)
+{
+    auto* area = qobject_cast<QAbstractScrollArea*>(c);
+    return area ? area->viewport() : c;
+}
+
+// The editable text controls of a window, as the filter finds them.
+std::vector<QWidget*> EditableTextControls(QWidget* window)
+{
+    std::set<QWidget*> seen;
+    std::vector<QWidget*> found;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        QWidget* c = TextPaste::ControlOf(w);
+        if (c && c->isEnabled() && !IsReadOnly(c) && seen.insert(c).second)
+            found.push_back(c);
+    }
+    return found;
+}
+
+std::string Name(const QWidget* window, const QWidget* c)
+{
+    std::string name = window->objectName().toStdString() + " ";
+    for (const QWidget* w = c; w && w != window; w = w->parentWidget())
+        if (!w->objectName().isEmpty())
+            return name + w->objectName().toStdString() + " (" + c->metaObject()->className() + ")";
+    return name + c->metaObject()->className();
+}
+
+void Key(QWidget* c, Qt::Key key, Qt::KeyboardModifiers modifiers) { QTest::keyClick(c, key, modifiers); }
+
+// The roads by which a text reaches a control.
+struct Road {
+    const char* Name;
+    std::function<void(QWidget*)> Paste;
+};
+
+void ContextMenuPaste(QWidget* c)
+{
+    QContextMenuEvent open(QContextMenuEvent::Keyboard, QPoint(2, 2), c->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(MouseTarget(c), &open);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAction* paste = nullptr;
+    for (QAction* item : menu->actions())
+        if (item->text().startsWith(QCoreApplication::translate("QLineEdit", "&Paste")))
+            paste = item;
+    ASSERT_NE(paste, nullptr);
+    paste->setEnabled(true);  // Qt greys it while its own clipboard is empty
+    paste->trigger();
+    menu->close();
+}
+
+void Drop(QWidget* c, const QString& text)
+{
+    QMimeData data;
+    data.setText(text);
+    const QPoint at(2, 2);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(MouseTarget(c), &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(MouseTarget(c), &move);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(MouseTarget(c), &drop);
+}
+
+const std::vector<Road>& Roads()
+{
+    static const std::vector<Road> roads = {
+        {"Ctrl+V", [](QWidget* c) { Key(c, Qt::Key_V, Qt::ControlModifier); }},
+        {"Shift+Insert", [](QWidget* c) { Key(c, Qt::Key_Insert, Qt::ShiftModifier); }},
+        {"Edit > Paste", [](QWidget* c) { TextFieldCommands::For(c)->_EditPaste_Action(); }},
+        {"the context menu", ContextMenuPaste},
+        {"a middle click", [](QWidget* c) { QTest::mouseClick(MouseTarget(c), Qt::MiddleButton, {}, QPoint(2, 2)); }},
+    };
+    return roads;
+}
+
+TEST_F(TextControls, EveryWindowsTextControlsRefuseWhatDoesNotFitAndTakeWhatFitsAsOneStep)
+{
+    application->Event_Open();
+    WinCollection* collection = NewWindow("A");
+    collection->AddSpecimen(Measured("one"));
+    collection->BtnEdit_Action();
+    collection->LstId->selectRow(0);
+    const std::string tooLarge(2000, '7');
+    int controls = 0;
+    for (QWidget* window : ShowAllWindows(collection)) {
+        ASSERT_NE(window, nullptr);
+        for (QWidget* c : EditableTextControls(window)) {
+            SCOPED_TRACE(Name(window, c));
+            ++controls;
+            c->setFocus();
+            QGuiApplication::clipboard()->clear();
+            const QString before = FocusWatcher::Text(c);
+            {
+                // No room for what any of them holds (a field of Qt's holds
+                // no more than its maximum length).
+                SmallMachine small(1);
+                rec.Clipboard = tooLarge;
+                rec.Selection = tooLarge;
+                for (const Road& road : Roads()) {
+                    SCOPED_TRACE(road.Name);
+                    rec.Messages.clear();
+                    road.Paste(c);
+                    EXPECT_EQ(rec.MessageTexts(), std::vector<std::string>{TextMemory::kTooLargeMessage});
+                    EXPECT_EQ(FocusWatcher::Text(c), before);
+                }
+                rec.Messages.clear();
+                Drop(c, QString::fromStdString(tooLarge));
+                QApplication::processEvents();
+                EXPECT_EQ(rec.MessageTexts(), std::vector<std::string>{TextMemory::kTooLargeMessage}) << "a drop";
+                EXPECT_EQ(FocusWatcher::Text(c), before) << "a drop";
+            }
+            // A number, which every field's validator takes.
+            auto* line = qobject_cast<QLineEdit*>(c);
+            if (line && (line->validator() || !line->inputMask().isEmpty()))
+                continue;
+            rec.Messages.clear();
+            const bool oneLine = line || qobject_cast<LineTextField*>(c);
+            const QString pasted = oneLine ? QStringLiteral("56") : QStringLiteral("5\n6");
+            rec.Clipboard = pasted.toStdString();
+            Key(c, Qt::Key_End, Qt::ControlModifier);
+            Key(c, Qt::Key_V, Qt::ControlModifier);
+            EXPECT_TRUE(rec.MessageTexts().empty());
+            // A field that writes its value back as it takes it (a count
+            // of readings) has no undo of the paste to check.
+            if (line && line->text() != before + pasted)
+                continue;
+            EXPECT_EQ(FocusWatcher::Text(c), before + pasted);
+            Key(c, Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_EQ(FocusWatcher::Text(c), before) << "after one undo";
+        }
+    }
+    rec.Clipboard.clear();
+    rec.Selection.clear();
+    // The Preferences, the Data Editor and the measuring windows among them.
+    EXPECT_GT(controls, 20);
+}
+
+// The collection's Note takes styled text: an offer with HTML is counted from
+// its bytes, then refused or taken with its styles.
+TEST_F(TextControls, AnHtmlOfferIntoTheNoteIsCountedFromItsBytes)
+{
+    WinCollection* w = NewWindow("A");
+    w->AddSpecimen(Measured("one"));
+    w->BtnEdit_Action();
+    w->show();
+    w->LstId->selectRow(0);
+    QApplication::processEvents();
+    ASSERT_FALSE(w->FldInfoNotes->isReadOnly());
+    const QString html = QStringLiteral("<p>plain <b>bold</b></p>");
+    auto* offer = new QMimeData;
+    offer->setHtml(html);
+    offer->setText(QStringLiteral("plain bold"));
+    QGuiApplication::clipboard()->setMimeData(offer);
+    const uint64_t counted = TextMemory::HtmlBytes(static_cast<uint64_t>(html.toUtf8().size()));
+    QTextEdit* note = w->FldInfoNotes;
+    note->setFocus();
+    const QString before = note->toPlainText();
+    {
+        SmallMachine small(counted - 1);
+        Key(note, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(rec.MessageTexts(), std::vector<std::string>{TextMemory::kTooLargeMessage});
+        EXPECT_EQ(note->toPlainText(), before);
+    }
+    rec.Messages.clear();
+    {
+        SmallMachine enough(counted);
+        Key(note, Qt::Key_V, Qt::ControlModifier);
+    }
+    EXPECT_TRUE(rec.MessageTexts().empty());
+    EXPECT_TRUE(note->toPlainText().contains(QStringLiteral("plain bold")));
+    QTextCursor bold = note->document()->find(QStringLiteral("bold"));
+    EXPECT_EQ(bold.charFormat().fontWeight(), QFont::Bold);
+    QGuiApplication::clipboard()->clear();
+}
+
+} // namespace

@@ -1,0 +1,51 @@
+// What a text control is counted to hold for a pasted text, before any
+// window: the units of UTF-8 text as UTF-16 counts them, and counts that stop
+// at the largest instead of wrapping round.
+#include "specimen/TextMemory.h"
+#include "support/SmallMachine.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+TEST(TextMemory, UnitsAreThoseOfUtf16)
+{
+    const struct {
+        const char* Name;
+        std::string Text;
+        uint64_t Units;
+    } cases[] = {
+        {"empty", "", 0},
+        {"ASCII with CR LF", "ab\r\ncd", 6},
+        {"two-byte é", "\xC3\xA9", 1},
+        {"three-byte …", "\xE2\x80\xA6", 1},
+        {"four-byte emoji, a surrogate pair", "\xF0\x9F\x98\x80", 2},
+        {"a cut sequence counts its lead byte", "a\xE2\x80", 2},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TextMemory::UnitsOf(c.Text), c.Units) << c.Name;
+}
+
+TEST(TextMemory, ATextIsCountedByWhatIsPastedAndWhatIsLaidOutAndNeverWrapsRound)
+{
+    const TextMemory::Cost cost{5, 24};
+    // 50 MB pasted into an area that lays out its first million characters.
+    EXPECT_EQ(TextMemory::HeldBytes(50000000, 1000000, cost), 50000000ull * 5 + 1000000ull * 24);
+    // An area that cannot lay out so much at all.
+    EXPECT_EQ(TextMemory::HeldBytes(10, SIZE_MAX, cost), UINT64_MAX);
+    EXPECT_EQ(TextMemory::HeldBytes(UINT64_MAX / 2, 0, cost), UINT64_MAX);
+    EXPECT_EQ(TextMemory::HtmlBytes(UINT64_MAX / 3), UINT64_MAX);
+}
+
+TEST(TextMemory, WhatFitsIsWhatTheGuardHasLeft)
+{
+    SmallMachine small(1000);
+    EXPECT_TRUE(TextMemory::Fits(1000));
+    EXPECT_FALSE(TextMemory::Fits(1001));
+    EXPECT_FALSE(TextMemory::Fits(TextMemory::HeldBytes(40, 40, TextMemory::kTextArea)));
+}
+
+} // namespace
