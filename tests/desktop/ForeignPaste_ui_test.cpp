@@ -280,7 +280,11 @@ protected:
         const Outcome o = Paste(target, offer, target.list, "refused");
         if (HasFatalFailure())
             return;
-        ASSERT_FALSE(o.killed) << "the application was ended; " << app_->Output();
+        // Ended, it is started anew for the next paste.
+        if (o.killed) {
+            ADD_FAILURE() << "the application was ended; " << app_->Output();
+            return;
+        }
         EXPECT_EQ(o.messages, target.messages);
         EXPECT_LE(o.peak, o.before + offer.bytes * 13 / 10 + kBesideTheText) << InMiB(o.peak - o.before) << " rise";
         EXPECT_LE(o.anonymousAfter, o.anonymousBefore + kLeftAfterRefusal)
@@ -293,7 +297,11 @@ protected:
         const Outcome o = Paste(target, offer, target.list, "added");
         if (HasFatalFailure())
             return;
-        ASSERT_FALSE(o.killed) << "the application was ended; " << app_->Output();
+        // Ended, it is started anew for the next paste.
+        if (o.killed) {
+            ADD_FAILURE() << "the application was ended; " << app_->Output();
+            return;
+        }
         EXPECT_EQ(o.messages, 0);
         // Every row where the list selects many, otherwise the last.
         const std::string back = CopiedBack(target);
