@@ -6,8 +6,7 @@
 // is added whole, the custom light reads the first record only; the
 // application is never ended by the system. Every size is the share of the
 // group's limit that it is of 1 GiB.
-#include "ApplicationOnTheDesktop.h"
-#include "GroupedApplication.h"
+#include "PastesInAGroup.h"
 
 #include "calculator/CustomListBoxCalculate.h"
 #include "calculator/WinCalculate.h"
@@ -15,8 +14,6 @@
 #include "difference/CustomListBoxDifference.h"
 #include "difference/WinDifference.h"
 #include "specimen/PasteMemory.h"
-#include "support/MemoryGroup.h"
-#include "ui/AppWindow.h"
 #include "ui/X11Selection.h"
 
 #include <QElapsedTimer>
@@ -24,41 +21,29 @@
 #include <QPixmap>
 #include <QScreen>
 
-#include <X11/keysym.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace foreignpaste {
 
 namespace fs = std::filesystem;
+using desktop::AnonymousBytes;
+using desktop::InMiB;
 using desktop::ShownWindow;
 
 constexpr uint64_t kMiB = uint64_t{1} << 20;
 constexpr uint64_t kGroupLimit = 352 * kMiB;
-constexpr int kWaitMs = 90000;
 // What a refusal may hold beside the text, and keep once it is over.
 constexpr uint64_t kBesideTheText = 48 * kMiB;
 constexpr uint64_t kLeftAfterRefusal = 20 * kMiB;
 
 // `megabytes` of 1 GiB, as the same share of the group's limit.
 uint64_t Scaled(uint64_t megabytes) { return megabytes * 1000000 * kGroupLimit / (1024 * kMiB); }
-
-std::string InMiB(uint64_t bytes) { return std::to_string(bytes / kMiB) + " MiB"; }
-
-uint64_t AnonymousBytes(const fs::path& group)
-{
-    std::ifstream in(group / "memory.stat");
-    std::string name;
-    uint64_t value = 0;
-    while (in >> name >> value)
-        if (name == "total_rss" || name == "anon")
-            return value;
-    return 0;
-}
 
 // A file of another program's records: whole records of chart patches to at
 // least `bytes`, after `first` where given.
@@ -108,38 +93,25 @@ struct Target {
     bool many;
 };
 
-class ForeignPastesInASmallMemory : public desktop::ApplicationOnTheDesktop {
+class ForeignPastesInASmallMemory : public desktop::PastesInAGroup {
 protected:
     void SetUp() override
     {
-        desktop::ApplicationOnTheDesktop::SetUp();
-        if (HasFatalFailure())
+        desktop::PastesInAGroup::SetUp();
+        if (HasFatalFailure() || IsSkipped())
             return;
-        if (const std::string why = desktop::WhyNoMemoryGroup(); !why.empty())
-            GTEST_SKIP() << why;
         LearnPlaces();
     }
 
     void TearDown() override
     {
         owner_.reset();
-        Stop();
-        std::error_code ec;
-        if (!group_.empty())
-            fs::remove(group_, ec);
-        desktop::ApplicationOnTheDesktop::TearDown();
+        desktop::PastesInAGroup::TearDown();
     }
 
     void LearnPlaces()
     {
-        AppWindow palette(Qt::Window);
-        desktop::LayOut(&palette);
-        paletteContent_ = palette.Content()->mapTo(&palette, QPoint(0, 0));
-        const auto place = [](QWidget* list) {
-            const QPoint at = desktop::InWindow(list);
-            list->window()->hide();
-            return at;
-        };
+        const auto place = desktop::ListPlace;
         WinCollection* collection = NewWindow("new");
         desktop::LayOut(collection);
         custom_ = QRect(collection->FldCustomIlluminant->mapTo(collection, QPoint(0, 0)),
@@ -151,24 +123,12 @@ protected:
         collection_ = {"a new collection", "", 0, place(collection->LstId), 2, true};
     }
 
-    uint64_t Settle() { return desktop::SettledPeak(group_, *app_, 500, kWaitMs); }
+    uint64_t Settle() { return desktop::PastesInAGroup::Settle(500); }
 
     // The application in a group of its own, its palette in front.
-    void StartInGroup()
+    void StartAtThePalette()
     {
-        Stop();
-        std::error_code ec;
-        if (!group_.empty())
-            fs::remove(group_, ec);
-        group_ = NewMemoryGroup();
-        ASSERT_FALSE(group_.empty()) << "no memory control group";
-        ASSERT_TRUE(WriteTo(GroupFile(group_, "memory.max", "memory.limit_in_bytes"), std::to_string(kGroupLimit)));
-        app_ = std::make_unique<desktop::ApplicationProcess>(
-            "/bin/sh",
-            std::vector<std::string>{"-c", "echo $$ > \"$1\" && exec \"$0\"", VANTOREL_PATH,
-                                     (group_ / "cgroup.procs").string()},
-            home.Path().string(), (folder / "output.txt").string());
-        windows_ = std::make_unique<desktop::ProcessWindows>(app_->Pid());
+        ASSERT_TRUE(StartInGroup(kGroupLimit));
         ShownWindow tools;
         ASSERT_TRUE(Active("Tools", tools));
         Settle();
@@ -187,39 +147,11 @@ protected:
             << owner_->Output();
     }
 
-    // The window of `target` in front: the palette's button, or File New.
     void Front(const Target& target)
     {
         front_ = &target;
-        if (target.button > 0) {
-            if ((shown_ = windows_->Titled(target.title)))
-                return;
-            const ShownWindow palette = windows_->Titled("Tools");
-            ASSERT_TRUE(palette) << windows_->Titles();
-            input.Click(palette.At(paletteContent_ + QPoint(55, target.button * 27 + 13)));
-            ASSERT_TRUE(Eventually(std::string(target.title) + " shown",
-                                   [&] { return bool(shown_ = windows_->Titled(target.title)); }));
-        } else {
-            const std::vector<ShownWindow> before = windows_->All();
-            input.Key(XK_n, {XK_Control_L});
-            ASSERT_TRUE(NewActive(before, shown_));
-        }
+        ASSERT_TRUE(desktop::PastesInAGroup::Front(target.button, target.title, shown_));
         Settle();
-    }
-
-    // Answers every message with Return; how many there were.
-    int AnswerMessages()
-    {
-        int answered = 0;
-        while (app_->Running() && answered < 4 && windows_->Titled("Vantorel 6")) {
-            input.Key(XK_Return);
-            desktop::RunUntil([&] { return !windows_->Titled("Vantorel 6"); }, 2000);
-            ++answered;
-            // The next message of the same refusal comes once the window's thread is on again.
-            if (!WindowThreadIdle())
-                break;
-        }
-        return answered;
     }
 
     struct Outcome {
@@ -234,7 +166,7 @@ protected:
     {
         Outcome o;
         if (!app_ || !app_->Running()) {
-            StartInGroup();
+            StartAtThePalette();
             if (HasFatalFailure())
                 return o;
         }
@@ -347,8 +279,6 @@ protected:
         return QGuiApplication::primaryScreen()->grabWindow(0, on.x(), on.y(), on.width(), on.height()).toImage();
     }
 
-    fs::path group_;
-    QPoint paletteContent_;
     QRect custom_;
     Target difference_, calculator_, collection_;
     ShownWindow shown_;
@@ -367,7 +297,7 @@ TEST_F(ForeignPastesInASmallMemory, RecordsTheGroupCannotTakeAreRefusedAndASmall
     const fp::Offer large = fp::WriteRecords(folder / "large", fp::Scaled(700));
     const fp::Offer middle = fp::WriteRecords(folder / "middle", fp::Scaled(360));
     const fp::Offer small = fp::WriteRecords(folder / "small", fp::Scaled(20));
-    ASSERT_NO_FATAL_FAILURE(StartInGroup());
+    ASSERT_NO_FATAL_FAILURE(StartAtThePalette());
     for (const fp::Target* target : {&difference_, &calculator_, &collection_}) {
         ASSERT_NO_FATAL_FAILURE(ExpectRefused(*target, large));
         ASSERT_NO_FATAL_FAILURE(ExpectRefused(*target, middle));
@@ -387,7 +317,7 @@ TEST_F(ForeignPastesInASmallMemory, TheCustomLightReadsTheFirstRecordOfALargeTex
     lights.Emissive = 1;
     const std::string first = ClipboardRecord::WriteRecord(*ChartCollection::MakeSpecimens(lights).front());
     const fp::Offer offer = fp::WriteRecords(folder / "custom", fp::Scaled(360), first);
-    ASSERT_NO_FATAL_FAILURE(StartInGroup());
+    ASSERT_NO_FATAL_FAILURE(StartAtThePalette());
     ASSERT_NO_FATAL_FAILURE(Front(collection_));
     const QImage empty = Grab(custom_);
     const QPoint field = custom_.center();
