@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,7 +62,7 @@ std::string NamesOf(std::string_view record)
     return std::string(record.substr(0, second));
 }
 
-Offer WriteRecords(const fs::path& file, uint64_t bytes, const std::string& first = "")
+Offer WriteOffer(const fs::path& file, uint64_t bytes, const std::string& first = "")
 {
     ChartCollection::Options chart;
     chart.Reflective = 500;
@@ -204,19 +205,29 @@ protected:
         return o;
     }
 
+    // The outcome of the paste where the application lived through it; a
+    // failure where the system ended it (it is started anew for the next).
+    std::optional<Outcome> Lived(const Target& target, const Offer& offer, QPoint at, const char* road)
+    {
+        const Outcome o = Paste(target, offer, at, road);
+        if (HasFatalFailure())
+            return std::nullopt;
+        if (o.killed) {
+            ADD_FAILURE() << "the application was ended; " << app_->Output();
+            return std::nullopt;
+        }
+        return o;
+    }
+
     // A text too large for the group: refused with the window's messages,
     // the rise within the text's bound, its memory given back.
     void ExpectRefused(const Target& target, const Offer& offer)
     {
         SCOPED_TRACE(testing::Message() << InMiB(offer.bytes) << " into " << target.name);
-        const Outcome o = Paste(target, offer, target.list, "refused");
-        if (HasFatalFailure())
+        const std::optional<Outcome> pasted = Lived(target, offer, target.list, "to be refused");
+        if (!pasted)
             return;
-        // Ended, it is started anew for the next paste.
-        if (o.killed) {
-            ADD_FAILURE() << "the application was ended; " << app_->Output();
-            return;
-        }
+        const Outcome& o = *pasted;
         EXPECT_EQ(o.messages, target.messages);
         EXPECT_LE(o.peak, o.before + offer.bytes * 13 / 10 + kBesideTheText) << InMiB(o.peak - o.before) << " rise";
         EXPECT_LE(o.anonymousAfter, o.anonymousBefore + kLeftAfterRefusal)
@@ -226,14 +237,10 @@ protected:
     void ExpectAdded(const Target& target, const Offer& offer)
     {
         SCOPED_TRACE(testing::Message() << InMiB(offer.bytes) << " into " << target.name);
-        const Outcome o = Paste(target, offer, target.list, "added");
-        if (HasFatalFailure())
+        const std::optional<Outcome> pasted = Lived(target, offer, target.list, "to be added");
+        if (!pasted)
             return;
-        // Ended, it is started anew for the next paste.
-        if (o.killed) {
-            ADD_FAILURE() << "the application was ended; " << app_->Output();
-            return;
-        }
+        const Outcome& o = *pasted;
         EXPECT_EQ(o.messages, 0);
         // Every row where the list selects many, otherwise the last.
         const std::string back = CopiedBack(target);
@@ -264,7 +271,7 @@ protected:
         return std::string(copied.Text());
     }
 
-    // Closes the tool window in front, giving back what it holds.
+    // Closes the tool window in front: the next window opens from the palette.
     void Close()
     {
         input.Key(XK_w, {XK_Control_L});
@@ -294,9 +301,9 @@ using foreignpaste::ForeignPastesInASmallMemory;
 TEST_F(ForeignPastesInASmallMemory, RecordsTheGroupCannotTakeAreRefusedAndASmallTextIsAddedWhole)
 {
     namespace fp = foreignpaste;
-    const fp::Offer large = fp::WriteRecords(folder / "large", fp::Scaled(700));
-    const fp::Offer middle = fp::WriteRecords(folder / "middle", fp::Scaled(360));
-    const fp::Offer small = fp::WriteRecords(folder / "small", fp::Scaled(20));
+    const fp::Offer large = fp::WriteOffer(folder / "large", fp::Scaled(700));
+    const fp::Offer middle = fp::WriteOffer(folder / "middle", fp::Scaled(360));
+    const fp::Offer small = fp::WriteOffer(folder / "small", fp::Scaled(20));
     ASSERT_NO_FATAL_FAILURE(StartAtThePalette());
     for (const fp::Target* target : {&difference_, &calculator_, &collection_}) {
         ASSERT_NO_FATAL_FAILURE(ExpectRefused(*target, large));
@@ -316,13 +323,14 @@ TEST_F(ForeignPastesInASmallMemory, TheCustomLightReadsTheFirstRecordOfALargeTex
     lights.Reflective = 0;
     lights.Emissive = 1;
     const std::string first = ClipboardRecord::WriteRecord(*ChartCollection::MakeSpecimens(lights).front());
-    const fp::Offer offer = fp::WriteRecords(folder / "custom", fp::Scaled(360), first);
+    const fp::Offer offer = fp::WriteOffer(folder / "custom", fp::Scaled(360), first);
     ASSERT_NO_FATAL_FAILURE(StartAtThePalette());
     ASSERT_NO_FATAL_FAILURE(Front(collection_));
     const QImage empty = Grab(custom_);
     const QPoint field = custom_.center();
-    const Outcome o = Paste(collection_, offer, field, "first record");
-    ASSERT_FALSE(o.killed) << app_->Output();
+    const std::optional<Outcome> pasted = Lived(collection_, offer, field, "to be read to its first record");
+    ASSERT_TRUE(pasted);
+    const Outcome& o = *pasted;
     EXPECT_EQ(o.messages, 0);
     EXPECT_LE(o.peak, o.before + fp::kBesideTheText) << "more than the first record was held";
     EXPECT_NE(Grab(custom_), empty) << "the field shows no light";
