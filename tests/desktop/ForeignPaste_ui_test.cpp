@@ -242,7 +242,8 @@ protected:
             return;
         const Outcome& o = *pasted;
         EXPECT_EQ(o.messages, 0);
-        // Every row where the list selects many, otherwise the last.
+        // Every row where the list selects many (as many as the text's
+        // records: the refusals before added none), otherwise the last.
         const std::string back = CopiedBack(target);
         if (target.many) {
             EXPECT_EQ(ClipboardRecord::CountRecords(back).Records(), static_cast<uint64_t>(offer.records));
