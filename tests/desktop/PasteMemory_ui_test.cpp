@@ -4,8 +4,7 @@
 // process, each tool window closed after its paste: each paste is added or
 // refused with a message, the application lives on, and a refused paste
 // gives back what it took.
-#include "ApplicationOnTheDesktop.h"
-#include "GroupedApplication.h"
+#include "PastesInAGroup.h"
 
 #include "calculator/CustomListBoxCalculate.h"
 #include "calculator/WinCalculate.h"
@@ -16,28 +15,24 @@
 #include "lighting/WinLighting.h"
 #include "search/CustomListBoxSearch.h"
 #include "search/WinSearch.h"
-#include "support/MemoryGroup.h"
-#include "ui/AppWindow.h"
 
 #include <X11/keysym.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-
-#include <unistd.h>
 
 // A namespace of its own: the desktop tests' files are compiled in batches.
 namespace pasting {
 
 namespace fs = std::filesystem;
+using desktop::AnonymousBytes;
+using desktop::InMiB;
 using desktop::ShownWindow;
 
 constexpr uint64_t kMiB = uint64_t{1} << 20;
 constexpr uint64_t kGroupLimit = 1536 * kMiB;
-constexpr int kWaitMs = 90000;
 // What a refused paste may leave behind in the group's anonymous memory.
 constexpr uint64_t kLeftAfterRefusal = 20 * kMiB;
 // What a paste takes at the least for each specimen it adds: below it no
@@ -63,55 +58,21 @@ struct Target {
     QPoint list;
 };
 
-std::string InMiB(uint64_t bytes) { return std::to_string(bytes / kMiB) + " MiB"; }
-
-// The group's anonymous memory, as its memory.stat counts it.
-uint64_t AnonymousBytes(const fs::path& group)
-{
-    std::ifstream in(group / "memory.stat");
-    std::string name;
-    uint64_t value = 0;
-    while (in >> name >> value)
-        if (name == "total_rss" || name == "anon")
-            return value;
-    return 0;
-}
-
-class PastesInASmallMemory : public desktop::ApplicationOnTheDesktop, public ::testing::WithParamInterface<Kind> {
+class PastesInASmallMemory : public desktop::PastesInAGroup, public ::testing::WithParamInterface<Kind> {
 protected:
     void SetUp() override
     {
-        desktop::ApplicationOnTheDesktop::SetUp();
-        if (HasFatalFailure())
+        desktop::PastesInAGroup::SetUp();
+        if (HasFatalFailure() || IsSkipped())
             return;
-        if (const std::string why = desktop::WhyNoMemoryGroup(); !why.empty())
-            GTEST_SKIP() << why;
         pool_ = desktop::KindPool(GetParam().lights);
         LearnPlaces();
     }
 
-    void TearDown() override
-    {
-        Stop();
-        std::error_code ec;
-        if (!group_.empty())
-            fs::remove(group_, ec);
-        desktop::ApplicationOnTheDesktop::TearDown();
-    }
-
-    // Where the palette's buttons and each window's list lie, from windows of
-    // this process made by the same code and hidden again before the
-    // application starts.
+    // Where each window's list lies.
     void LearnPlaces()
     {
-        AppWindow palette(Qt::Window);
-        desktop::LayOut(&palette);
-        paletteContent_ = palette.Content()->mapTo(&palette, QPoint(0, 0));
-        const auto place = [](QWidget* list) {
-            const QPoint at = desktop::InWindow(list);
-            list->window()->hide();
-            return at;
-        };
+        const auto place = desktop::ListPlace;
         // Graph, Lighting, Calculator, Difference and Search: the palette's
         // fourth to eighth buttons.
         targets_ = {
@@ -132,31 +93,20 @@ protected:
         return w->LstId;
     }
 
-    uint64_t Settle() { return desktop::SettledPeak(group_, *app_, 700, kWaitMs); }
-
     // The application started on a document of `rows` rows in a group of its
     // own, all of them selected and copied: whether the copy was accepted.
     // Where it ended or refused, the process is gone again.
     bool OpenAndCopy(int64_t rows)
     {
-        Stop();
-        std::error_code ec;
-        if (!group_.empty())
-            fs::remove(group_, ec);
-        group_ = NewMemoryGroup();
-        if (group_.empty() || !WriteTo(GroupFile(group_, "memory.max", "memory.limit_in_bytes"), std::to_string(kGroupLimit))) {
-            ADD_FAILURE() << "no memory control group";
-            return false;
-        }
         const fs::path path = folder / "copied.vantorel";
         desktop::WriteRowsOf(pool_, rows, path);
-        app_ = std::make_unique<desktop::ApplicationProcess>(
-            "/bin/sh", std::vector<std::string>{"-c", "echo $$ > \"$1\" && exec \"$0\" \"$2\"", VANTOREL_PATH,
-                                                (group_ / "cgroup.procs").string(), path.string()},
-            home.Path().string(), (folder / "output.txt").string());
-        windows_ = std::make_unique<desktop::ProcessWindows>(app_->Pid());
+        if (auto started = StartInGroup(kGroupLimit, {path.string()}); !started) {
+            ADD_FAILURE() << started.message();
+            return false;
+        }
         ShownWindow document;
-        desktop::RunUntil([&] { return !app_->Running() || (document = windows_->Titled("copied")); }, kWaitMs);
+        desktop::RunUntil([&] { return !app_->Running() || (document = windows_->Titled("copied")); },
+                          desktop::kGroupWaitMs);
         if (!document || !app_->Running()) {
             ADD_FAILURE() << rows << " rows did not open: " << windows_->Titles() << "\n" << app_->Output();
             return false;
@@ -172,37 +122,12 @@ protected:
         return false;
     }
 
-    // Answers every message with Return; how many there were.
-    int AnswerMessages()
-    {
-        int answered = 0;
-        while (app_->Running() && answered < 4 && windows_->Titled("Vantorel 6")) {
-            input.Key(XK_Return);
-            desktop::RunUntil([&] { return !windows_->Titled("Vantorel 6"); }, 2000);
-            ++answered;
-        }
-        return answered;
-    }
-
     // The window of `target` in front with its list clicked: the palette's
     // button, or File New. A window already open is the active one.
     ::testing::AssertionResult Front(const Target& target, ShownWindow& shown)
     {
-        const std::vector<ShownWindow> before = windows_->All();
-        if (target.button > 0 && !(shown = windows_->Titled(target.title))) {
-            const ShownWindow palette = windows_->Titled("Tools");
-            if (!palette)
-                return ::testing::AssertionFailure() << "no Tools palette: " << windows_->Titles();
-            input.Click(palette.At(paletteContent_ + QPoint(55, target.button * 27 + 13)));
-            if (auto opened = Eventually("\"" + target.title + "\" shown",
-                                         [&] { return bool(shown = windows_->Titled(target.title)); });
-                !opened)
-                return opened;
-        } else if (target.button == 0) {
-            input.Key(XK_n, {XK_Control_L});
-            if (auto opened = NewActive(before, shown); !opened)
-                return opened;
-        }
+        if (auto opened = desktop::PastesInAGroup::Front(target.button, target.title, shown); !opened)
+            return opened;
         Settle();
         input.Click(shown.At(target.list));
         desktop::RunFor(300);
@@ -270,8 +195,6 @@ protected:
 
     std::vector<std::shared_ptr<Specimen>> pool_;
     std::vector<Target> targets_;
-    QPoint paletteContent_;
-    fs::path group_;
 };
 
 } // namespace pasting

@@ -1,0 +1,338 @@
+// Another program's specimen records (tools/selection_owner, a process
+// outside the group) pasted into the application in a memory control group
+// of its own, by Ctrl+V into Difference's references, the Calculator, a new
+// collection and its custom light: a text the group cannot take in records is
+// refused with the window's message and gives back what it held, a small one
+// is added whole, the custom light reads the first record only; the
+// application is never ended by the system. Every size is the share of the
+// group's limit that it is of 1 GiB.
+#include "PastesInAGroup.h"
+
+#include "calculator/CustomListBoxCalculate.h"
+#include "calculator/WinCalculate.h"
+#include "collection/ClipboardRecord.h"
+#include "difference/CustomListBoxDifference.h"
+#include "difference/WinDifference.h"
+#include "specimen/PasteMemory.h"
+#include "ui/X11Selection.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace foreignpaste {
+
+namespace fs = std::filesystem;
+using desktop::AnonymousBytes;
+using desktop::InMiB;
+using desktop::ShownWindow;
+
+constexpr uint64_t kMiB = uint64_t{1} << 20;
+constexpr uint64_t kGroupLimit = 352 * kMiB;
+// What a refusal may hold beside the text, and keep once it is over.
+constexpr uint64_t kBesideTheText = 48 * kMiB;
+constexpr uint64_t kLeftAfterRefusal = 20 * kMiB;
+
+// `megabytes` of 1 GiB, as the same share of the group's limit.
+uint64_t Scaled(uint64_t megabytes) { return megabytes * 1000000 * kGroupLimit / (1024 * kMiB); }
+
+// A file of another program's records: whole records of chart patches to at
+// least `bytes`, after `first` where given.
+struct Offer {
+    fs::path file;
+    uint64_t bytes = 0;
+    int64_t records = 0;
+    std::string last; // its last record's names (fields 1 and 2)
+};
+
+// The first two fields of a record: the names it is shown by.
+std::string NamesOf(std::string_view record)
+{
+    const std::size_t second = record.find('\t', record.find('\t') + 1);
+    return std::string(record.substr(0, second));
+}
+
+Offer WriteOffer(const fs::path& file, uint64_t bytes, const std::string& first = "")
+{
+    ChartCollection::Options chart;
+    chart.Reflective = 500;
+    chart.Emissive = 0;
+    std::vector<std::string> pool;
+    for (const auto& s : ChartCollection::MakeSpecimens(chart))
+        pool.push_back(ClipboardRecord::WriteRecord(*s));
+    Offer offer{file, first.size(), first.empty() ? 0 : 1, {}};
+    std::ofstream out(file, std::ios::binary);
+    out << first;
+    for (std::size_t i = 0; offer.bytes < bytes; ++i, ++offer.records) {
+        const std::string& record = pool[i % pool.size()];
+        out << record;
+        offer.bytes += record.size();
+        offer.last = NamesOf(record);
+    }
+    return offer;
+}
+
+// A window that takes the paste: the palette's button that opens it (0 for
+// a new collection), where its list lies, how many messages its refusal
+// shows, and whether its list selects more than one row.
+struct Target {
+    const char* name;
+    const char* title;
+    int button;
+    QPoint list;
+    int messages;
+    bool many;
+};
+
+class ForeignPastesInASmallMemory : public desktop::PastesInAGroup {
+protected:
+    void SetUp() override
+    {
+        desktop::PastesInAGroup::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        LearnPlaces();
+    }
+
+    void TearDown() override
+    {
+        owner_.reset();
+        desktop::PastesInAGroup::TearDown();
+    }
+
+    void LearnPlaces()
+    {
+        const auto place = desktop::ListPlace;
+        WinCollection* collection = NewWindow("new");
+        desktop::LayOut(collection);
+        custom_ = QRect(collection->FldCustomIlluminant->mapTo(collection, QPoint(0, 0)),
+                        collection->FldCustomIlluminant->size());
+        // A collection's refusal also says that there is not enough memory.
+        difference_ = {"Difference's references", "Difference", 6, place(WinDifference::Instance()->LstReference), 1,
+                       true};
+        calculator_ = {"the Calculator", "Calculate", 5, place(WinCalculate::Instance()->Lst1), 1, false};
+        collection_ = {"a new collection", "", 0, place(collection->LstId), 2, true};
+    }
+
+    uint64_t Settle() { return desktop::PastesInAGroup::Settle(500); }
+
+    // The application in a group of its own, its palette in front.
+    void StartAtThePalette()
+    {
+        ASSERT_TRUE(StartInGroup(kGroupLimit));
+        ShownWindow tools;
+        ASSERT_TRUE(Active("Tools", tools));
+        Settle();
+        front_ = nullptr;
+        ++starts_;
+    }
+
+    // Another program, outside the group, owning the clipboard with `offer`.
+    void Own(const Offer& offer)
+    {
+        owner_.reset();
+        owner_ = std::make_unique<desktop::ApplicationProcess>(
+            SELECTION_OWNER_PATH, std::vector<std::string>{"CLIPBOARD", "UTF8_STRING", offer.file.string()},
+            folder.Path().string(), (folder / "owner.txt").string());
+        ASSERT_TRUE(desktop::RunUntil([&] { return owner_->Output().find("owned") != std::string::npos; }, 10000))
+            << owner_->Output();
+    }
+
+    void Front(const Target& target)
+    {
+        front_ = &target;
+        ASSERT_TRUE(desktop::PastesInAGroup::Front(target.button, target.title, shown_));
+        Settle();
+    }
+
+    struct Outcome {
+        bool killed = false;
+        int messages = 0;
+        uint64_t before = 0, peak = 0, anonymousBefore = 0, anonymousAfter = 0;
+    };
+
+    // `offer` pasted by Ctrl+V at `at` in the window of `target`, started
+    // anew where the system ended it.
+    Outcome Paste(const Target& target, const Offer& offer, QPoint at, const char* road)
+    {
+        Outcome o;
+        if (!app_ || !app_->Running()) {
+            StartAtThePalette();
+            if (HasFatalFailure())
+                return o;
+        }
+        if (front_ != &target)
+            Front(target);
+        if (HasFatalFailure())
+            return o;
+        Own(offer);
+        if (HasFatalFailure())
+            return o;
+        input.Click(shown_.At(at));
+        o.before = Settle();
+        o.anonymousBefore = AnonymousBytes(group_);
+        // The group's own peak where it can be set back; the polled one elsewhere.
+        const fs::path peak = GroupFile(group_, "memory.peak", "memory.max_usage_in_bytes");
+        const bool kept = WriteTo(peak, "0");
+        input.Key(XK_v, {XK_Control_L});
+        o.peak = Settle();
+        if (kept)
+            o.peak = std::max(o.peak, NumberIn(peak));
+        o.killed = !app_->Running();
+        if (!o.killed) {
+            o.messages = AnswerMessages();
+            Settle();
+            o.anonymousAfter = AnonymousBytes(group_);
+        }
+        const std::string outcome = o.killed             ? "killed"
+                                    : o.messages == 0 ? "added"
+                                                      : "refused with " + std::to_string(o.messages) + " messages";
+        std::printf("%s, %s of %lld records (%s) into %s: %s to %s of %s, %s; anonymous %s, then %s\n", road,
+                    InMiB(offer.bytes).c_str(), static_cast<long long>(offer.records), offer.file.filename().c_str(),
+                    target.name, InMiB(o.before).c_str(), InMiB(o.peak).c_str(), InMiB(kGroupLimit).c_str(),
+                    outcome.c_str(), InMiB(o.anonymousBefore).c_str(), InMiB(o.anonymousAfter).c_str());
+        std::fflush(stdout);
+        return o;
+    }
+
+    // The outcome of the paste where the application lived through it; a
+    // failure where the system ended it (it is started anew for the next).
+    std::optional<Outcome> Lived(const Target& target, const Offer& offer, QPoint at, const char* road)
+    {
+        const Outcome o = Paste(target, offer, at, road);
+        if (HasFatalFailure())
+            return std::nullopt;
+        if (o.killed) {
+            ADD_FAILURE() << "the application was ended; " << app_->Output();
+            return std::nullopt;
+        }
+        return o;
+    }
+
+    // A text too large for the group: refused with the window's messages,
+    // the rise within the text's bound, its memory given back.
+    void ExpectRefused(const Target& target, const Offer& offer)
+    {
+        SCOPED_TRACE(testing::Message() << InMiB(offer.bytes) << " into " << target.name);
+        const std::optional<Outcome> pasted = Lived(target, offer, target.list, "to be refused");
+        if (!pasted)
+            return;
+        const Outcome& o = *pasted;
+        EXPECT_EQ(o.messages, target.messages);
+        EXPECT_LE(o.peak, o.before + offer.bytes * 13 / 10 + kBesideTheText) << InMiB(o.peak - o.before) << " rise";
+        EXPECT_LE(o.anonymousAfter, o.anonymousBefore + kLeftAfterRefusal)
+            << "kept " << InMiB(o.anonymousAfter - std::min(o.anonymousAfter, o.anonymousBefore));
+    }
+
+    void ExpectAdded(const Target& target, const Offer& offer)
+    {
+        SCOPED_TRACE(testing::Message() << InMiB(offer.bytes) << " into " << target.name);
+        const std::optional<Outcome> pasted = Lived(target, offer, target.list, "to be added");
+        if (!pasted)
+            return;
+        const Outcome& o = *pasted;
+        EXPECT_EQ(o.messages, 0);
+        // Every row where the list selects many (as many as the text's
+        // records: the refusals before added none), otherwise the last.
+        const std::string back = CopiedBack(target);
+        if (target.many) {
+            EXPECT_EQ(ClipboardRecord::CountRecords(back).Records(), static_cast<uint64_t>(offer.records));
+        } else {
+            EXPECT_EQ(NamesOf(back), offer.last);
+        }
+    }
+
+    // What the list of `target` gives back, all its rows selected (or its
+    // last one) and copied: our own read of the application's clipboard.
+    std::string CopiedBack(const Target& target)
+    {
+        input.Click(shown_.At(target.list));
+        if (target.many)
+            input.Key(XK_a, {XK_Control_L});
+        else
+            input.Key(XK_End, {XK_Control_L});
+        Settle();
+        input.Key(XK_c, {XK_Control_L});
+        Settle();
+        SpecimenMemory::IncomingText copied;
+        QElapsedTimer clock;
+        clock.start();
+        const X11SelectionWait wait{[&] { return clock.elapsed() * 60 / 1000; }, [] {}, 10 * 60};
+        ReadX11Selection("CLIPBOARD", copied, wait);
+        return std::string(copied.Text());
+    }
+
+    // Closes the tool window in front: the next window opens from the palette.
+    void Close()
+    {
+        input.Key(XK_w, {XK_Control_L});
+        ASSERT_TRUE(Gone(shown_));
+        front_ = nullptr;
+        Settle();
+    }
+
+    QImage Grab(const QRect& area)
+    {
+        const QRect on = QRect(shown_.At(area.topLeft()), area.size());
+        return QGuiApplication::primaryScreen()->grabWindow(0, on.x(), on.y(), on.width(), on.height()).toImage();
+    }
+
+    QRect custom_;
+    Target difference_, calculator_, collection_;
+    ShownWindow shown_;
+    const Target* front_ = nullptr;
+    std::unique_ptr<desktop::ApplicationProcess> owner_;
+    int starts_ = 0;
+};
+
+} // namespace foreignpaste
+
+using foreignpaste::ForeignPastesInASmallMemory;
+
+TEST_F(ForeignPastesInASmallMemory, RecordsTheGroupCannotTakeAreRefusedAndASmallTextIsAddedWhole)
+{
+    namespace fp = foreignpaste;
+    const fp::Offer large = fp::WriteOffer(folder / "large", fp::Scaled(700));
+    const fp::Offer middle = fp::WriteOffer(folder / "middle", fp::Scaled(360));
+    const fp::Offer small = fp::WriteOffer(folder / "small", fp::Scaled(20));
+    ASSERT_NO_FATAL_FAILURE(StartAtThePalette());
+    for (const fp::Target* target : {&difference_, &calculator_, &collection_}) {
+        ASSERT_NO_FATAL_FAILURE(ExpectRefused(*target, large));
+        ASSERT_NO_FATAL_FAILURE(ExpectRefused(*target, middle));
+        ASSERT_NO_FATAL_FAILURE(ExpectAdded(*target, small));
+        if (target->button > 0) {
+            ASSERT_NO_FATAL_FAILURE(Close());
+        }
+    }
+    EXPECT_EQ(starts_, 1) << "started anew after the system ended it";
+}
+
+TEST_F(ForeignPastesInASmallMemory, TheCustomLightReadsTheFirstRecordOfALargeText)
+{
+    namespace fp = foreignpaste;
+    ChartCollection::Options lights;
+    lights.Reflective = 0;
+    lights.Emissive = 1;
+    const std::string first = ClipboardRecord::WriteRecord(*ChartCollection::MakeSpecimens(lights).front());
+    const fp::Offer offer = fp::WriteOffer(folder / "custom", fp::Scaled(360), first);
+    ASSERT_NO_FATAL_FAILURE(StartAtThePalette());
+    ASSERT_NO_FATAL_FAILURE(Front(collection_));
+    const QImage empty = Grab(custom_);
+    const QPoint field = custom_.center();
+    const std::optional<Outcome> pasted = Lived(collection_, offer, field, "to be read to its first record");
+    ASSERT_TRUE(pasted);
+    const Outcome& o = *pasted;
+    EXPECT_EQ(o.messages, 0);
+    EXPECT_LE(o.peak, o.before + fp::kBesideTheText) << "more than the first record was held";
+    EXPECT_NE(Grab(custom_), empty) << "the field shows no light";
+}

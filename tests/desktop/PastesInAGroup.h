@@ -1,0 +1,134 @@
+#pragma once
+// The fixture of the desktop tests that paste specimens into the application
+// run in a memory control group of its own: the group, the windows opened
+// from the palette or by File New, and the messages of a refusal.
+#include "ApplicationOnTheDesktop.h"
+#include "GroupedApplication.h"
+
+#include "support/MemoryGroup.h"
+#include "ui/AppWindow.h"
+
+#include <X11/keysym.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace desktop {
+
+constexpr uint64_t kGroupWaitMs = 90000;
+
+inline std::string InMiB(uint64_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
+
+// The group's anonymous memory, as its memory.stat counts it.
+inline uint64_t AnonymousBytes(const std::filesystem::path& group)
+{
+    std::ifstream in(group / "memory.stat");
+    std::string name;
+    uint64_t value = 0;
+    while (in >> name >> value)
+        if (name == "total_rss" || name == "anon")
+            return value;
+    return 0;
+}
+
+// Where a list lies in its window, from a window of this process made by the
+// same code, hidden again before the application starts.
+inline QPoint ListPlace(QWidget* list)
+{
+    const QPoint at = InWindow(list);
+    list->window()->hide();
+    return at;
+}
+
+class PastesInAGroup : public ApplicationOnTheDesktop {
+protected:
+    void SetUp() override
+    {
+        ApplicationOnTheDesktop::SetUp();
+        if (HasFatalFailure())
+            return;
+        if (const std::string why = WhyNoMemoryGroup(); !why.empty())
+            GTEST_SKIP() << why;
+        AppWindow palette(Qt::Window);
+        LayOut(&palette);
+        paletteContent_ = palette.Content()->mapTo(&palette, QPoint(0, 0));
+    }
+
+    void TearDown() override
+    {
+        Stop();
+        RemoveGroup();
+        ApplicationOnTheDesktop::TearDown();
+    }
+
+    void RemoveGroup()
+    {
+        std::error_code ec;
+        if (!group_.empty())
+            std::filesystem::remove(group_, ec);
+        group_.clear();
+    }
+
+    // The application started with `arguments` in a group of its own of
+    // `limit` bytes, the one before it ended.
+    ::testing::AssertionResult StartInGroup(uint64_t limit, const std::vector<std::string>& arguments = {})
+    {
+        Stop();
+        RemoveGroup();
+        group_ = NewMemoryGroup();
+        if (group_.empty() || !WriteTo(GroupFile(group_, "memory.max", "memory.limit_in_bytes"), std::to_string(limit)))
+            return ::testing::AssertionFailure() << "no memory control group";
+        std::vector<std::string> words{"-c", "echo $$ > \"$1\" && shift && exec \"$0\" \"$@\"", VANTOREL_PATH,
+                                       (group_ / "cgroup.procs").string()};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        app_ = std::make_unique<ApplicationProcess>("/bin/sh", words, home.Path().string(),
+                                                    (folder / "output.txt").string());
+        windows_ = std::make_unique<ProcessWindows>(app_->Pid());
+        return ::testing::AssertionSuccess();
+    }
+
+    uint64_t Settle(long quietMs = 700) { return SettledPeak(group_, *app_, quietMs, kGroupWaitMs); }
+
+    // Answers every message with Return; how many there were.
+    int AnswerMessages()
+    {
+        int answered = 0;
+        while (app_->Running() && answered < 4 && windows_->Titled("Vantorel 6")) {
+            input.Key(XK_Return);
+            RunUntil([&] { return !windows_->Titled("Vantorel 6"); }, 2000);
+            ++answered;
+            // The next message of the same refusal comes once the window's
+            // thread is on again.
+            if (!WindowThreadIdle())
+                break;
+        }
+        return answered;
+    }
+
+    // The window titled `title` in front: opened by the palette's `button`
+    // where it is not open yet (the active one where it is), or a new
+    // collection by File New for button 0.
+    ::testing::AssertionResult Front(int button, const std::string& title, ShownWindow& shown)
+    {
+        if (button == 0) {
+            const std::vector<ShownWindow> before = windows_->All();
+            input.Key(XK_n, {XK_Control_L});
+            return NewActive(before, shown);
+        }
+        if ((shown = windows_->Titled(title)))
+            return ::testing::AssertionSuccess();
+        const ShownWindow palette = windows_->Titled("Tools");
+        if (!palette)
+            return ::testing::AssertionFailure() << "no Tools palette: " << windows_->Titles();
+        input.Click(palette.At(paletteContent_ + QPoint(55, button * 27 + 13)));
+        return Eventually("\"" + title + "\" shown", [&] { return bool(shown = windows_->Titled(title)); });
+    }
+
+    std::filesystem::path group_;
+    QPoint paletteContent_;
+};
+
+} // namespace desktop
