@@ -110,8 +110,12 @@ void WinDifference::Event_Open()
             PopIlluminant->setCurrentIndex(static_cast<int>(IlluminantIndex));
     }
     UpdateObsIllum();
-    for (const ThresholdField& t : ThresholdFields())
-        FieldOf(t.Field)->setText(Q(FieldText(this->*t.Threshold)));
+    // In digits that read back as the threshold: a mask would show 1e-100 as
+    // "0", which the field's next focus loss would store.
+    for (const ThresholdField& t : ThresholdFields()) {
+        const double threshold = this->*t.Threshold;
+        FieldOf(t.Field)->setText(Q(KeptValueText(threshold, FieldText(threshold))));
+    }
 
     std::vector<double> magnifications = {0.25, 0.3333, 0.5, 0.6667, 1.0, 1.25, 1.5,
                                           2.0,  2.5,    3.0, 4.0,    5.0, 7.5,  10.0};

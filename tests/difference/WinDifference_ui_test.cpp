@@ -6,6 +6,23 @@
 
 namespace {
 
+TEST_F(DifferenceWindowTest, OpensWithEachThresholdInDigitsThatReadBackAsIt)
+{
+    const struct {
+        double inForce;
+        const char* shown;
+    } cases[] = {{1e-100, "1e-100"}, {1e308, "1e+308"}, {2.5, "2.5"}, {0.002, "0.002"}, {2.123456789012345, "2.123456789012345"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        application->DiffThreshdE2000 = c.inForce;
+        CountingDifference* w = NewDifference();
+        EXPECT_EQ(w->FldThreshdE2000->text().toStdString(), c.shown);
+        w->FldThreshdE2000_LostFocus();
+        EXPECT_EQ(w->ThreshdE2000, c.inForce);
+        delete w;
+    }
+}
+
 TEST_F(DifferenceWindowTest, OpensWithEveryControlAndShowsTheConditionsAndThresholdsInForce)
 {
     application->CollObserver = 1;
