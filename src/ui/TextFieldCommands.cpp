@@ -28,13 +28,6 @@ bool HasSelection(const QWidget* keys)
     return false;
 }
 
-bool IsReadOnly(const QWidget* keys)
-{
-    if (auto* line = qobject_cast<const QLineEdit*>(keys))
-        return line->isReadOnly();
-    return keys->property("readOnly").toBool();
-}
-
 enum class Command { Cut, Copy, Paste, SelectAll };
 
 // What the field's key for the command does. A key sent to it would find the
@@ -88,7 +81,7 @@ TextFieldCommands* TextFieldCommands::For(QWidget* focus)
 bool TextFieldCommands::_EditCut_Action()
 {
     QWidget* keys = field_ ? KeysOf(field_) : nullptr;
-    if (!keys || IsReadOnly(keys) || !HasSelection(keys))
+    if (!keys || TextPaste::IsReadOnly(keys) || !HasSelection(keys))
         return false;
     Run(keys, Command::Cut);
     return true;
@@ -112,7 +105,7 @@ bool TextFieldCommands::_EditCopy_Action()
 bool TextFieldCommands::_EditPaste_Action()
 {
     QWidget* keys = field_ ? KeysOf(field_) : nullptr;
-    if (!keys || IsReadOnly(keys))
+    if (!keys || TextPaste::IsReadOnly(keys))
         return false;
     Run(keys, Command::Paste);
     return true;
@@ -135,7 +128,7 @@ void TextFieldCommands::Event_EnableMenuItems()
     MenuModel& m = MenuBar1::Instance().Model();
     const QWidget* window = field_->window();
     const bool selected = HasSelection(keys);
-    const bool editable = !IsReadOnly(keys);
+    const bool editable = !TextPaste::IsReadOnly(keys);
     if (!DeclaresSignature(window, "_EditCut_Action()"))
         m.SetEnabled("EditCut", editable && selected);
     if (!DeclaresSignature(window, "_EditCopy_Action()")) {

@@ -24,17 +24,6 @@
 
 namespace {
 
-bool IsReadOnly(const QWidget* control)
-{
-    if (auto* line = qobject_cast<const QLineEdit*>(control))
-        return line->isReadOnly();
-    if (auto* area = qobject_cast<const QTextEdit*>(control))
-        return area->isReadOnly();
-    if (auto* plain = qobject_cast<const QPlainTextEdit*>(control))
-        return plain->isReadOnly();
-    return true;
-}
-
 bool TakesHtml(const QWidget* control)
 {
     auto* area = qobject_cast<const QTextEdit*>(control);
@@ -160,7 +149,7 @@ private:
     static bool PasteSelection(QObject* watched, QPoint at)
     {
         QWidget* control = TextPaste::ControlOf(watched);
-        if (!control || IsReadOnly(control))
+        if (!control || TextPaste::IsReadOnly(control))
             return false;
         if (auto* line = qobject_cast<QLineEdit*>(control))
             line->deselect();  // its press placed the cursor
@@ -177,7 +166,7 @@ private:
     static bool Drop(QObject* watched, QDropEvent* e)
     {
         QWidget* control = TextPaste::ControlOf(watched);
-        if (!control || IsReadOnly(control) || e->source() || DropFits(control, e->mimeData()))
+        if (!control || TextPaste::IsReadOnly(control) || e->source() || DropFits(control, e->mimeData()))
             return false;
         e->setDropAction(Qt::IgnoreAction);
         e->ignore();
@@ -220,6 +209,17 @@ private:
 
 namespace TextPaste {
 
+bool IsReadOnly(const QWidget* control)
+{
+    if (auto* line = qobject_cast<const QLineEdit*>(control))
+        return line->isReadOnly();
+    if (auto* area = qobject_cast<const QTextEdit*>(control))
+        return area->isReadOnly();
+    if (auto* plain = qobject_cast<const QPlainTextEdit*>(control))
+        return plain->isReadOnly();
+    return true;
+}
+
 QWidget* ControlOf(QObject* target)
 {
     auto* w = qobject_cast<QWidget*>(target);
@@ -239,7 +239,7 @@ QWidget* ControlOf(QObject* target)
 
 bool Paste(QWidget* control, Platform::ClipboardKind kind)
 {
-    if (!control || IsReadOnly(control))
+    if (!control || TextPaste::IsReadOnly(control))
         return false;
     const QClipboard::Mode mode = kind == Platform::ClipboardKind::Selection ? QClipboard::Selection : QClipboard::Clipboard;
     const uint64_t room = RoomOf(control);

@@ -17,6 +17,10 @@ namespace TextPaste {
 // area or its viewport, an editable pop-up or its line), or null.
 QWidget* ControlOf(QObject* target);
 
+// Whether `control` takes no edits: a line edit or text area set read-only,
+// or a widget that is neither.
+bool IsReadOnly(const QWidget* control);
+
 // Pastes the clipboard's text, or the selection's, into `control` (as
 // ControlOf gives). False when the control takes no paste (read-only).
 bool Paste(QWidget* control, Platform::ClipboardKind kind = Platform::ClipboardKind::Clipboard);
