@@ -76,6 +76,11 @@ uint64_t HeldBytes(const QWidget* control, uint64_t units)
 
 bool Holds(const QWidget* control, uint64_t units) { return TextMemory::Fits(HeldBytes(control, units)); }
 
+bool HtmlFits(const QByteArray& html)
+{
+    return TextMemory::Fits(TextMemory::HtmlBytes(std::string_view(html.constData(), static_cast<std::size_t>(html.size()))));
+}
+
 void Refuse() { platform().MsgBox(TextMemory::kTooLargeMessage); }
 
 // Qt's paste into its line field is a step of undo of its own, but its
@@ -121,7 +126,7 @@ bool IsForeign(const QMimeData* data) { return data->inherits("QInternalMimeData
 bool DropFits(const QWidget* control, const QMimeData* data)
 {
     if (TakesHtml(control) && data->hasHtml())
-        return TextMemory::Fits(TextMemory::HtmlBytes(static_cast<uint64_t>(data->data(QStringLiteral("text/html")).size())));
+        return HtmlFits(data->data(QStringLiteral("text/html")));
     if (!data->hasText())
         return true;
     const QByteArray bytes = data->data(QStringLiteral("text/plain"));
@@ -249,7 +254,7 @@ bool Paste(QWidget* control, Platform::ClipboardKind kind)
     const QMimeData* offer = QGuiApplication::clipboard()->mimeData(mode);
     if (offer && TakesHtml(control) && offer->hasHtml()) {
         // Styled text is counted from its bytes.
-        fits = TextMemory::Fits(TextMemory::HtmlBytes(static_cast<uint64_t>(offer->data(QStringLiteral("text/html")).size())));
+        fits = HtmlFits(offer->data(QStringLiteral("text/html")));
         if (fits)
             text = offer->html();
         html = true;

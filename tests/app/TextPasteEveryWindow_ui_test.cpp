@@ -199,7 +199,7 @@ TEST_F(TextControls, AnHtmlOfferIntoTheNoteIsCountedFromItsBytes)
     offer->setHtml(html);
     offer->setText(QStringLiteral("plain bold"));
     QGuiApplication::clipboard()->setMimeData(offer);
-    const uint64_t counted = TextMemory::HtmlBytes(static_cast<uint64_t>(html.toUtf8().size()));
+    const uint64_t counted = TextMemory::HtmlBytes(html.toStdString());
     QTextEdit* note = w->FldInfoNotes;
     note->setFocus();
     const QString before = note->toPlainText();
