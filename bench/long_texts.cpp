@@ -25,6 +25,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -153,6 +154,42 @@ QWidget* PasteArea(WinCollection& w, int64_t area)
     return w.FldIdentifier1;
 }
 
+// One iteration's Ctrl+V at the end of `area` of what `offer` puts on the
+// clipboard, every line laid out, as scrolling to the end would: the
+// processor time and the peak above the level before it, the paste laid out
+// and shown.
+void PasteAtEnd(benchmark::State& state, WinCollection& w, QWidget* area, const std::function<void()>& offer,
+                double& peak, double& cpu)
+{
+    state.PauseTiming();
+    SelectRow(w, 1);
+    SelectRow(w, 2);
+    offer();
+    area->setFocus();
+    QApplication::processEvents();
+    PeakResident resident;
+    resident.Start();
+    const double cpuBefore = ProcessCpuSeconds();
+    state.ResumeTiming();
+    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+    QApplication::sendEvent(area, &end);
+    Key(area, Qt::Key_V);
+    QApplication::processEvents();
+    if (auto* rich = qobject_cast<QTextEdit*>(area)) {
+        QTextDocument* document = rich->document();
+        benchmark::DoNotOptimize(document->documentLayout()->blockBoundingRect(document->lastBlock()));
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(area)) {
+        plain->verticalScrollBar()->setValue(plain->verticalScrollBar()->maximum());
+    }
+    QApplication::processEvents();
+    state.PauseTiming();
+    cpu = ProcessCpuSeconds() - cpuBefore;
+    peak = resident.AboveStart();
+    QGuiApplication::clipboard()->clear();
+    static_cast<RecordingPlatform&>(platform()).Clipboard.clear();
+    state.ResumeTiming();
+}
+
 // Ctrl+V of another program's text of lines at the end of a short note
 // (area 0), Meas. Note (1) or Identifier 1 (2): the processor time and the
 // peak above the level before it, the paste laid out and shown. 60,000
@@ -165,40 +202,15 @@ void BM_PasteLines(benchmark::State& state)
     const std::string& text = Lines(static_cast<std::size_t>(state.range(1)), static_cast<std::size_t>(state.range(2)));
     double peak = 0, cpu = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        SelectRow(w, 1);
-        SelectRow(w, 2);
-        // Another program's text, which the application reads through its
-        // platform; a build before that read Qt's clipboard.
-        static_cast<RecordingPlatform&>(platform()).Clipboard = text;
-        if (std::getenv("BENCH_QT_CLIPBOARD"))
-            QGuiApplication::clipboard()->setText(QString::fromStdString(text));
-        else
-            QGuiApplication::clipboard()->clear();
-        area->setFocus();
-        QApplication::processEvents();
-        PeakResident resident;
-        resident.Start();
-        const double cpuBefore = ProcessCpuSeconds();
-        state.ResumeTiming();
-        QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
-        QApplication::sendEvent(area, &end);
-        Key(area, Qt::Key_V);
-        QApplication::processEvents();
-        // Every line laid out, as scrolling to the end would.
-        if (auto* rich = qobject_cast<QTextEdit*>(area)) {
-            QTextDocument* document = rich->document();
-            benchmark::DoNotOptimize(document->documentLayout()->blockBoundingRect(document->lastBlock()));
-        } else if (auto* plain = qobject_cast<QPlainTextEdit*>(area)) {
-            plain->verticalScrollBar()->setValue(plain->verticalScrollBar()->maximum());
-        }
-        QApplication::processEvents();
-        state.PauseTiming();
-        cpu = ProcessCpuSeconds() - cpuBefore;
-        peak = resident.AboveStart();
-        QGuiApplication::clipboard()->clear();
-        static_cast<RecordingPlatform&>(platform()).Clipboard.clear();
-        state.ResumeTiming();
+        PasteAtEnd(state, w, area, [&text] {
+            // Another program's text, which the application reads through
+            // its platform; a build before that read Qt's clipboard.
+            static_cast<RecordingPlatform&>(platform()).Clipboard = text;
+            if (std::getenv("BENCH_QT_CLIPBOARD"))
+                QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+            else
+                QGuiApplication::clipboard()->clear();
+        }, peak, cpu);
     }
     state.counters["peak_MB"] = peak;
     state.counters["cpu_s"] = cpu;
@@ -305,30 +317,11 @@ void BM_PasteHtml(benchmark::State& state)
     const QByteArray html = HtmlLines(static_cast<std::size_t>(state.range(1)), state.range(0));
     double peak = 0, cpu = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        SelectRow(w, 1);
-        SelectRow(w, 2);
-        auto* offer = new QMimeData;
-        offer->setData(QStringLiteral("text/html"), html);
-        QGuiApplication::clipboard()->setMimeData(offer);
-        area->setFocus();
-        QApplication::processEvents();
-        PeakResident resident;
-        resident.Start();
-        const double cpuBefore = ProcessCpuSeconds();
-        state.ResumeTiming();
-        QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
-        QApplication::sendEvent(area, &end);
-        Key(area, Qt::Key_V);
-        QApplication::processEvents();
-        QTextDocument* document = static_cast<QTextEdit*>(area)->document();
-        benchmark::DoNotOptimize(document->documentLayout()->blockBoundingRect(document->lastBlock()));
-        QApplication::processEvents();
-        state.PauseTiming();
-        cpu = ProcessCpuSeconds() - cpuBefore;
-        peak = resident.AboveStart();
-        QGuiApplication::clipboard()->clear();
-        state.ResumeTiming();
+        PasteAtEnd(state, w, area, [&html] {
+            auto* offer = new QMimeData;
+            offer->setData(QStringLiteral("text/html"), html);
+            QGuiApplication::clipboard()->setMimeData(offer);
+        }, peak, cpu);
     }
     state.counters["peak_MB"] = peak;
     state.counters["cpu_s"] = cpu;
