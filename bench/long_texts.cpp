@@ -15,6 +15,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -24,6 +25,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -152,6 +154,42 @@ QWidget* PasteArea(WinCollection& w, int64_t area)
     return w.FldIdentifier1;
 }
 
+// One iteration's Ctrl+V at the end of `area` of what `offer` puts on the
+// clipboard, every line laid out, as scrolling to the end would: the
+// processor time and the peak above the level before it, the paste laid out
+// and shown.
+void PasteAtEnd(benchmark::State& state, WinCollection& w, QWidget* area, const std::function<void()>& offer,
+                double& peak, double& cpu)
+{
+    state.PauseTiming();
+    SelectRow(w, 1);
+    SelectRow(w, 2);
+    offer();
+    area->setFocus();
+    QApplication::processEvents();
+    PeakResident resident;
+    resident.Start();
+    const double cpuBefore = ProcessCpuSeconds();
+    state.ResumeTiming();
+    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+    QApplication::sendEvent(area, &end);
+    Key(area, Qt::Key_V);
+    QApplication::processEvents();
+    if (auto* rich = qobject_cast<QTextEdit*>(area)) {
+        QTextDocument* document = rich->document();
+        benchmark::DoNotOptimize(document->documentLayout()->blockBoundingRect(document->lastBlock()));
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(area)) {
+        plain->verticalScrollBar()->setValue(plain->verticalScrollBar()->maximum());
+    }
+    QApplication::processEvents();
+    state.PauseTiming();
+    cpu = ProcessCpuSeconds() - cpuBefore;
+    peak = resident.AboveStart();
+    QGuiApplication::clipboard()->clear();
+    static_cast<RecordingPlatform&>(platform()).Clipboard.clear();
+    state.ResumeTiming();
+}
+
 // Ctrl+V of another program's text of lines at the end of a short note
 // (area 0), Meas. Note (1) or Identifier 1 (2): the processor time and the
 // peak above the level before it, the paste laid out and shown. 60,000
@@ -164,40 +202,15 @@ void BM_PasteLines(benchmark::State& state)
     const std::string& text = Lines(static_cast<std::size_t>(state.range(1)), static_cast<std::size_t>(state.range(2)));
     double peak = 0, cpu = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        SelectRow(w, 1);
-        SelectRow(w, 2);
-        // Another program's text, which the application reads through its
-        // platform; a build before that read Qt's clipboard.
-        static_cast<RecordingPlatform&>(platform()).Clipboard = text;
-        if (std::getenv("BENCH_QT_CLIPBOARD"))
-            QGuiApplication::clipboard()->setText(QString::fromStdString(text));
-        else
-            QGuiApplication::clipboard()->clear();
-        area->setFocus();
-        QApplication::processEvents();
-        PeakResident resident;
-        resident.Start();
-        const double cpuBefore = ProcessCpuSeconds();
-        state.ResumeTiming();
-        QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
-        QApplication::sendEvent(area, &end);
-        Key(area, Qt::Key_V);
-        QApplication::processEvents();
-        // Every line laid out, as scrolling to the end would.
-        if (auto* rich = qobject_cast<QTextEdit*>(area)) {
-            QTextDocument* document = rich->document();
-            benchmark::DoNotOptimize(document->documentLayout()->blockBoundingRect(document->lastBlock()));
-        } else if (auto* plain = qobject_cast<QPlainTextEdit*>(area)) {
-            plain->verticalScrollBar()->setValue(plain->verticalScrollBar()->maximum());
-        }
-        QApplication::processEvents();
-        state.PauseTiming();
-        cpu = ProcessCpuSeconds() - cpuBefore;
-        peak = resident.AboveStart();
-        QGuiApplication::clipboard()->clear();
-        static_cast<RecordingPlatform&>(platform()).Clipboard.clear();
-        state.ResumeTiming();
+        PasteAtEnd(state, w, area, [&text] {
+            // Another program's text, which the application reads through
+            // its platform; a build before that read Qt's clipboard.
+            static_cast<RecordingPlatform&>(platform()).Clipboard = text;
+            if (std::getenv("BENCH_QT_CLIPBOARD"))
+                QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+            else
+                QGuiApplication::clipboard()->clear();
+        }, peak, cpu);
     }
     state.counters["peak_MB"] = peak;
     state.counters["cpu_s"] = cpu;
@@ -212,6 +225,116 @@ BENCHMARK(BM_PasteLines)
     ->ArgsProduct({{0, 1}, {220}, {8400}})
     ->ArgsProduct({{0, 1}, {462000}, {4}})
     ->ArgsProduct({{0, 1, 2}, {600000}, {84}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+
+// Ctrl+V of another program's text of lines into a line field of Qt's whose
+// maximum length is `units`: the peak above the level before it, for every
+// unit it takes (TextMemory's cost of a QLineEdit). The default length holds
+// 32,767 units; longer ones tell the same cost with less of the noise of a
+// few megabytes.
+void BM_PasteLineEdit(benchmark::State& state)
+{
+    static QWidget* window = nullptr;
+    static QLineEdit* line = nullptr;
+    if (!window) {
+        window = new QWidget;
+        line = new QLineEdit(window);
+        window->resize(600, 80);
+        window->show();
+    }
+    const auto units = static_cast<std::size_t>(state.range(0));
+    line->setMaxLength(static_cast<int>(units));
+    const std::string& text = Lines(units / 84 + 1, 84);
+    double peak = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        line->clear();
+        line->setText(QString());  // no undo steps of the last paste
+        static_cast<RecordingPlatform&>(platform()).Clipboard = text;
+        QGuiApplication::clipboard()->clear();
+        line->setFocus();
+        QApplication::processEvents();
+        PeakResident resident;
+        resident.Start();
+        state.ResumeTiming();
+        Key(line, Qt::Key_V);
+        QApplication::processEvents();
+        state.PauseTiming();
+        peak = resident.AboveStart();
+        static_cast<RecordingPlatform&>(platform()).Clipboard.clear();
+        state.ResumeTiming();
+    }
+    state.counters["peak_MB"] = peak;
+    state.counters["bytes_per_unit"] = peak * 1e6 / static_cast<double>(line->text().size());
+    line->clear();
+    line->setText(QString());
+    QApplication::processEvents();
+}
+BENCHMARK(BM_PasteLineEdit)->ArgName("units")->Arg(32767)->Arg(327670)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// HTML of `count` lines of 84 characters, as a browser's or an office
+// program's copy offers it: paragraphs (form 0), the rows of a table of
+// eight cells (form 1), of 28 cells of a digit each (form 2) or paragraphs
+// of a digit each (form 3): an element costs much beside its characters.
+QByteArray HtmlLines(std::size_t count, int64_t form)
+{
+    QByteArray html = "<html><body>";
+    if (form == 1 || form == 2)
+        html += "<table border=\"1\">";
+    for (std::size_t i = 0; i < count; ++i) {
+        if (form == 3) {
+            html += "<p>1</p>\n";
+        } else if (form == 0) {
+            std::string line = std::to_string(i) + " ";
+            line.resize(83, 'x');
+            html += "<p>" + QByteArray::fromStdString(line) + "</p>\n";
+        } else if (form == 2) {
+            html += "<tr>";
+            for (int cell = 0; cell < 28; ++cell)
+                html += "<td>1</td>";
+            html += "</tr>\n";
+        } else {
+            html += "<tr><td>" + QByteArray::number(static_cast<qulonglong>(i)) + "</td>";
+            for (int cell = 0; cell < 7; ++cell)
+                html += "<td>0.123456</td>";
+            html += "</tr>\n";
+        }
+    }
+    html += form == 1 || form == 2 ? "</table></body></html>" : "</body></html>";
+    return html;
+}
+
+// Ctrl+V of an HTML offer of lines at the end of the Note, the one area
+// that takes styled text: the peak above the level before it for every
+// byte of the HTML (TextMemory's cost of an HTML offer), the offer itself
+// held before.
+void BM_PasteHtml(benchmark::State& state)
+{
+    WinCollection& w = Window();
+    QWidget* area = w.FldInfoNotes;
+    const QByteArray html = HtmlLines(static_cast<std::size_t>(state.range(1)), state.range(0));
+    double peak = 0, cpu = 0;
+    for (auto _ : state) {
+        PasteAtEnd(state, w, area, [&html] {
+            auto* offer = new QMimeData;
+            offer->setData(QStringLiteral("text/html"), html);
+            QGuiApplication::clipboard()->setMimeData(offer);
+        }, peak, cpu);
+    }
+    state.counters["peak_MB"] = peak;
+    state.counters["cpu_s"] = cpu;
+    state.counters["bytes_per_byte"] = peak * 1e6 / static_cast<double>(html.size());
+    state.counters["html_MB"] = static_cast<double>(html.size()) / 1e6;
+    w.FldIdentifier3->setFocus();
+    QApplication::processEvents();
+}
+BENCHMARK(BM_PasteHtml)
+    ->ArgNames({"form", "lines"})
+    ->ArgsProduct({{0}, {12000, 60000}})
+    ->ArgsProduct({{1, 2}, {2000, 12000}})
+    ->ArgsProduct({{3}, {120000}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -28,17 +28,24 @@ struct Cost {
 // nothing beside its characters that these show).
 inline constexpr Cost kTextArea{5, 24};
 // A one-line field of Qt's (QLineEdit) lays out all it holds, at most its
-// maximum length (32,767 units): its text, a step of undo and the glyphs of
-// each unit.
-inline constexpr Cost kLineEdit{2, 64};
-// Of an HTML offer into a rich text area: bytes taken per byte of the HTML.
-inline constexpr uint64_t kHtmlPerByte = 32;
+// maximum length (32,767 units): its text, a step of undo for each unit and
+// the glyphs of each. From BM_PasteLineEdit, rounded up: 32,767 to a million
+// units of lines pasted took 96 to 112 bytes a unit at their peak, the text
+// read among them.
+inline constexpr Cost kLineEdit{8, 120};
+// Of an HTML offer into a rich text area: for every byte of the HTML, and
+// for every element (an opening tag) beside its characters. From
+// BM_PasteHtml, rounded up with the offer's own bytes and text: paragraphs
+// of 84 characters and of one, and tables of cells of one character and of
+// eight, fit 10 bytes a byte and 1,100 an element, within a tenth.
+inline constexpr uint64_t kHtmlPerByte = 16;
+inline constexpr uint64_t kHtmlPerElement = 1280;
 
 // What a control of that cost takes for `units` pasted of which it lays out
 // `laid`.
 uint64_t HeldBytes(uint64_t units, uint64_t laid, const Cost& cost);
-// What a rich text area takes for an HTML offer of `bytes`.
-uint64_t HtmlBytes(uint64_t bytes);
+// What a rich text area takes for an HTML offer.
+uint64_t HtmlBytes(std::string_view html);
 
 // Whether `bytes` fit in what the memory guard says is available.
 bool Fits(uint64_t bytes);

@@ -658,6 +658,12 @@ QMimeData* LongTextArea<Base>::createMimeDataFromSelection() const
 }
 
 template <class Base>
+bool LongTextArea<Base>::canInsertFromMimeData(const QMimeData* source) const
+{
+    return source && OffersPaste(this, *source);
+}
+
+template <class Base>
 void LongTextArea<Base>::insertFromMimeData(const QMimeData* source)
 {
     // Rich text keeps formats of its own, none of them ours.
@@ -739,6 +745,19 @@ std::size_t LaidOutUnits(const QWidget* field, std::size_t units)
     if (!ours && rich && held > LongTextFields::kPasteChars)
         return SIZE_MAX;
     return units;
+}
+
+bool OffersPaste(const QWidget* area, const QMimeData& source)
+{
+    // Qt's own check reads the whole text to see that it is not empty, which
+    // for another program's offer, at every opening of the context menu and
+    // every move of a drag, brings all of it over.
+    auto* rich = qobject_cast<const QTextEdit*>(area);
+    if (rich && rich->acceptRichText()
+        && (source.hasHtml() || source.hasFormat(QStringLiteral("application/x-qrichtext"))
+            || source.hasFormat(QStringLiteral("application/x-qt-richtext"))))
+        return true;
+    return source.hasText();
 }
 
 void InsertPastedText(QWidget* field, const QMimeData& source)

@@ -93,6 +93,10 @@ private:
 // what it shows whole shows its start and the mark, as a long text shown.
 void InsertPastedText(QWidget* area, const QMimeData& source);
 
+// Whether a paste of `source` puts something into a text area or a line
+// field: told from the formats offered alone, which reads none of its text.
+bool OffersPaste(const QWidget* area, const QMimeData& source);
+
 // How many of `units` pasted at the cursor of a text area or an editable
 // pop-up's line it lays out: one of ours that the paste takes past what it
 // shows whole lays out only the start; SIZE_MAX where the area cannot lay
@@ -136,6 +140,7 @@ public:
 
 protected:
     QMimeData* createMimeDataFromSelection() const override;
+    bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
     void dropEvent(QDropEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;

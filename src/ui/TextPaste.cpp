@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -16,10 +17,13 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QStyleHints>
 #include <QTextEdit>
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string_view>
 
 namespace {
@@ -64,6 +68,11 @@ uint64_t HeldBytes(const QWidget* control, uint64_t units)
 }
 
 bool Holds(const QWidget* control, uint64_t units) { return TextMemory::Fits(HeldBytes(control, units)); }
+
+bool HtmlFits(const QByteArray& html)
+{
+    return TextMemory::Fits(TextMemory::HtmlBytes(std::string_view(html.constData(), static_cast<std::size_t>(html.size()))));
+}
 
 void Refuse() { platform().MsgBox(TextMemory::kTooLargeMessage); }
 
@@ -110,7 +119,7 @@ bool IsForeign(const QMimeData* data) { return data->inherits("QInternalMimeData
 bool DropFits(const QWidget* control, const QMimeData* data)
 {
     if (TakesHtml(control) && data->hasHtml())
-        return TextMemory::Fits(TextMemory::HtmlBytes(static_cast<uint64_t>(data->data(QStringLiteral("text/html")).size())));
+        return HtmlFits(data->data(QStringLiteral("text/html")));
     if (!data->hasText())
         return true;
     const QByteArray bytes = data->data(QStringLiteral("text/plain"));
@@ -135,6 +144,8 @@ protected:
                    && PasteSelection(watched, static_cast<QMouseEvent*>(e)->position().toPoint());
         case QEvent::Drop:
             return Drop(watched, static_cast<QDropEvent*>(e));
+        case QEvent::ContextMenu:
+            return OpenMenu(watched, static_cast<QContextMenuEvent*>(e));
         case QEvent::Show:
             if (auto* menu = qobject_cast<QMenu*>(watched))
                 TakeMenusPaste(menu);
@@ -174,6 +185,105 @@ private:
         QCoreApplication::sendEvent(watched, &leave);
         QMetaObject::invokeMethod(qApp, &Refuse, Qt::QueuedConnection);
         return true;
+    }
+
+    // Qt's own line fields and text areas read the clipboard's whole text to
+    // enable their menu's Paste, another program's hundreds of megabytes at
+    // every opening: they get the same menu with Paste told from the formats
+    // offered. Ours tell it so themselves; a read-only control has no Paste.
+    static bool OpenMenu(QObject* watched, QContextMenuEvent* e)
+    {
+        QWidget* control = TextPaste::ControlOf(watched);
+        if (!control || IsReadOnly(control) || dynamic_cast<LongTextArea<QTextEdit>*>(control)
+            || dynamic_cast<LongTextArea<QPlainTextEdit>*>(control) || QGuiApplication::styleHints()->useRtlExtensions())
+            return false;
+        // A text area's viewport hands the event to the area; an editable
+        // box's line has none of its own, the box opens the line's.
+        const QWidget* opener = qobject_cast<QAbstractScrollArea*>(control) ? control : static_cast<QWidget*>(watched);
+        if (opener->contextMenuPolicy() != Qt::DefaultContextMenu)
+            return false;
+        QMenu* menu = EditMenu(control);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(e->globalPos());
+        return true;
+    }
+
+    // The entries of an editable control's menu as Qt makes them, each key
+    // shown where Qt shows it: a text area of ours makes Qt's menu, and its
+    // captions, without reading the clipboard's text.
+    static QMenu* EditMenu(QWidget* control)
+    {
+        auto* line = qobject_cast<QLineEdit*>(control);
+        auto* rich = qobject_cast<QTextEdit*>(control);
+        auto* plain = qobject_cast<QPlainTextEdit*>(control);
+        const QTextCursor cursor = rich ? rich->textCursor() : plain ? plain->textCursor() : QTextCursor();
+        const QTextDocument* document = rich ? rich->document() : plain ? plain->document() : nullptr;
+        const bool selected = line ? line->hasSelectedText() : cursor.hasSelection();
+        const bool shown = !line || line->echoMode() == QLineEdit::Normal;
+        const QMimeData* offer = QGuiApplication::clipboard()->mimeData();
+        const QString text = line ? line->text() : QString();
+        const struct {
+            const char* Name;
+            const char* Caption;
+            bool Enabled;
+            std::function<void()> Do;
+        } items[] = {
+            {"edit-undo", "&Undo", line ? line->isUndoAvailable() : document->isUndoAvailable(),
+             [=] { line ? line->undo() : rich ? rich->undo() : plain->undo(); }},
+            {"edit-redo", "&Redo", line ? line->isRedoAvailable() : document->isRedoAvailable(),
+             [=] { line ? line->redo() : rich ? rich->redo() : plain->redo(); }},
+            {nullptr, nullptr, true, {}},
+            {"edit-cut", "Cu&t", selected && shown, [=] { line ? line->cut() : rich ? rich->cut() : plain->cut(); }},
+            {"edit-copy", "&Copy", selected && shown, [=] { line ? line->copy() : rich ? rich->copy() : plain->copy(); }},
+            {"edit-paste", "&Paste", offer && OffersPaste(control, *offer),
+             [to = QPointer<QWidget>(control)] {
+                 if (to)
+                     TextPaste::Paste(to);
+             }},
+            {"edit-delete", "Delete", selected && (!line || !text.isEmpty()),
+             [=] {
+                 if (line) {
+                     line->del();
+                     return;
+                 }
+                 QTextCursor c = rich ? rich->textCursor() : plain->textCursor();
+                 c.removeSelectedText();
+                 rich ? rich->setTextCursor(c) : plain->setTextCursor(c);
+             }},
+            {nullptr, nullptr, true, {}},
+            {"select-all", "Select All",
+             line ? !text.isEmpty() && !(line->selectionStart() == 0 && line->selectedText().size() == text.size())
+                  : !document->isEmpty(),
+             [=] { line ? line->selectAll() : rich ? rich->selectAll() : plain->selectAll(); }},
+        };
+        // Qt leaves out the key that a shortcut of the window holds.
+        LongTextEdit standIn;
+        std::unique_ptr<QMenu> qt(standIn.createStandardContextMenu());
+        auto* menu = new QMenu(control);
+        if (line)
+            menu->setObjectName(QStringLiteral("qt_edit_menu"));
+        for (const auto& item : items) {
+            if (!item.Name) {
+                menu->addSeparator();
+                continue;
+            }
+            const QAction* model = qt->findChild<QAction*>(QLatin1String(item.Name));
+            QString caption = model ? model->text() : QString::fromLatin1(item.Caption);
+            if (line) {
+                const QString key = caption.section(u'\t', 1);
+                caption = QCoreApplication::translate("QLineEdit", item.Caption) + (key.isEmpty() ? QString() : u'\t' + key);
+            }
+            QAction* a = menu->addAction(caption);
+            if (!line)
+                a->setObjectName(QLatin1String(item.Name));
+            if (model)
+                a->setIcon(model->icon());
+            a->setEnabled(item.Enabled);
+            QObject::connect(a, &QAction::triggered, control, item.Do);
+            if (std::string_view(item.Name) == "edit-paste")
+                a->setProperty(kTaken, true);
+        }
+        return menu;
     }
 
     // A text area's menu names its items; a line field's is told by its caption.
@@ -249,7 +359,7 @@ bool Paste(QWidget* control, Platform::ClipboardKind kind)
     const QMimeData* offer = QGuiApplication::clipboard()->mimeData(mode);
     if (offer && TakesHtml(control) && offer->hasHtml()) {
         // Styled text is counted from its bytes.
-        fits = TextMemory::Fits(TextMemory::HtmlBytes(static_cast<uint64_t>(offer->data(QStringLiteral("text/html")).size())));
+        fits = HtmlFits(offer->data(QStringLiteral("text/html")));
         if (fits)
             text = offer->html();
         html = true;

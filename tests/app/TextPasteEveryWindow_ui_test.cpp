@@ -16,6 +16,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -28,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -183,6 +185,117 @@ TEST_F(TextControls, EveryWindowsTextControlsRefuseWhatDoesNotFitAndTakeWhatFits
     EXPECT_GT(controls, 20);
 }
 
+// Another program's offer, which counts every read of its data.
+class CountingOffer : public QMimeData {
+public:
+    QStringList formats() const override { return Formats; }
+    bool hasFormat(const QString& format) const override { return Formats.contains(format); }
+    QStringList Formats{QStringLiteral("text/plain"), QStringLiteral("text/html")};
+    mutable int Reads = 0;
+
+protected:
+    QVariant retrieveData(const QString& format, QMetaType) const override
+    {
+        ++Reads;
+        if (!hasFormat(format))
+            return {};
+        return format == QLatin1String("text/html") ? QStringLiteral("<p>x</p>") : QStringLiteral("x");
+    }
+};
+
+// Each entry of a menu: caption, whether enabled, its name and whether it
+// has an icon; "|" a separator.
+std::vector<std::string> Entries(const QMenu* menu)
+{
+    std::vector<std::string> entries{"menu " + menu->objectName().toStdString()};
+    for (const QAction* a : menu->actions())
+        entries.push_back(a->isSeparator() ? "|"
+                                           : a->text().toStdString() + (a->isEnabled() ? " on " : " off ") +
+                                                 a->objectName().toStdString() + (a->icon().isNull() ? "" : " icon"));
+    return entries;
+}
+
+// The menu the control's own context menu event opens.
+std::vector<std::string> OpenedMenu(QWidget* c)
+{
+    const QPoint at(2, 2);
+    QContextMenuEvent open(QContextMenuEvent::Mouse, at, MouseTarget(c)->mapToGlobal(at));
+    QApplication::sendEvent(MouseTarget(c), &open);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu)
+        return {"no menu"};
+    std::vector<std::string> entries = Entries(menu);
+    menu->close();
+    QApplication::processEvents();
+    return entries;
+}
+
+// The menu Qt makes for a control, reading the clipboard's text as it does.
+std::vector<std::string> QtsMenu(QWidget* c)
+{
+    std::unique_ptr<QMenu> menu;
+    if (auto* field = qobject_cast<LineTextField*>(c))
+        menu.reset(field->createStandardContextMenu());
+    else if (auto* line = qobject_cast<QLineEdit*>(c))
+        menu.reset(line->createStandardContextMenu());
+    else if (auto* rich = qobject_cast<QTextEdit*>(c))
+        menu.reset(rich->createStandardContextMenu());
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(c))
+        menu.reset(plain->createStandardContextMenu());
+    return menu ? Entries(menu.get()) : std::vector<std::string>{"no menu"};
+}
+
+// Opening the context menu of a text control reads none of another
+// program's offer (hundreds of megabytes, made whole for Qt's check that it
+// is not empty), and its entries are Qt's: the same captions, keys and
+// states, Paste told from the formats offered.
+TEST_F(TextControls, AContextMenuReadsNoneOfTheClipboardsTextAndShowsQtsEntries)
+{
+    application->Event_Open();
+    WinCollection* collection = NewWindow("A");
+    collection->AddSpecimen(Measured("one"));
+    collection->BtnEdit_Action();
+    collection->LstId->selectRow(0);
+    std::set<std::string> kinds;
+    for (QWidget* window : ShowAllWindows(collection)) {
+        ASSERT_NE(window, nullptr);
+        for (QWidget* c : EditableTextControls(window)) {
+            SCOPED_TRACE(Name(window, c));
+            kinds.insert(c->metaObject()->className());
+            c->setFocus();
+            // As it is, with a typed character selected, then all of it
+            // selected; with a text offered and with nothing to paste.
+            const std::function<void()> states[] = {
+                [] {},
+                [c] {
+                    QTest::keyClick(c, Qt::Key_End, Qt::ControlModifier);
+                    QTest::keyClicks(c, QStringLiteral("56"));
+                    QTest::keyClick(c, Qt::Key_Left, Qt::ShiftModifier);
+                },
+                [c] { QTest::keyClick(c, Qt::Key_A, Qt::ControlModifier); },
+            };
+            for (const auto& state : states) {
+                state();
+                for (const bool offered : {true, false}) {
+                    SCOPED_TRACE(offered ? "text offered" : "nothing offered");
+                    auto* offer = new CountingOffer;
+                    if (!offered)
+                        offer->Formats.clear();
+                    QGuiApplication::clipboard()->setMimeData(offer);
+                    const std::vector<std::string> qt = QtsMenu(c);
+                    offer->Reads = 0;
+                    EXPECT_EQ(OpenedMenu(c), qt);
+                    EXPECT_EQ(offer->Reads, 0);
+                }
+            }
+            QTest::keyClick(c, Qt::Key_Z, Qt::ControlModifier);
+        }
+    }
+    QGuiApplication::clipboard()->clear();
+    for (const char* kind : {"QLineEdit", "QPlainTextEdit", "LongTextEdit", "LongPlainTextEdit", "LineTextField"})
+        EXPECT_TRUE(kinds.count(kind)) << kind;
+}
+
 // The collection's Note takes styled text: an offer with HTML is counted from
 // its bytes, then refused or taken with its styles.
 TEST_F(TextControls, AnHtmlOfferIntoTheNoteIsCountedFromItsBytes)
@@ -199,7 +312,7 @@ TEST_F(TextControls, AnHtmlOfferIntoTheNoteIsCountedFromItsBytes)
     offer->setHtml(html);
     offer->setText(QStringLiteral("plain bold"));
     QGuiApplication::clipboard()->setMimeData(offer);
-    const uint64_t counted = TextMemory::HtmlBytes(static_cast<uint64_t>(html.toUtf8().size()));
+    const uint64_t counted = TextMemory::HtmlBytes(html.toStdString());
     QTextEdit* note = w->FldInfoNotes;
     note->setFocus();
     const QString before = note->toPlainText();

@@ -37,7 +37,24 @@ TEST(TextMemory, ATextIsCountedByWhatIsPastedAndWhatIsLaidOutAndNeverWrapsRound)
     // An area that cannot lay out so much at all.
     EXPECT_EQ(TextMemory::HeldBytes(10, SIZE_MAX, cost), UINT64_MAX);
     EXPECT_EQ(TextMemory::HeldBytes(UINT64_MAX / 2, 0, cost), UINT64_MAX);
-    EXPECT_EQ(TextMemory::HtmlBytes(UINT64_MAX / 3), UINT64_MAX);
+}
+
+TEST(TextMemory, AnHtmlOfferIsCountedByItsBytesAndItsElements)
+{
+    const struct {
+        const char* Html;
+        uint64_t Bytes, Elements;
+    } cases[] = {
+        {"", 0, 0},
+        {"plain", 5, 0},
+        {"<p>a</p>", 8, 1},
+        {"<table><tr><td>1</td><TD>2</TD></tr></table>", 44, 4},
+        {"a < b, <!-- note --></p>", 24, 0},
+        {"<", 1, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TextMemory::HtmlBytes(c.Html), c.Bytes * TextMemory::kHtmlPerByte + c.Elements * TextMemory::kHtmlPerElement)
+            << c.Html;
 }
 
 TEST(TextMemory, WhatFitsIsWhatTheGuardHasLeft)
