@@ -194,7 +194,7 @@ private:
     static bool OpenMenu(QObject* watched, QContextMenuEvent* e)
     {
         QWidget* control = TextPaste::ControlOf(watched);
-        if (!control || IsReadOnly(control) || dynamic_cast<LongTextArea<QTextEdit>*>(control)
+        if (!control || TextPaste::IsReadOnly(control) || dynamic_cast<LongTextArea<QTextEdit>*>(control)
             || dynamic_cast<LongTextArea<QPlainTextEdit>*>(control) || QGuiApplication::styleHints()->useRtlExtensions())
             return false;
         // A text area's viewport hands the event to the area; an editable
