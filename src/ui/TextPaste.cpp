@@ -372,8 +372,10 @@ bool Paste(QWidget* control, Platform::ClipboardKind kind)
         const Platform::ClipboardRead read = platform().ReadClipboardText(
             [&](std::string_view utf8) {
                 const std::string_view held = FirstUnits(utf8, room);
-                fits = Holds(control, TextMemory::UnitsOf(held));
-                if (fits)
+                const uint64_t units = TextMemory::UnitsOf(held);
+                fits = Holds(control, units);
+                // A long paste is shown from the bytes, never a QString whole.
+                if (fits && !InsertLongPaste(control, held, static_cast<std::size_t>(units)))
                     text = QString::fromUtf8(held.data(), static_cast<qsizetype>(held.size()));
             },
             kind);
