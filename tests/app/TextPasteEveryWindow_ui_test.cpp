@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -292,6 +293,74 @@ TEST_F(TextControls, AContextMenuReadsNoneOfTheClipboardsTextAndShowsQtsEntries)
         }
     }
     QGuiApplication::clipboard()->clear();
+    for (const char* kind : {"QLineEdit", "QPlainTextEdit", "LongTextEdit", "LongPlainTextEdit", "LineTextField"})
+        EXPECT_TRUE(kinds.count(kind)) << kind;
+}
+
+// A drag of another program's offer moving over a text control reads none of
+// its text (Qt's own areas read it whole at every move to see that it is not
+// empty): each control takes it or not from the formats offered alone, as
+// Qt's answer from the text would, and a drop of it still goes in.
+TEST_F(TextControls, ADragMovingOverATextControlReadsNoneOfItsText)
+{
+    application->Event_Open();
+    WinCollection* collection = NewWindow("A");
+    collection->AddSpecimen(Measured("one"));
+    collection->BtnEdit_Action();
+    collection->LstId->selectRow(0);
+    std::set<std::string> kinds;
+    const QString plain = QStringLiteral("text/plain"), html = QStringLiteral("text/html");
+    const struct {
+        QStringList Formats;
+        bool Text;
+        bool Html;
+    } offers[] = {
+        {{plain}, true, false},
+        {{plain, html}, true, true},
+        {{html}, false, true},
+        {{QStringLiteral("application/octet-stream")}, false, false},
+    };
+    for (QWidget* window : ShowAllWindows(collection)) {
+        ASSERT_NE(window, nullptr);
+        for (QWidget* c : EditableTextControls(window)) {
+            SCOPED_TRACE(Name(window, c));
+            kinds.insert(c->metaObject()->className());
+            auto* rich = qobject_cast<QTextEdit*>(c);
+            for (const auto& o : offers) {
+                SCOPED_TRACE(o.Formats.join(u' ').toStdString());
+                CountingOffer offer;
+                offer.Formats = o.Formats;
+                const QPoint at(2, 2);
+                QDragEnterEvent enter(at, Qt::CopyAction, &offer, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(MouseTarget(c), &enter);
+                QDragMoveEvent move(at, Qt::CopyAction, &offer, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(MouseTarget(c), &move);
+                EXPECT_EQ(offer.Reads, 0);
+                const bool takes = o.Text || (o.Html && rich && rich->acceptRichText());
+                EXPECT_EQ(enter.isAccepted(), takes) << "entering";
+                EXPECT_EQ(move.isAccepted(), takes) << "moving";
+                QDragLeaveEvent leave;
+                QApplication::sendEvent(MouseTarget(c), &leave);
+            }
+            // Dropped, the text is read and taken, as before (a field's
+            // validator may still refuse it).
+            rec.Messages.clear();
+            CountingOffer offer;
+            offer.Formats = {plain};
+            const QPoint at(2, 2);
+            QDragEnterEvent enter(at, Qt::CopyAction, &offer, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(MouseTarget(c), &enter);
+            QDragMoveEvent move(at, Qt::CopyAction, &offer, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(MouseTarget(c), &move);
+            QDropEvent drop(QPointF(at), Qt::CopyAction, &offer, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(MouseTarget(c), &drop);
+            QApplication::processEvents();
+            const std::vector<std::string> messages = rec.MessageTexts();
+            EXPECT_EQ(std::count(messages.begin(), messages.end(), TextMemory::kTooLargeMessage), 0);
+            EXPECT_TRUE(drop.isAccepted());
+            EXPECT_GT(offer.Reads, 0);
+        }
+    }
     for (const char* kind : {"QLineEdit", "QPlainTextEdit", "LongTextEdit", "LongPlainTextEdit", "LineTextField"})
         EXPECT_TRUE(kinds.count(kind)) << kind;
 }
