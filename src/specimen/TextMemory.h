@@ -12,21 +12,24 @@ inline constexpr const char* kTooLargeMessage = "** Error ** The text is too lar
 // The UTF-16 units of UTF-8 text, as a control's document counts them.
 uint64_t UnitsOf(std::string_view utf8);
 
-// What a kind of control takes for a text: for every unit pasted (read, made
-// UTF-16 and, where the control shows only its start, kept beside it), and
-// for every unit it lays out.
+// What a kind of control takes for a text: for every unit pasted (read and,
+// where the control shows only its start, kept beside it), and for every
+// unit it lays out.
 struct Cost {
     uint64_t PerUnit = 0;
     uint64_t PerLaidUnit = 0;
 };
 
 // The peak resident memory a paste adds, from bench/long_texts.cpp
-// (BM_PasteLines), rounded up: 50 MB pasted into a text area that lays out
-// the first million characters of it took 4.2 to 4.4 bytes a unit beside
-// them; 1.85 million units laid out whole took at most 21.6 bytes each, in
-// lines of 8,400 characters (lines of 84 and of 4 took less: a line costs
-// nothing beside its characters that these show).
-inline constexpr Cost kTextArea{5, 24};
+// (BM_PasteLines), rounded up. A text area that shows the first million
+// characters of a long paste keeps the rest as one UTF-8 copy: the rises of
+// 5 MB and 50 MB of lines pasted into Note and Meas. Note (17 to 29 and 79
+// MB) differ by 1.36 bytes for each unit more, the million laid out taking
+// 11 to 22 bytes each beside them; 1.85 million units laid out whole took at
+// most 21.6 bytes each, their text read among them, in lines of 8,400
+// characters (lines of 84 and of 4 took less: a line costs nothing beside
+// its characters that these show).
+inline constexpr Cost kTextArea{2, 24};
 // A one-line field of Qt's (QLineEdit) lays out all it holds, at most its
 // maximum length (32,767 units): its text, a step of undo for each unit and
 // the glyphs of each. From BM_PasteLineEdit, rounded up: 32,767 to a million

@@ -548,6 +548,55 @@ private:
     QSizeF page_;
 };
 
+// Starts the one edit of a paste at `cursor`: its selection taken out, the
+// format it inserts in without our properties.
+QTextCharFormat BeginPaste(QTextCursor& cursor)
+{
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    const QTextCharFormat format = PlainFormat(cursor.charFormat());
+    cursor.setCharFormat(format);
+    return format;
+}
+
+// The text of a field of ours with `pasted` at the cursor, made as one UTF-8
+// string: the field's own copy, whose end becomes the rest of its mark.
+std::string PastedText(QTextCursor& cursor, const QTextCharFormat& format, AreaGiven* given, std::string_view pasted)
+{
+    QTextCharFormat at = format;
+    at.setObjectType(kPasteAt);
+    cursor.insertText(QString(kAreaMarkChar), at);
+    given->Edited();
+    return AreaText(cursor.document(), pasted);
+}
+
+// Ends a paste's edit begun by BeginPaste that takes the field past what it
+// shows whole: its text `whole` shown from its start, with the mark standing
+// for the rest, which is held as the end of `whole` itself.
+void ShowLongPaste(QTextCursor& cursor, bool line, const LongTextFields::Limits& limits, const QTextCharFormat& format,
+                   std::string whole)
+{
+    const std::string_view part = line ? LinePart(whole, limits.LineUnits, limits.LineChars) : ShownPart(whole, limits.AreaChars);
+    QString shown = QString::fromUtf8(part.data(), static_cast<qsizetype>(part.size()));
+    std::shared_ptr<std::string> rest;
+    if (part.size() < whole.size()) {
+        shown += kAreaMarkChar;
+        const std::size_t shownBytes = part.size();
+        rest = std::make_shared<std::string>(std::move(whole));
+        rest->erase(0, shownBytes);
+    }
+    cursor.select(QTextCursor::Document);
+    cursor.removeSelectedText();
+    if (!line) {
+        cursor.setBlockFormat(QTextBlockFormat());
+        cursor.setBlockCharFormat(format);
+    }
+    const OneLayout once(cursor.document(), !line && shown.count(u'\n') > OneLayout::kManyLines);
+    InsertShown(cursor, shown, line, format, std::move(rest));
+    cursor.setPosition(0);
+    cursor.endEditBlock();
+}
+
 // A drop of the area's own selection moved within it keeps the mark it holds;
 // every other paste or drop of a copy is the text it carries, inserted as if
 // typed: Qt would give plain text the format before the cursor, which may be
@@ -574,42 +623,15 @@ bool InsertPlain(const QWidget* area, QTextCursor& cursor, const QMimeData* sour
     // Laid out whole, a text area past that many characters costs many times
     // their size and, past the height a layout can measure, is never done.
     const bool longArea = !line && given && static_cast<std::size_t>(held) > limits.PasteChars;
-    cursor.beginEditBlock();
-    cursor.removeSelectedText();
-    const QTextCharFormat format = PlainFormat(cursor.charFormat());
-    cursor.setCharFormat(format);
+    const QTextCharFormat format = BeginPaste(cursor);
     if (longLine || longArea) {
         // Shown from its start as a long text is, the paste never put in whole.
-        std::string whole;
         if (given) {
-            QTextCharFormat at = format;
-            at.setObjectType(kPasteAt);
-            cursor.insertText(QString(kAreaMarkChar), at);
-            given->Edited();
-            whole = AreaText(document, text.toStdString());
+            ShowLongPaste(cursor, line, limits, format, PastedText(cursor, format, given, text.toStdString()));
         } else {
             InsertLine(cursor, text, format);
-            whole = AreaText(document);
+            ShowLongPaste(cursor, line, limits, format, AreaText(document));
         }
-        const std::string_view part = line ? LinePart(whole, limits.LineUnits, limits.LineChars) : ShownPart(whole, limits.AreaChars);
-        QString shown = QString::fromUtf8(part.data(), static_cast<qsizetype>(part.size()));
-        std::shared_ptr<std::string> rest;
-        if (part.size() < whole.size()) {
-            shown += kAreaMarkChar;
-            const std::size_t shownBytes = part.size();
-            rest = std::make_shared<std::string>(std::move(whole));
-            rest->erase(0, shownBytes);
-        }
-        cursor.select(QTextCursor::Document);
-        cursor.removeSelectedText();
-        if (!line) {
-            cursor.setBlockFormat(QTextBlockFormat());
-            cursor.setBlockCharFormat(format);
-        }
-        const OneLayout once(document, !line && shown.count(u'\n') > OneLayout::kManyLines);
-        InsertShown(cursor, shown, line, format, std::move(rest));
-        cursor.setPosition(0);
-        cursor.endEditBlock();
         return true;
     }
     const OneLayout once(document, line ? 0 : text.count(u'\n'));
@@ -787,6 +809,30 @@ void InsertPastedText(QWidget* field, const QMimeData& source)
         insert(rich, source.hasHtml() && rich->acceptRichText());
     else if (auto* plain = qobject_cast<QPlainTextEdit*>(field))
         insert(plain, false);
+}
+
+bool InsertLongPaste(QWidget* field, std::string_view utf8, std::size_t units)
+{
+    auto* rich = dynamic_cast<LongTextArea<QTextEdit>*>(field);
+    auto* plain = dynamic_cast<LongTextArea<QPlainTextEdit>*>(field);
+    if ((!rich && !plain) || IsLine(field))
+        return false;
+    AreaGiven* given = GivenOf(DocumentOf(field));
+    QTextCursor cursor = rich ? rich->textCursor() : plain->textCursor();
+    const std::size_t held = static_cast<std::size_t>(cursor.document()->characterCount() - 1
+                                                      - (cursor.selectionEnd() - cursor.selectionStart())) + units;
+    if (!given || held <= given->Limits.PasteChars)
+        return false;
+    const QTextCharFormat format = BeginPaste(cursor);
+    ShowLongPaste(cursor, false, given->Limits, format, PastedText(cursor, format, given, utf8));
+    if (rich) {
+        rich->setTextCursor(cursor);
+        rich->ensureCursorVisible();
+    } else {
+        plain->setTextCursor(cursor);
+        plain->ensureCursorVisible();
+    }
+    return true;
 }
 
 #include "LongTextFields.moc"

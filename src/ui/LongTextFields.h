@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 
 class QMenu;
 class QStyleOptionComboBox;
@@ -92,6 +93,13 @@ private:
 // as one edit laid out once. A text area of ours that the paste takes past
 // what it shows whole shows its start and the mark, as a long text shown.
 void InsertPastedText(QWidget* area, const QMimeData& source);
+
+// Puts `utf8` (`units` UTF-16 units), another program's text, at the cursor
+// of a text area of ours that it takes past what it shows whole, as
+// InsertPastedText would, made from the bytes: only the start it shows
+// becomes a QString, the rest one UTF-8 copy. False, doing nothing, for any
+// other paste.
+bool InsertLongPaste(QWidget* area, std::string_view utf8, std::size_t units);
 
 // Whether a paste of `source` puts something into a text area or a line
 // field: told from the formats offered alone, which reads none of its text.

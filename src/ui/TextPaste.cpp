@@ -110,6 +110,12 @@ void Insert(QWidget* control, const QString& text, bool html)
     InsertPastedText(control, source);
 }
 
+// A text area of ours, which tells a paste from the formats offered itself.
+bool IsOurs(const QWidget* control)
+{
+    return dynamic_cast<const LongTextArea<QTextEdit>*>(control) || dynamic_cast<const LongTextArea<QPlainTextEdit>*>(control);
+}
+
 // Another program's offer, as the platform plugin hands it over; ours is a
 // QMimeData of our own, whose text this process holds already.
 bool IsForeign(const QMimeData* data) { return data->inherits("QInternalMimeData"); }
@@ -127,6 +133,27 @@ bool DropFits(const QWidget* control, const QMimeData* data)
     return Holds(control, TextMemory::UnitsOf(FirstUnits(text, RoomOf(control))));
 }
 
+// Another program's offer as a drag over a text control of Qt's shows it:
+// Qt reads the whole text to see that it is not empty, at every move. Told
+// from the formats offered alone, text where text is offered.
+class OfferedFormats : public QMimeData {
+public:
+    explicit OfferedFormats(const QMimeData* offer) : offer_(offer) {}
+    QStringList formats() const override { return offer_->formats(); }
+    bool hasFormat(const QString& type) const override { return offer_->hasFormat(type); }
+
+protected:
+    QVariant retrieveData(const QString& type, QMetaType) const override
+    {
+        if (type.startsWith(QLatin1String("text/plain")) && offer_->hasFormat(type))
+            return QStringLiteral(" ");
+        return {};
+    }
+
+private:
+    const QMimeData* offer_;
+};
+
 class Filter : public QObject {
 public:
     using QObject::QObject;
@@ -142,6 +169,9 @@ protected:
         case QEvent::MouseButtonRelease:
             return static_cast<QMouseEvent*>(e)->button() == Qt::MiddleButton
                    && PasteSelection(watched, static_cast<QMouseEvent*>(e)->position().toPoint());
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+            return DragOver(watched, static_cast<QDragMoveEvent*>(e));
         case QEvent::Drop:
             return Drop(watched, static_cast<QDropEvent*>(e));
         case QEvent::ContextMenu:
@@ -172,6 +202,35 @@ private:
         return true;
     }
 
+    // A drag over a text control of Qt's is answered by the control as Qt
+    // does, from the formats offered: nothing of the text is read before the
+    // drop, which is counted. Ours tell it so themselves.
+    static bool DragOver(QObject* watched, QDragMoveEvent* e)
+    {
+        static const QDragMoveEvent* told = nullptr;
+        static const QObject* to = nullptr;
+        if (told)
+            return e == told && watched != to;  // the control's answer is the drag's
+        QWidget* control = TextPaste::ControlOf(watched);
+        if (!control || !e->mimeData() || IsOurs(control))
+            return false;
+        OfferedFormats formats(e->mimeData());
+        const QPoint at = e->position().toPoint();
+        QDragEnterEvent enter(at, e->possibleActions(), &formats, e->buttons(), e->modifiers());
+        QDragMoveEvent move(at, e->possibleActions(), &formats, e->buttons(), e->modifiers());
+        QDragMoveEvent& answer = e->type() == QEvent::DragEnter ? enter : move;
+        answer.setDropAction(e->dropAction());
+        answer.setAccepted(e->isAccepted());
+        told = &answer;
+        to = watched;
+        QCoreApplication::sendEvent(watched, &answer);
+        told = nullptr;
+        to = nullptr;
+        e->setDropAction(answer.dropAction());
+        e->setAccepted(answer.isAccepted());
+        return true;
+    }
+
     // A drop of our own drag carries text this process holds; another
     // program's is counted first. The message waits for the drop to end.
     static bool Drop(QObject* watched, QDropEvent* e)
@@ -194,8 +253,7 @@ private:
     static bool OpenMenu(QObject* watched, QContextMenuEvent* e)
     {
         QWidget* control = TextPaste::ControlOf(watched);
-        if (!control || TextPaste::IsReadOnly(control) || dynamic_cast<LongTextArea<QTextEdit>*>(control)
-            || dynamic_cast<LongTextArea<QPlainTextEdit>*>(control) || QGuiApplication::styleHints()->useRtlExtensions())
+        if (!control || TextPaste::IsReadOnly(control) || IsOurs(control) || QGuiApplication::styleHints()->useRtlExtensions())
             return false;
         // A text area's viewport hands the event to the area; an editable
         // box's line has none of its own, the box opens the line's.
@@ -372,8 +430,10 @@ bool Paste(QWidget* control, Platform::ClipboardKind kind)
         const Platform::ClipboardRead read = platform().ReadClipboardText(
             [&](std::string_view utf8) {
                 const std::string_view held = FirstUnits(utf8, room);
-                fits = Holds(control, TextMemory::UnitsOf(held));
-                if (fits)
+                const uint64_t units = TextMemory::UnitsOf(held);
+                fits = Holds(control, units);
+                // A long paste is shown from the bytes, never a QString whole.
+                if (fits && !InsertLongPaste(control, held, static_cast<std::size_t>(units)))
                     text = QString::fromUtf8(held.data(), static_cast<qsizetype>(held.size()));
             },
             kind);

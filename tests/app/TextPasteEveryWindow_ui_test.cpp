@@ -28,15 +28,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
-
-using TextControls = OnTheApplication<::TextFit>;
 
 bool IsReadOnly(const QWidget* c)
 {
@@ -98,17 +98,32 @@ void ContextMenuPaste(QWidget* c)
     menu->close();
 }
 
-void Drop(QWidget* c, const QString& text)
+// A drag of `data` entering the control and moving over it: whether the
+// control took the entry and the move.
+std::pair<bool, bool> DragOver(QWidget* c, const QMimeData& data)
 {
-    QMimeData data;
-    data.setText(text);
     const QPoint at(2, 2);
     QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(MouseTarget(c), &enter);
     QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(MouseTarget(c), &move);
-    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    return {enter.isAccepted(), move.isAccepted()};
+}
+
+// Whether the control took the drop of `data` dragged over it.
+bool Drop(QWidget* c, const QMimeData& data)
+{
+    DragOver(c, data);
+    QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(MouseTarget(c), &drop);
+    return drop.isAccepted();
+}
+
+void Drop(QWidget* c, const QString& text)
+{
+    QMimeData data;
+    data.setText(text);
+    Drop(c, data);
 }
 
 const std::vector<Road>& Roads()
@@ -122,6 +137,31 @@ const std::vector<Road>& Roads()
     };
     return roads;
 }
+
+class TextControls : public OnTheApplication<::TextFit> {
+protected:
+    // `check` of every editable text control of every window, a collection's
+    // in edit mode among them; every kind of control is met.
+    void ForEveryControl(const std::function<void(QWidget*)>& check)
+    {
+        application->Event_Open();
+        WinCollection* collection = NewWindow("A");
+        collection->AddSpecimen(Measured("one"));
+        collection->BtnEdit_Action();
+        collection->LstId->selectRow(0);
+        std::set<std::string> kinds;
+        for (QWidget* window : ShowAllWindows(collection)) {
+            ASSERT_NE(window, nullptr);
+            for (QWidget* c : EditableTextControls(window)) {
+                SCOPED_TRACE(Name(window, c));
+                kinds.insert(c->metaObject()->className());
+                check(c);
+            }
+        }
+        for (const char* kind : {"QLineEdit", "QPlainTextEdit", "LongTextEdit", "LongPlainTextEdit", "LineTextField"})
+            EXPECT_TRUE(kinds.count(kind)) << kind;
+    }
+};
 
 TEST_F(TextControls, EveryWindowsTextControlsRefuseWhatDoesNotFitAndTakeWhatFitsAsOneStep)
 {
@@ -251,49 +291,78 @@ std::vector<std::string> QtsMenu(QWidget* c)
 // states, Paste told from the formats offered.
 TEST_F(TextControls, AContextMenuReadsNoneOfTheClipboardsTextAndShowsQtsEntries)
 {
-    application->Event_Open();
-    WinCollection* collection = NewWindow("A");
-    collection->AddSpecimen(Measured("one"));
-    collection->BtnEdit_Action();
-    collection->LstId->selectRow(0);
-    std::set<std::string> kinds;
-    for (QWidget* window : ShowAllWindows(collection)) {
-        ASSERT_NE(window, nullptr);
-        for (QWidget* c : EditableTextControls(window)) {
-            SCOPED_TRACE(Name(window, c));
-            kinds.insert(c->metaObject()->className());
-            c->setFocus();
-            // As it is, with a typed character selected, then all of it
-            // selected; with a text offered and with nothing to paste.
-            const std::function<void()> states[] = {
-                [] {},
-                [c] {
-                    QTest::keyClick(c, Qt::Key_End, Qt::ControlModifier);
-                    QTest::keyClicks(c, QStringLiteral("56"));
-                    QTest::keyClick(c, Qt::Key_Left, Qt::ShiftModifier);
-                },
-                [c] { QTest::keyClick(c, Qt::Key_A, Qt::ControlModifier); },
-            };
-            for (const auto& state : states) {
-                state();
-                for (const bool offered : {true, false}) {
-                    SCOPED_TRACE(offered ? "text offered" : "nothing offered");
-                    auto* offer = new CountingOffer;
-                    if (!offered)
-                        offer->Formats.clear();
-                    QGuiApplication::clipboard()->setMimeData(offer);
-                    const std::vector<std::string> qt = QtsMenu(c);
-                    offer->Reads = 0;
-                    EXPECT_EQ(OpenedMenu(c), qt);
-                    EXPECT_EQ(offer->Reads, 0);
-                }
+    ForEveryControl([](QWidget* c) {
+        c->setFocus();
+        // As it is, with a typed character selected, then all of it
+        // selected; with a text offered and with nothing to paste.
+        const std::function<void()> states[] = {
+            [] {},
+            [c] {
+                QTest::keyClick(c, Qt::Key_End, Qt::ControlModifier);
+                QTest::keyClicks(c, QStringLiteral("56"));
+                QTest::keyClick(c, Qt::Key_Left, Qt::ShiftModifier);
+            },
+            [c] { QTest::keyClick(c, Qt::Key_A, Qt::ControlModifier); },
+        };
+        for (const auto& state : states) {
+            state();
+            for (const bool offered : {true, false}) {
+                SCOPED_TRACE(offered ? "text offered" : "nothing offered");
+                auto* offer = new CountingOffer;
+                if (!offered)
+                    offer->Formats.clear();
+                QGuiApplication::clipboard()->setMimeData(offer);
+                const std::vector<std::string> qt = QtsMenu(c);
+                offer->Reads = 0;
+                EXPECT_EQ(OpenedMenu(c), qt);
+                EXPECT_EQ(offer->Reads, 0);
             }
-            QTest::keyClick(c, Qt::Key_Z, Qt::ControlModifier);
         }
-    }
+        QTest::keyClick(c, Qt::Key_Z, Qt::ControlModifier);
+    });
     QGuiApplication::clipboard()->clear();
-    for (const char* kind : {"QLineEdit", "QPlainTextEdit", "LongTextEdit", "LongPlainTextEdit", "LineTextField"})
-        EXPECT_TRUE(kinds.count(kind)) << kind;
+}
+
+// A drag of another program's offer moving over a text control reads none of
+// its text (Qt's own areas read it whole at every move to see that it is not
+// empty): each control takes it or not from the formats offered alone, as
+// Qt's answer from the text would, and a drop of it still goes in.
+TEST_F(TextControls, ADragMovingOverATextControlReadsNoneOfItsText)
+{
+    const QString plain = QStringLiteral("text/plain"), html = QStringLiteral("text/html");
+    const struct {
+        QStringList Formats;
+        bool Text;
+        bool Html;
+    } offers[] = {
+        {{plain}, true, false},
+        {{plain, html}, true, true},
+        {{html}, false, true},
+        {{QStringLiteral("application/octet-stream")}, false, false},
+    };
+    ForEveryControl([&](QWidget* c) {
+        auto* rich = qobject_cast<QTextEdit*>(c);
+        for (const auto& o : offers) {
+            SCOPED_TRACE(o.Formats.join(u' ').toStdString());
+            CountingOffer offer;
+            offer.Formats = o.Formats;
+            const bool takes = o.Text || (o.Html && rich && rich->acceptRichText());
+            EXPECT_EQ(DragOver(c, offer), std::make_pair(takes, takes)) << "entering, moving";
+            EXPECT_EQ(offer.Reads, 0);
+            QDragLeaveEvent leave;
+            QApplication::sendEvent(MouseTarget(c), &leave);
+        }
+        // Dropped, the text is read and taken, as before (a field's
+        // validator may still refuse it).
+        rec.Messages.clear();
+        CountingOffer offer;
+        offer.Formats = {plain};
+        EXPECT_TRUE(Drop(c, offer));
+        QApplication::processEvents();
+        const std::vector<std::string> messages = rec.MessageTexts();
+        EXPECT_EQ(std::count(messages.begin(), messages.end(), TextMemory::kTooLargeMessage), 0);
+        EXPECT_GT(offer.Reads, 0);
+    });
 }
 
 // The collection's Note takes styled text: an offer with HTML is counted from

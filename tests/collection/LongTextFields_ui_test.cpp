@@ -965,6 +965,55 @@ TEST_F(LongTextTest, ALongPasteIntoALongLineFieldIsOneStepOfUndo)
     EXPECT_TRUE(w->Collection().spec[0]->Material == shown.Start + pasted + material) << w->Collection().spec[0]->Material.size();
 }
 
+// Another program's text that takes a text area past what it shows whole
+// is shown from its start with the mark, as one step of undo, and the area
+// stands for its text with the whole paste in it, byte for byte: the copy of
+// all and the note written.
+TEST_F(LongTextTest, AnotherProgramsLongPasteIntoATextAreaShowsItsStartAndKeepsItWhole)
+{
+    static const LongTextFields::Limits limits{3000, 6000, 1500, 6000};
+    auto s = std::make_shared<Specimen>();
+    s->Type = SpectrumType::Reflective;
+    s->Note = "Before";
+    s->AcquireNote = "Before";
+    WinCollection* w = EditWindowShowing(QStringLiteral("long paste"), std::move(s), &limits);
+    // Two- and four-byte characters on both sides of the start shown.
+    const std::string pasted = RepeatedToLength("Line \xc3\xa9 \xf0\x9d\x84\x9e of another program.\n", 9000);
+    const std::string whole = "Before" + pasted;
+    const auto plain = [](const QWidget* area) {
+        auto* rich = qobject_cast<const QTextEdit*>(area);
+        return rich ? rich->toPlainText() : qobject_cast<const QPlainTextEdit*>(area)->toPlainText();
+    };
+    const struct {
+        QWidget* Area;
+        std::string Specimen::*Property;
+    } areas[] = {{w->FldInfoNotes, &Specimen::Note}, {w->FldAcquireNotes, &Specimen::AcquireNote}};
+    for (const auto& a : areas) {
+        SCOPED_TRACE(a.Area->objectName().toStdString());
+        QGuiApplication::clipboard()->clear();
+        rec.Clipboard = pasted;
+        a.Area->setFocus();
+        QTest::keyClick(a.Area, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(a.Area, Qt::Key_V, Qt::ControlModifier);
+        rec.Clipboard.clear();
+        EXPECT_TRUE(rec.MessageTexts().empty());
+        const QString shown = plain(a.Area);
+        const std::string start(ShownPart(whole, limits.AreaChars));
+        EXPECT_EQ(shown, QString::fromStdString(start) + LongTextFields::MarkOf(a.Area));
+        QTest::keyClick(a.Area, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(a.Area, Qt::Key_C, Qt::ControlModifier);
+        const std::string copied = QGuiApplication::clipboard()->text().toStdString();
+        EXPECT_TRUE(copied == whole) << copied.size() << " bytes copied; ends " << Ends(copied);
+        QTest::keyClick(a.Area, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(plain(a.Area), QStringLiteral("Before")) << "after one undo";
+        QTest::keyClick(a.Area, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(plain(a.Area), shown) << "after redo";
+        Leave(*w);
+        const std::string& written = (*w->Collection().spec[0]).*a.Property;
+        EXPECT_TRUE(written == whole) << written.size() << " bytes written; ends " << Ends(written);
+    }
+}
+
 // Beside a "…" the user pasted after the mark, in each kind of field: the mark
 // alone copies what it stands for, a copy of all holds the rest where the
 // mark stands, and the text is written so.
