@@ -59,15 +59,22 @@ std::string_view FirstUnits(std::string_view utf8, uint64_t units)
     return utf8.substr(0, at);
 }
 
-// What `control` takes for `units` pasted, where it holds them.
-uint64_t HeldBytes(const QWidget* control, uint64_t units)
+// What `control` takes for `units` pasted, where it holds them. A text area
+// keeps the rest of a long paste as UTF-8, which a text of three-byte
+// characters fills three times as fast as its units: its count goes by
+// whichever is more, the units or `bytes`.
+uint64_t HeldBytes(const QWidget* control, uint64_t units, uint64_t bytes)
 {
     if (qobject_cast<const QLineEdit*>(control))
         return TextMemory::HeldBytes(units, units, TextMemory::kLineEdit);
-    return TextMemory::HeldBytes(units, LaidOutUnits(control, static_cast<std::size_t>(units)), TextMemory::kTextArea);
+    return TextMemory::HeldBytes(std::max(units, bytes), LaidOutUnits(control, static_cast<std::size_t>(units)),
+                                 TextMemory::kTextArea);
 }
 
-bool Holds(const QWidget* control, uint64_t units) { return TextMemory::Fits(HeldBytes(control, units)); }
+bool Holds(const QWidget* control, uint64_t units, uint64_t bytes = 0)
+{
+    return TextMemory::Fits(HeldBytes(control, units, bytes));
+}
 
 bool HtmlFits(const QByteArray& html)
 {
@@ -431,7 +438,7 @@ bool Paste(QWidget* control, Platform::ClipboardKind kind)
             [&](std::string_view utf8) {
                 const std::string_view held = FirstUnits(utf8, room);
                 const uint64_t units = TextMemory::UnitsOf(held);
-                fits = Holds(control, units);
+                fits = Holds(control, units, held.size());
                 // A long paste is shown from the bytes, never a QString whole.
                 if (fits && !InsertLongPaste(control, held, static_cast<std::size_t>(units)))
                     text = QString::fromUtf8(held.data(), static_cast<qsizetype>(held.size()));

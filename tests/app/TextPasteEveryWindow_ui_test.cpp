@@ -367,6 +367,43 @@ TEST_F(TextControls, ADragMovingOverATextControlReadsNoneOfItsText)
 
 // The collection's Note takes styled text: an offer with HTML is counted from
 // its bytes, then refused or taken with its styles.
+TEST_F(TextControls, AnotherProgramsTextIntoATextAreaIsCountedByItsUtf8Bytes)
+{
+    // The area keeps a long paste's rest as UTF-8: three bytes for each unit
+    // of these characters, which a count by units would take for one.
+    WinCollection* w = NewWindow("A");
+    w->AddSpecimen(Measured("one"));
+    w->BtnEdit_Action();
+    w->show();
+    w->LstId->selectRow(0);
+    QApplication::processEvents();
+    QGuiApplication::clipboard()->clear();
+    std::string text;
+    for (int i = 0; i < 1000; ++i)
+        text += "\xE6\xBC\xA2"; // U+6F22
+    rec.Clipboard = text;
+    QTextEdit* note = w->FldInfoNotes;
+    note->setFocus();
+    const QString before = note->toPlainText();
+    const uint64_t byUnits = TextMemory::HeldBytes(1000, LaidOutUnits(note, 1000), TextMemory::kTextArea);
+    const uint64_t byBytes = TextMemory::HeldBytes(3000, LaidOutUnits(note, 1000), TextMemory::kTextArea);
+    ASSERT_LT(byUnits, byBytes);
+    {
+        SmallMachine small(byBytes - 1);
+        Key(note, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(rec.MessageTexts(), std::vector<std::string>{TextMemory::kTooLargeMessage});
+        EXPECT_EQ(note->toPlainText(), before);
+    }
+    rec.Messages.clear();
+    {
+        SmallMachine enough(byBytes);
+        Key(note, Qt::Key_V, Qt::ControlModifier);
+    }
+    EXPECT_TRUE(rec.MessageTexts().empty());
+    EXPECT_TRUE(note->toPlainText().contains(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))));
+    rec.Clipboard.clear();
+}
+
 TEST_F(TextControls, AnHtmlOfferIntoTheNoteIsCountedFromItsBytes)
 {
     WinCollection* w = NewWindow("A");
