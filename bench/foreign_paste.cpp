@@ -83,8 +83,9 @@ BENCHMARK(BM_ForeignPasteRead)->Iterations(2)->Unit(benchmark::kMillisecond)->Us
 
 int main(int argc, char** argv)
 {
-    // Another program's clipboard is the X server's: the X11 platform.
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    // Another program's clipboard is the X server's: the X11 platform. With
+    // no X server the program still lists its benchmark, which then skips.
+    setenv("QT_QPA_PLATFORM", std::getenv("DISPLAY") ? "xcb" : "offscreen", 1);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
