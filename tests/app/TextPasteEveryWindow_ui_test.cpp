@@ -140,6 +140,39 @@ const std::vector<Road>& Roads()
 
 class TextControls : public OnTheApplication<::TextFit> {
 protected:
+    // The Note of a collection window in edit mode, with the focus.
+    QTextEdit* EditedNote()
+    {
+        WinCollection* w = NewWindow("A");
+        w->AddSpecimen(Measured("one"));
+        w->BtnEdit_Action();
+        w->show();
+        w->LstId->selectRow(0);
+        QApplication::processEvents();
+        EXPECT_FALSE(w->FldInfoNotes->isReadOnly());
+        w->FldInfoNotes->setFocus();
+        return w->FldInfoNotes;
+    }
+
+    // A Ctrl+V into `note` is refused with one byte less than `counted` left,
+    // the note keeping its text, and taken with `counted`.
+    void RefusedBelowAndTakenAt(QTextEdit* note, uint64_t counted)
+    {
+        const QString before = note->toPlainText();
+        {
+            SmallMachine small(counted - 1);
+            Key(note, Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(rec.MessageTexts(), std::vector<std::string>{TextMemory::kTooLargeMessage});
+            EXPECT_EQ(note->toPlainText(), before);
+        }
+        rec.Messages.clear();
+        {
+            SmallMachine enough(counted);
+            Key(note, Qt::Key_V, Qt::ControlModifier);
+        }
+        EXPECT_TRUE(rec.MessageTexts().empty());
+    }
+
     // `check` of every editable text control of every window, a collection's
     // in edit mode among them; every kind of control is met.
     void ForEveryControl(const std::function<void(QWidget*)>& check)
@@ -371,69 +404,29 @@ TEST_F(TextControls, AnotherProgramsTextIntoATextAreaIsCountedByItsUtf8Bytes)
 {
     // The area keeps a long paste's rest as UTF-8: three bytes for each unit
     // of these characters, which a count by units would take for one.
-    WinCollection* w = NewWindow("A");
-    w->AddSpecimen(Measured("one"));
-    w->BtnEdit_Action();
-    w->show();
-    w->LstId->selectRow(0);
-    QApplication::processEvents();
+    QTextEdit* note = EditedNote();
     QGuiApplication::clipboard()->clear();
     std::string text;
     for (int i = 0; i < 1000; ++i)
         text += "\xE6\xBC\xA2"; // U+6F22
     rec.Clipboard = text;
-    QTextEdit* note = w->FldInfoNotes;
-    note->setFocus();
-    const QString before = note->toPlainText();
     const uint64_t byUnits = TextMemory::HeldBytes(1000, LaidOutUnits(note, 1000), TextMemory::kTextArea);
     const uint64_t byBytes = TextMemory::HeldBytes(3000, LaidOutUnits(note, 1000), TextMemory::kTextArea);
     ASSERT_LT(byUnits, byBytes);
-    {
-        SmallMachine small(byBytes - 1);
-        Key(note, Qt::Key_V, Qt::ControlModifier);
-        EXPECT_EQ(rec.MessageTexts(), std::vector<std::string>{TextMemory::kTooLargeMessage});
-        EXPECT_EQ(note->toPlainText(), before);
-    }
-    rec.Messages.clear();
-    {
-        SmallMachine enough(byBytes);
-        Key(note, Qt::Key_V, Qt::ControlModifier);
-    }
-    EXPECT_TRUE(rec.MessageTexts().empty());
+    RefusedBelowAndTakenAt(note, byBytes);
     EXPECT_TRUE(note->toPlainText().contains(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))));
     rec.Clipboard.clear();
 }
 
 TEST_F(TextControls, AnHtmlOfferIntoTheNoteIsCountedFromItsBytes)
 {
-    WinCollection* w = NewWindow("A");
-    w->AddSpecimen(Measured("one"));
-    w->BtnEdit_Action();
-    w->show();
-    w->LstId->selectRow(0);
-    QApplication::processEvents();
-    ASSERT_FALSE(w->FldInfoNotes->isReadOnly());
+    QTextEdit* note = EditedNote();
     const QString html = QStringLiteral("<p>plain <b>bold</b></p>");
     auto* offer = new QMimeData;
     offer->setHtml(html);
     offer->setText(QStringLiteral("plain bold"));
     QGuiApplication::clipboard()->setMimeData(offer);
-    const uint64_t counted = TextMemory::HtmlBytes(html.toStdString());
-    QTextEdit* note = w->FldInfoNotes;
-    note->setFocus();
-    const QString before = note->toPlainText();
-    {
-        SmallMachine small(counted - 1);
-        Key(note, Qt::Key_V, Qt::ControlModifier);
-        EXPECT_EQ(rec.MessageTexts(), std::vector<std::string>{TextMemory::kTooLargeMessage});
-        EXPECT_EQ(note->toPlainText(), before);
-    }
-    rec.Messages.clear();
-    {
-        SmallMachine enough(counted);
-        Key(note, Qt::Key_V, Qt::ControlModifier);
-    }
-    EXPECT_TRUE(rec.MessageTexts().empty());
+    RefusedBelowAndTakenAt(note, TextMemory::HtmlBytes(html.toStdString()));
     EXPECT_TRUE(note->toPlainText().contains(QStringLiteral("plain bold")));
     QTextCursor bold = note->document()->find(QStringLiteral("bold"));
     EXPECT_EQ(bold.charFormat().fontWeight(), QFont::Bold);
