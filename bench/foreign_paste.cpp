@@ -11,7 +11,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -26,38 +25,75 @@ namespace {
 
 constexpr std::size_t kTextBytes = 200'000'000;
 
+// Another program owning the clipboard with `bytes` of records, in pieces of
+// `piece` bytes, ending itself after `pieces` of them (-1: never); ended and
+// its file removed with this.
+class Owner {
+public:
+    Owner(benchmark::State& state, std::size_t bytes, std::size_t piece, long pieces)
+    {
+        const char* owner = std::getenv("VANTOREL_SELECTION_OWNER");
+        if (!owner || !std::getenv("DISPLAY")) {
+            state.SkipWithError("needs DISPLAY and VANTOREL_SELECTION_OWNER");
+            return;
+        }
+        file_ = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/foreign_paste_" +
+                std::to_string(::getpid()) + ".txt";
+        {
+            std::ofstream out(file_, std::ios::binary);
+            const std::string line = "Id\t0.25\t0.5\t0.75\tGr\xC3\xBCn\r\n";
+            for (std::size_t n = 0; n < bytes; n += line.size())
+                out << line;
+        }
+        int ready[2];
+        if (::pipe(ready) != 0) {
+            state.SkipWithError("no pipe");
+            return;
+        }
+        const std::string pieceText = std::to_string(piece), piecesText = std::to_string(pieces);
+        child_ = ::fork();
+        if (child_ == 0) {
+            ::dup2(ready[1], 1);
+            ::execl(owner, owner, "CLIPBOARD", "UTF8_STRING", file_.c_str(), pieceText.c_str(), piecesText.c_str(),
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(ready[1]);
+        ready_ = ready[0];
+        char word[6] = {};
+        if (::read(ready_, word, 5) != 5) {
+            state.SkipWithError("the owner did not take the clipboard");
+            return;
+        }
+        owned_ = true;
+    }
+    ~Owner()
+    {
+        if (child_ > 0) {
+            ::kill(child_, SIGTERM);
+            ::waitpid(child_, nullptr, 0);
+        }
+        if (ready_ >= 0)
+            ::close(ready_);
+        if (!file_.empty())
+            std::remove(file_.c_str());
+    }
+    Owner(const Owner&) = delete;
+    Owner& operator=(const Owner&) = delete;
+    bool Owned() const { return owned_; }
+
+private:
+    std::string file_;
+    pid_t child_ = -1;
+    int ready_ = -1;
+    bool owned_ = false;
+};
+
 void BM_ForeignPasteRead(benchmark::State& state)
 {
-    const char* owner = std::getenv("VANTOREL_SELECTION_OWNER");
-    if (!owner || !std::getenv("DISPLAY")) {
-        state.SkipWithError("needs DISPLAY and VANTOREL_SELECTION_OWNER");
+    const Owner owner(state, kTextBytes, 256 * 1024, -1);
+    if (!owner.Owned())
         return;
-    }
-    const std::string file = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
-                             "/foreign_paste_" + std::to_string(::getpid()) + ".txt";
-    {
-        std::ofstream out(file, std::ios::binary);
-        const std::string line = "Id\t0.25\t0.5\t0.75\tGr\xC3\xBCn\r\n";
-        for (std::size_t n = 0; n < kTextBytes; n += line.size())
-            out << line;
-    }
-    int ready[2];
-    if (::pipe(ready) != 0) {
-        state.SkipWithError("no pipe");
-        return;
-    }
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::dup2(ready[1], 1);
-        ::execl(owner, owner, "CLIPBOARD", "UTF8_STRING", file.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    ::close(ready[1]);
-    char word[6] = {};
-    if (::read(ready[0], word, 5) != 5) {
-        state.SkipWithError("the owner did not take the clipboard");
-        return;
-    }
     QtPlatform platform;
     double peak = 0, text = 0;
     for (auto _ : state) {
@@ -69,15 +105,26 @@ void BM_ForeignPasteRead(benchmark::State& state)
         ReturnFreedMemory();
         state.ResumeTiming();
     }
-    ::kill(child, SIGTERM);
-    ::waitpid(child, nullptr, 0);
-    ::close(ready[0]);
-    std::remove(file.c_str());
     state.counters["text_MB"] = text;
     state.counters["peak_MB"] = peak;
     state.counters["over_MB"] = peak - text;
 }
 BENCHMARK(BM_ForeignPasteRead)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// How long a paste waits on an owner that ended in the middle of an INCR
+// transfer before it gives up: the read's limit without progress (5 s on the
+// platform's clock), and no longer.
+void BM_OwnerEndedMidTransferGivesUp(benchmark::State& state)
+{
+    const Owner owner(state, 2'000'000, 65536, 3);
+    if (!owner.Owned())
+        return;
+    QtPlatform platform;
+    for (auto _ : state)
+        if (platform.ReadClipboardText([](std::string_view) {}) == Platform::ClipboardRead::Read)
+            state.SkipWithError("the cut transfer was read as a whole text");
+}
+BENCHMARK(BM_OwnerEndedMidTransferGivesUp)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -124,10 +124,12 @@ TEST_F(ForeignSelection, AnOwnerEndedInTheMiddleOfATransferLeavesNothingWithinTh
 {
     ASSERT_TRUE(Own("CLIPBOARD", "UTF8_STRING", Numbered(2000000), 65536, 3));
     SpecimenMemory::IncomingText read;
-    QElapsedTimer took;
-    took.start();
-    EXPECT_EQ(Read("CLIPBOARD", read, 60), X11SelectionRead::Empty);
-    EXPECT_LT(took.elapsed(), 5000);
+    // A clock of the test's that moves a tick each time the read waits: the
+    // read ends by its own limit on that clock, not by the owner's going.
+    int64_t ticks = 0;
+    const X11SelectionWait wait{[&] { return ticks; }, [&] { ++ticks; }, 60};
+    EXPECT_EQ(ReadX11Selection("CLIPBOARD", read, wait), X11SelectionRead::Empty);
+    EXPECT_GT(ticks, wait.limitTicks);
     EXPECT_TRUE(read.Text().empty());
     EXPECT_FALSE(read.Refused());
 }
