@@ -1,6 +1,7 @@
 #include "collection/CustomListBoxCollection.h"
 
 #include "collection/WinCollection.h"
+#include "specimen/SpecimenMemory.h"
 #include "ui/CustomListBox.h"
 
 #include <QKeyEvent>
@@ -73,7 +74,10 @@ bool CustomListBoxColllectionInspector::_EditCopy_Action() { return CopyFromColl
 
 bool CustomListBoxColllectionInspector::_EditPaste_Action()
 {
-    // Only the first record is read: the rest of another program's text is never held.
+    // Only the first record is read: the rest of another program's text is
+    // never held. A record too large to hold is refused as the slot refuses
+    // one it cannot store, the collection left as it was.
     return PasteWith<WinCollection>(
-        [](WinCollection& w, std::string_view text) { w.ProcessPasteStringCustIllumRef(text); }, '\f');
+        [](WinCollection& w, std::string_view text) { w.ProcessPasteStringCustIllumRef(text); }, '\f',
+        [](WinCollection&) { platform().MsgBox(SpecimenMemory::kStorageMessage); });
 }

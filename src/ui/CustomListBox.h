@@ -36,24 +36,30 @@ bool CopyFrom()
 
 // Hands the clipboard's text, where it lies, to `paste` with `w`; a text
 // too large to hold is refused as the window refuses specimens it cannot
-// store (its PasteTooLarge). `through`: as ReadClipboardText's.
+// store (its PasteTooLarge), or by `tooLarge` where the paste is not of
+// specimens into a list. `through`: as ReadClipboardText's.
 template <typename W, typename Paste>
-void PasteClipboardInto(W& w, Paste paste, std::optional<char> through = std::nullopt)
+void PasteClipboardInto(W& w, Paste paste, std::optional<char> through = std::nullopt,
+                        void (*tooLarge)(W&) = nullptr)
 {
     if (platform().ReadClipboardText([&](std::string_view text) { paste(w, text); },
-                                     Platform::ClipboardKind::Clipboard, through) == Platform::ClipboardRead::TooLarge)
+                                     Platform::ClipboardKind::Clipboard, through) != Platform::ClipboardRead::TooLarge)
+        return;
+    if (tooLarge)
+        tooLarge(w);
+    else
         w.PasteTooLarge();
 }
 
 // The same with the front copy window, when that is of the list's own
 // window class.
 template <typename W, typename Paste>
-bool PasteWith(Paste paste, std::optional<char> through = std::nullopt)
+bool PasteWith(Paste paste, std::optional<char> through = std::nullopt, void (*tooLarge)(W&) = nullptr)
 {
     W* w = FrontCopyWindowAs<W>();
     if (!w)
         return false;
-    PasteClipboardInto(*w, paste, through);
+    PasteClipboardInto(*w, paste, through, tooLarge);
     return true;
 }
 

@@ -1,7 +1,8 @@
 // Every window that takes specimen clipboard text through Edit Paste, on a
 // machine without the memory for what it would hold: the paste is refused
 // before any record is added, with the window's own storage message, and the
-// window, its lists and the clipboard stay as they were; so is another
+// window, its lists and the clipboard stay as they were (a collection's
+// custom light slot, which reads the first record, alike); so is another
 // program's text that the clipboard's read could not hold; with the memory,
 // the same paste adds every record.
 #include "WinCollectionFixture.h"
@@ -68,6 +69,13 @@ TEST_F(PasteRefusal, EveryWindowRefusesAPasteItCannotHoldBeforeAddingAnyRecord)
          [&] { return collection->LstId->_EditPaste_Action(); },
          [&] { return static_cast<std::size_t>(collection->ListModel()->rowCount()); },
          {storage, SpecimenMemory::kNotEnoughMessage}, 3, [&] { return collection->EnableSaveAs; }},
+        {"a collection's custom light",
+         [&] {
+             windowRegistry().notifyActivated(collection);
+             collection->FldCustomIlluminant_GotFocus();
+         },
+         [&] { return collection->FldCustomIlluminant->_EditPaste_Action(); },
+         [&] { return static_cast<std::size_t>(collection->FldCustomIlluminant->rowCount()); }, {storage}, 1},
         {"Difference's references",
          [&] {
              difference = WinDifference::Instance();
