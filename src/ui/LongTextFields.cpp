@@ -548,6 +548,14 @@ private:
     QSizeF page_;
 };
 
+// The characters a document holds once `units` are pasted over the
+// cursor's selection.
+std::size_t HeldAfterPaste(const QTextCursor& cursor, std::size_t units)
+{
+    return static_cast<std::size_t>(cursor.document()->characterCount() - 1
+                                    - (cursor.selectionEnd() - cursor.selectionStart())) + units;
+}
+
 // Starts the one edit of a paste at `cursor`: its selection taken out, the
 // format it inserts in without our properties.
 QTextCharFormat BeginPaste(QTextCursor& cursor)
@@ -617,7 +625,7 @@ bool InsertPlain(const QWidget* area, QTextCursor& cursor, const QMimeData* sour
     AreaGiven* given = GivenOf(document);
     const LongTextFields::Limits limits = given ? given->Limits : LongTextFields::Limits{};
     // What the field holds once the text is in: a line field holds CR LF as one.
-    const qsizetype held = document->characterCount() - 1 - (cursor.selectionEnd() - cursor.selectionStart()) + text.size()
+    const qsizetype held = static_cast<qsizetype>(HeldAfterPaste(cursor, static_cast<std::size_t>(text.size())))
                            - (line ? text.count(QStringLiteral("\r\n")) : 0);
     const bool longLine = line && held > limits.LineUnits && static_cast<std::size_t>(text.size()) > limits.LineChars;
     // Laid out whole, a text area past that many characters costs many times
@@ -755,7 +763,7 @@ std::size_t LaidOutUnits(const QWidget* field, std::size_t units)
     const auto* rich = qobject_cast<const QTextEdit*>(field);
     const auto* plain = qobject_cast<const QPlainTextEdit*>(field);
     const QTextCursor cursor = rich ? rich->textCursor() : plain->textCursor();
-    const std::size_t held = static_cast<std::size_t>(document->characterCount() - 1 - (cursor.selectionEnd() - cursor.selectionStart())) + units;
+    const std::size_t held = HeldAfterPaste(cursor, units);
     const AreaGiven* given = GivenOf(document);
     const LongTextFields::Limits limits = given ? given->Limits : LongTextFields::Limits{};
     if (IsLine(field))
@@ -819,8 +827,7 @@ bool InsertLongPaste(QWidget* field, std::string_view utf8, std::size_t units)
         return false;
     AreaGiven* given = GivenOf(DocumentOf(field));
     QTextCursor cursor = rich ? rich->textCursor() : plain->textCursor();
-    const std::size_t held = static_cast<std::size_t>(cursor.document()->characterCount() - 1
-                                                      - (cursor.selectionEnd() - cursor.selectionStart())) + units;
+    const std::size_t held = HeldAfterPaste(cursor, units);
     if (!given || held <= given->Limits.PasteChars)
         return false;
     const QTextCharFormat format = BeginPaste(cursor);
