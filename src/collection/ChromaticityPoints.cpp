@@ -7,6 +7,7 @@
 
 G2DGroup ChromaticityGroup(const std::vector<const Specimen*>& selected, bool relative)
 {
+    CompleteColorimetry(selected);
     G2DGroup group;
     G2DPoint point;
     point.Size = 10;

@@ -61,7 +61,7 @@ struct BegunCollectionRead::State {
             reader.emplace(bytes.data(), bytes.size());
             plan = ReadHeader(*reader, doc, &conditions, &threads);
             if (plan.threads > 1 && !stop.stop_requested()) {
-                records.emplace(*plan.absolute, plan.matched, plan.spread);
+                records.emplace(plan.absolute, plan.matched, plan.spread);
                 if (BeginPieces(*records, *reader, doc, plan, {}))
                     asked = records->Asked();
                 else

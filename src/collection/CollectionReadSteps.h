@@ -54,7 +54,9 @@ struct RecordsPlan {
     std::size_t held = 0;       // the records the file can hold of those counted
     bool damagedCount = false;  // counted more than the file can hold
     // A document is read without a reference specimen, whatever the window's mode.
-    std::optional<CollectionConditions> absolute;
+    // Shared by the specimens read, whose values beyond their rows' are
+    // computed under it when first asked for.
+    std::shared_ptr<CollectionConditions> absolute;
     const ColorModule::IlluminantWeights* matched = nullptr;
     CollectionReadThreads spread;  // the threads the read was given
     std::size_t threads = 1;  // above 1: the records side by side

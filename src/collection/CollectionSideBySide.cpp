@@ -32,10 +32,13 @@ RunningTask::~RunningTask()
         counted_->fetch_sub(1);
 }
 
-void ComputeRecord(Specimen& s, const CollectionConditions& c, const ColorModule::IlluminantWeights* matched,
-                   const CollectionReadThreads& threads)
+void ComputeRecord(Specimen& s, const std::shared_ptr<const CollectionConditions>& c,
+                   const ColorModule::IlluminantWeights* matched, const CollectionReadThreads& threads)
 {
-    ApplyConditions(s, c, matched);
+    if (matched && matched == c->Weights.get())
+        ApplyConditionsWhenAsked(s, c);
+    else
+        ApplyConditions(s, *c, matched);
     if (threads.Computed)
         threads.Computed->fetch_add(1, std::memory_order_relaxed);
 }
@@ -47,9 +50,9 @@ std::size_t RecordPieces::Threads(std::size_t records, const CollectionReadThrea
     return records < kLeast ? 1 : std::max<std::size_t>(most, 1);
 }
 
-RecordPieces::RecordPieces(const CollectionConditions& c, const ColorModule::IlluminantWeights* matched,
-                           const CollectionReadThreads& threads)
-    : conditions_(c), matched_(matched), threads_(threads)
+RecordPieces::RecordPieces(std::shared_ptr<const CollectionConditions> c,
+                           const ColorModule::IlluminantWeights* matched, const CollectionReadThreads& threads)
+    : conditions_(std::move(c)), matched_(matched), threads_(threads)
 {
 }
 

@@ -32,9 +32,11 @@ private:
 };
 
 // Gives a specimen read the conditions and its colorimetry under them, as
-// every record of a read is given them, counted for tests.
-void ComputeRecord(Specimen& s, const CollectionConditions& c, const ColorModule::IlluminantWeights* matched,
-                   const CollectionReadThreads& threads);
+// every record of a read is given them, counted for tests: what its row shows
+// at once, the rest when first asked for, where `matched` (c's own Weights,
+// checked against its observer and illuminant) lets it wait.
+void ComputeRecord(Specimen& s, const std::shared_ptr<const CollectionConditions>& c,
+                   const ColorModule::IlluminantWeights* matched, const CollectionReadThreads& threads);
 
 // Each record is read (version 50, from the start the passing over found) or
 // taken as read in turn, then computed by the code a lone read runs, into a
@@ -55,7 +57,7 @@ public:
     // better, never 0.
     static std::size_t Threads(std::size_t records, const CollectionReadThreads& threads);
 
-    RecordPieces(const CollectionConditions& c, const ColorModule::IlluminantWeights* matched,
+    RecordPieces(std::shared_ptr<const CollectionConditions> c, const ColorModule::IlluminantWeights* matched,
                  const CollectionReadThreads& threads);
     ~RecordPieces();
     RecordPieces(const RecordPieces&) = delete;
@@ -105,7 +107,7 @@ private:
     void Fail(std::size_t index, std::exception_ptr e);
     void Abandon();
 
-    const CollectionConditions& conditions_;
+    const std::shared_ptr<const CollectionConditions> conditions_;
     const ColorModule::IlluminantWeights* matched_;
     const CollectionReadThreads threads_;
     const uint8_t* data_ = nullptr;

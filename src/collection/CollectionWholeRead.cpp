@@ -48,7 +48,8 @@ RecordsPlan ReadHeader(BinaryReader& r, CollectionDocument& doc, const Collectio
         throw StorageRefusal("not enough memory for the specimens");
 
     if (conditions) {
-        CollectionConditions& absolute = plan.absolute.emplace(*conditions);
+        plan.absolute = std::make_shared<CollectionConditions>(*conditions);
+        CollectionConditions& absolute = *plan.absolute;
         absolute.RelCalculate = false;
         absolute.RelSpec = nullptr;
         absolute.RelRefCalculate = false;
@@ -97,7 +98,7 @@ void ReadInTurn(BinaryReader& r, CollectionDocument& doc, const RecordsPlan& pla
 {
     const int64_t count = plan.count;
     const std::size_t held = plan.held;
-    const std::optional<CollectionConditions>& absolute = plan.absolute;
+    const std::shared_ptr<CollectionConditions>& absolute = plan.absolute;
     SpecimenMemory::Budget memory(plan.memory, true, plan.freed);
     memory.Take(asked);
     // Where threads pay, each piece read is computed on the others while this
@@ -107,7 +108,7 @@ void ReadInTurn(BinaryReader& r, CollectionDocument& doc, const RecordsPlan& pla
     // Ends, joining its threads, before the storage handle goes.
     std::optional<RecordPieces> pieces;
     if (threads > 1) {
-        pieces.emplace(*absolute, plan.matched, plan.spread);
+        pieces.emplace(absolute, plan.matched, plan.spread);
         pieces->BeginFeeding(held, threads);
     } else {
         doc.Specimens.reserve(held);
@@ -125,7 +126,7 @@ void ReadInTurn(BinaryReader& r, CollectionDocument& doc, const RecordsPlan& pla
             if (absolute) {
                 storage->LayVisibleSamples(*s);
                 if (!pieces)
-                    ComputeRecord(*s, *absolute, plan.matched, plan.spread);
+                    ComputeRecord(*s, absolute, plan.matched, plan.spread);
             }
             if (!pieces) {
                 doc.Specimens.push_back(std::move(s));
@@ -154,7 +155,7 @@ void ParseDocument(BinaryReader& r, CollectionDocument& doc, const CollectionRea
     int64_t first = 0;
     SpecimenMemory::Asked asked;
     if (plan.threads > 1) {
-        RecordPieces records(*plan.absolute, plan.matched, plan.spread);
+        RecordPieces records(plan.absolute, plan.matched, plan.spread);
         std::function<void(std::size_t)> passing;
         if (options.Progress)
             passing = [&](std::size_t done) { options.Progress(static_cast<int64_t>(done), plan.count); };

@@ -77,6 +77,7 @@ std::string Component(uint8_t c)
 
 void StatusRow(std::vector<PanelRow>& rows, const Specimen& s, const StatusDensity& status)
 {
+    s.CompleteColorimetry();
     const auto& [rField, gField, bField] = status.Densities;
     const double r = s.*rField, g = s.*gField, b = s.*bField;
     if (!HasChromaticity(s) || !std::isfinite(r) || !std::isfinite(g) || !std::isfinite(b))
@@ -88,6 +89,7 @@ void StatusRow(std::vector<PanelRow>& rows, const Specimen& s, const StatusDensi
 void AppendColorGroup(std::string_view name, const Specimen& s, const CollectionViewSettings& view,
                  std::vector<PanelRow>& rows)
 {
+    s.CompleteColorimetry();
     const bool tristimulus = HasTristimulusValues(s);
     const bool colourSpace = ShowsRelativeValues(s.Type, view.RelCalculate) && tristimulus;
     const bool chromaticity = HasChromaticity(s);
@@ -191,16 +193,19 @@ void CopyDisplayItemsIntoList(int64_t type, const DisplayItems& flags,
 
 bool HasColourValues(const Specimen& specimen)
 {
+    specimen.CompleteColorimetry();
     return specimen.NumData > 0;
 }
 
 bool HasTristimulusValues(const Specimen& specimen)
 {
+    specimen.CompleteColorimetry();
     return std::isfinite(specimen.Yt);
 }
 
 bool HasChromaticity(const Specimen& specimen)
 {
+    specimen.CompleteColorimetry();
     return specimen.Yt > 0;  // also false for NaN
 }
 
@@ -223,6 +228,7 @@ bool BuiltOnChromaticity(double Specimen::*field)
 
 bool HasValueOf(const Specimen& specimen, double Specimen::*field)
 {
+    specimen.CompleteColorimetry();
     return std::isfinite(specimen.*field) && (HasChromaticity(specimen) || !BuiltOnChromaticity(field));
 }
 
@@ -243,6 +249,7 @@ std::string CCTText(double cct)
 std::vector<PanelRow> ColorValueRows(const Specimen& specimen, const CollectionViewSettings& view,
                                      const DisplayItems& flags)
 {
+    specimen.CompleteColorimetry();
     std::vector<std::string> names = NewDisplayItemList();
     int64_t last = -1;
     CopyDisplayItemsIntoList(specimen.Type, flags, names, last);

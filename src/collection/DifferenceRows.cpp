@@ -94,6 +94,7 @@ void DropWhatDoesNotApply(PanelQuantities& q, bool allChromatic)
 
 bool HasCCT(const Specimen& s)
 {
+    s.CompleteColorimetry();
     return s.CCT > 0;  // -1 (not found), 0 (never computed) and NaN are no temperature
 }
 
@@ -255,6 +256,8 @@ std::optional<double> HueAngleMean(const std::vector<double>& angles)
 
 PanelQuantities DifferenceQuantities(const Specimen& first, const Specimen& second)
 {
+    first.CompleteColorimetry();
+    second.CompleteColorimetry();
     PanelQuantities q;
     if (first.Type != second.Type) {
         q.Comparable = false;
@@ -277,6 +280,7 @@ PanelQuantities DifferenceQuantities(const Specimen& first, const Specimen& seco
 
 PanelQuantities MeanQuantities(const std::vector<const Specimen*>& selection)
 {
+    CompleteColorimetry(selection);
     PanelQuantities q;
     if (selection.empty())
         return q;
@@ -314,6 +318,8 @@ PanelQuantities MeanQuantities(const std::vector<const Specimen*>& selection)
 DifferenceSummary DifferenceSummaryOf(const Specimen& first, const Specimen& second,
                                       const DifferenceWeights& w)
 {
+    first.CompleteColorimetry();
+    second.CompleteColorimetry();
     DifferenceSummary sum;
     if (first.Type != second.Type) {
         sum.Comparable = false;
@@ -341,6 +347,8 @@ DifferenceSummary DifferenceSummaryOf(const Specimen& first, const Specimen& sec
 std::vector<PanelRow> PanelRows(PanelKind kind, const PanelQuantities& q, const Specimen* deciding,
                                 const CollectionViewSettings& view, const DisplayItems& flags)
 {
+    if (deciding)
+        deciding->CompleteColorimetry();
     std::vector<PanelRow> rows;
     rows.push_back(Row(kind == PanelKind::Differences ? "Differences" : "Averages", view.ObsIllum));
     rows.push_back(Row(""));

@@ -145,6 +145,7 @@ std::vector<ListColumn> FindListColumns(const std::vector<std::string>& headings
 std::optional<std::string> ListColumnText(ListColumn column, const Specimen& s,
                                           const CollectionViewSettings& view)
 {
+    s.CompleteColorimetry();
     const bool refl = s.Type == SpectrumType::Reflective;
     const bool trans = s.Type == SpectrumType::Transmissive;
     // The quantities from X on are computed from the spectrum.
@@ -246,6 +247,7 @@ void FillColumnTexts(const std::vector<ListColumn>& columns, const Specimen& spe
                      const CollectionViewSettings& view,
                      std::vector<std::optional<std::string>>& texts)
 {
+    specimen.CompleteColorimetry();
     texts.resize(columns.size());
     for (std::size_t i = 0; i < columns.size(); ++i)
         texts[i] = ListColumnText(columns[i], specimen, view);

@@ -169,6 +169,7 @@ SpectraPlot::SpectraPlot(std::vector<std::shared_ptr<Specimen>> specimens, const
 
 void SpectraPlot::Plot(const std::vector<const Specimen*>& specimens)
 {
+    CompleteColorimetry(specimens);
     // Survey: the selection's maxima and wavelength range, and whether it
     // mixes emissive with non-emissive spectra.
     int64_t firstType = -1;
@@ -193,6 +194,8 @@ SpectraPlot::~SpectraPlot() = default;
 
 SpectraPlot::CurveScale SpectraPlot::ScaleOf(const Specimen* s, bool withFactor) const
 {
+    if (s)
+        s->CompleteColorimetry();
     const double F = F_;
     const double logMin = logMin_;
     const bool factor = factorWording_;

@@ -72,6 +72,7 @@ std::string Header(const Specimen& first, const ExportHeaderInfo& info)
 bool Plan(const std::vector<const Specimen*>& chosen, const Cgats17ExportOptions& options,
           std::vector<const Specimen*>& set, std::vector<int64_t>& nm, std::string& message)
 {
+    CompleteColorimetry(chosen);
     for (const Specimen* s : chosen)
         if (s && (s->Type == SpectrumType::Reflective || s->Type == SpectrumType::Transmissive))
             set.push_back(s);

@@ -78,6 +78,9 @@ struct XRitePlan {
 bool Plan(const std::vector<const Specimen*>& chosen, const XRiteExportOptions& options, const Specimen* reference,
           XRitePlan& plan, std::string& message)
 {
+    CompleteColorimetry(chosen);
+    if (reference)
+        reference->CompleteColorimetry();
     plan.set = SpecimensOfType(chosen, 3);
     if (plan.set.empty())
         return false;

@@ -22,6 +22,7 @@ std::string CriValue(double v, const char* mask, bool chromatic)
 
 std::string CRIExportText(const std::vector<std::shared_ptr<Specimen>>& sources, bool withSamples)
 {
+    CompleteColorimetry(sources);
     std::string t;
     t += "Vantorel 5 CRI";
     t += kCRLF;

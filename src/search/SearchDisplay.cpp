@@ -27,6 +27,7 @@ void SetEmissiveAxis(Graph2DCore& g, double maxVal, const char* label)
 
 double SetReferenceAxis(Graph2DCore& g, const Specimen& reference)
 {
+    reference.CompleteColorimetry();
     switch (reference.Type) {
     case 0:
         SetEmissiveAxis(g, reference.MaxVal, "Emission, W/m^2");
@@ -52,6 +53,7 @@ double SetReferenceAxis(Graph2DCore& g, const Specimen& reference)
 
 G2DGroup SpectrumCurve(const Specimen& s, double factor, Color colour)
 {
+    s.CompleteColorimetry();
     G2DGroup group;
     G2DPoint point;
     point.Size = 2;

@@ -19,7 +19,9 @@ void PrepareWeights(CollectionConditions& c)
     }
 }
 
-void ApplyConditions(Specimen& s, const CollectionConditions& c, const ColorModule::IlluminantWeights* matched)
+namespace {
+
+void SetConditionFields(Specimen& s, const CollectionConditions& c)
 {
     s.observer = c.observerindex;
     s.IlluminantIndex = c.illuminantindex;
@@ -27,9 +29,23 @@ void ApplyConditions(Specimen& s, const CollectionConditions& c, const ColorModu
     s.CIECAM02ccoef = c.Ccoef;
     s.CIECAM02Nc = c.ChromInductFactor;
     s.CIECAM02F = c.DegreeOfAdapt;
+}
+
+} // namespace
+
+void ApplyConditions(Specimen& s, const CollectionConditions& c, const ColorModule::IlluminantWeights* matched)
+{
+    SetConditionFields(s, c);
     if (matched)
         s.ComputeColorimetry(c, *matched);
     else
         s.ComputeColorimetry(c);
     s.DrawWithSpecColor = c.DrawWithSpecColor;
+}
+
+void ApplyConditionsWhenAsked(Specimen& s, const std::shared_ptr<const CollectionConditions>& c)
+{
+    SetConditionFields(s, *c);
+    s.ComputeRowColorimetry(c);
+    s.DrawWithSpecColor = c->DrawWithSpecColor;
 }

@@ -73,3 +73,7 @@ void PrepareWeights(CollectionConditions& c);
 // checked against c's observer and illuminant, for a caller that computes many.
 void ApplyConditions(Specimen& s, const CollectionConditions& c,
                      const ColorModule::IlluminantWeights* matched = nullptr);
+// The same with only what the specimen's row shows computed now, the rest
+// under `c` when first asked for (Specimen::ComputeRowColorimetry); c's
+// Weights must match its observer and illuminant.
+void ApplyConditionsWhenAsked(Specimen& s, const std::shared_ptr<const CollectionConditions>& c);

@@ -4,6 +4,7 @@
 
 #include "colour/ColorModule.h"
 #include "common/Dispatch.h"
+#include "common/ParallelFor.h"
 
 #include <algorithm>
 #include <array>
@@ -11,6 +12,8 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <new>
 #include <type_traits>
 #include <span>
@@ -189,6 +192,13 @@ std::span<const double> Specimen::HeldVisibleSamples() const
 
 void Specimen::Init1nmData()
 {
+    // The values left from a read are those of the grid as it was.
+    CompleteColorimetry();
+    MakeGrid();
+}
+
+void Specimen::MakeGrid()
+{
     const VisiblePart v = FindVisiblePart(*this);
 
     // The visible part holds at most 401 samples (one per nm at the finest step).
@@ -294,6 +304,27 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions)
 
 void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const ColorModule::IlluminantWeights& weights)
 {
+    SettleDeferred(conditions);
+    ComputeFields(conditions, weights);
+}
+
+void Specimen::SettleDeferred(const CollectionConditions& conditions)
+{
+    if (!deferred_.Pending())
+        return;
+    // A type's values stay with it when its type changes; a recalculation of
+    // the conditions alone keeps what the spectrum gives by itself. Otherwise
+    // every value left is replaced.
+    if (Type != deferred_.type_ || conditions.SpectraAsComputed) {
+        CompleteColorimetry();
+        return;
+    }
+    deferred_.conditions_.reset();
+    deferred_.pending_.store(false, std::memory_order_release);
+}
+
+void Specimen::ComputeFields(const CollectionConditions& conditions, const ColorModule::IlluminantWeights& weights)
+{
     const bool relative = conditions.RelCalculate;
     const Specimen* reference = conditions.RelSpec.get();
     const double La = conditions.LuminanceAmbient;
@@ -331,7 +362,7 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const 
     const bool keepWhiteness = keepSpectrumValues && observer == observerCode;
 
     if (!Data1nmAvailable)
-        Init1nmData();
+        MakeGrid();
     // Every step below reads the same grid values: taken once, where one needs
     // them. Not in a std::optional, whose construction zeroes all 3.2 KB here.
     static_assert(std::is_trivially_destructible_v<Spectrum1nm::Values>);
@@ -485,7 +516,7 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const 
             CRIdEab.Assign(std::vector<double>(kCRISamples, kNoValue));
         }
     } else if (GetsLightMetrics(Type)) {
-        ComputeLightMetrics(grid(), u1931, v1931);
+        LightMetricFields(grid(), u1931, v1931);
     }
 
     // Dominant wavelength always against the illuminant's white, also in relative mode,
@@ -544,6 +575,7 @@ void Specimen::ComputeAppearance(const CollectionConditions& conditions)
         ComputeColorimetry(conditions);
         return;
     }
+    CompleteColorimetry();
     SetAppearance(Xn, Yn, Zn, conditions.LuminanceAmbient, conditions.Ccoef, conditions.ChromInductFactor,
                   conditions.DegreeOfAdapt);
 }
@@ -579,6 +611,12 @@ LightOutputs& ThreadLightOutputs()
 } // namespace
 
 void Specimen::ComputeLightMetrics(std::span<const double> grid, double uprime1931, double vprime1931)
+{
+    CompleteColorimetry();
+    LightMetricFields(grid, uprime1931, vprime1931);
+}
+
+void Specimen::LightMetricFields(std::span<const double> grid, double uprime1931, double vprime1931)
 {
     namespace CM = ColorModule;
     CRIAvailable = false;
@@ -619,6 +657,168 @@ void Specimen::ComputeLightMetrics(std::span<const double> grid, double uprime19
         for (std::size_t i = 0; i < kTMBinArrays; ++i)
             targets[i]->Assign(bins[i]);
     }
+}
+
+namespace {
+
+// Specimens completing their values, a lock for each of a few: readers on
+// several threads (the read's pool, Select All) may ask for the same one.
+std::mutex& CompletionLock(const void* specimen)
+{
+    static std::array<std::mutex, 64> locks;
+    return locks[(reinterpret_cast<std::uintptr_t>(specimen) >> 6) % locks.size()];
+}
+
+} // namespace
+
+DeferredColorimetry::DeferredColorimetry(const DeferredColorimetry& other)
+{
+    if (other.Pending() && other.owner_)
+        other.owner_->CompleteColorimetry();
+}
+
+DeferredColorimetry& DeferredColorimetry::operator=(const DeferredColorimetry& other)
+{
+    if (this == &other)
+        return *this;
+    if (other.Pending() && other.owner_)
+        other.owner_->CompleteColorimetry();
+    // Every value of this specimen is replaced by the copy's.
+    conditions_.reset();
+    owner_ = nullptr;
+    pending_.store(false, std::memory_order_release);
+    return *this;
+}
+
+void Specimen::ComputeRowColorimetry(const std::shared_ptr<const CollectionConditions>& conditions)
+{
+    const CollectionConditions& c = *conditions;
+    const ColorModule::IlluminantWeights* weights = c.Weights.get();
+    const bool emissive = Type == SpectrumType::Light || Type == SpectrumType::Monitor;
+    if (!weights || c.RelCalculate || c.SpectraAsComputed) {
+        ComputeColorimetry(c);
+        return;
+    }
+    SettleDeferred(c);
+    namespace CM = ColorModule;
+    // What refuses the whole computation refuses this part of it.
+    const VisiblePart v = FindVisiblePart(*this);
+    const bool surface = Type == SpectrumType::Reflective || Type == SpectrumType::Transmissive;
+    DataVStart = v.startNm;
+    DataVEnd = v.endNm;
+    DataVNumData = v.count();
+    if (!Data1nmAvailable)
+        MakeGrid();
+    observer = weights->observer;
+    Xn = weights->Xn;
+    Yn = weights->Yn;
+    Zn = weights->Zn;
+
+    // The tristimulus values as ComputeFields sums them, to the bit.
+    std::optional<Spectrum1nm::Values> values;
+    const auto grid = [&]() -> std::span<const double> {
+        if (!values)
+            values.emplace(Data1nm);
+        return *values;
+    };
+    double X = 0, Y = 0, Z = 0;
+    if (emissive) {
+        CM::SpectrumToXYZIllumAbs(grid(), weights->observer, X, Y, Z);
+    } else if (Type == SpectrumType::Observer) {
+        CM::SpectrumToXYZ(grid(), 2, weights->observer, std::span<const double>(weights->illuminant), X, Y, Z);
+    } else if (surface) {
+        CM::ReflectiveValues fused;
+        const std::shared_ptr<const CM::BandWeights> bands = FoldedBands(*this, grid, v, *weights);
+        bool reflective = false;
+        if (bands)
+            reflective = CM::ReflectiveTristimulus(
+                *weights, *bands, DataVOriginal.values().first(static_cast<std::size_t>(v.count())), false, fused);
+        else
+            reflective = CM::ReflectiveTristimulus(*weights, grid(), DataVStart, DataVEnd, false, fused);
+        if (reflective) {
+            X = fused.X;
+            Y = fused.Y;
+            Z = fused.Z;
+        } else {
+            CM::SpectrumToXYZRefl(weights->refl, grid(), X, Y, Z);
+        }
+    }
+    if (emissive || surface || Type == SpectrumType::Observer) {
+        Xt = X;
+        Yt = Y;
+        Zt = Z;
+    }
+    deferred_.owner_ = this;
+    deferred_.conditions_ = conditions;
+    deferred_.type_ = Type;
+    deferred_.pending_.store(true, std::memory_order_release);
+}
+
+void Specimen::CompleteColorimetry() const
+{
+    if (!deferred_.Pending())
+        return;
+    const std::lock_guard<std::mutex> hold(CompletionLock(this));
+    if (!deferred_.pending_.load(std::memory_order_relaxed))
+        return;
+    // The values are the specimen's own, worked out late: never a const object.
+    const_cast<Specimen*>(this)->ComputeDeferred();
+}
+
+void Specimen::ComputeDeferred()
+{
+    const std::shared_ptr<const CollectionConditions> c = std::move(deferred_.conditions_);
+    // What the read set and a user may have changed since stays as it is.
+    const int64_t type = Type, observerCode = observer;
+    const double La = CIECAM02La, ccoef = CIECAM02ccoef, Nc = CIECAM02Nc, F = CIECAM02F;
+    Type = deferred_.type_;
+    try {
+        ComputeFields(*c, *c->Weights);
+    } catch (const std::exception&) {
+        // Raw fields changed since the read into ones that cannot be computed:
+        // the values of the read's part stand.
+    }
+    Type = type;
+    observer = observerCode;
+    CIECAM02La = La;
+    CIECAM02ccoef = ccoef;
+    CIECAM02Nc = Nc;
+    CIECAM02F = F;
+    deferred_.pending_.store(false, std::memory_order_release);
+}
+
+namespace {
+
+template <class Each>
+void CompleteEach(std::size_t count, const Each& each)
+{
+    // A computation takes some microseconds: below this many, threads cost more than they save.
+    constexpr std::size_t kAlone = 2048;
+    std::size_t pending = 0;
+    for (std::size_t i = 0; i < count && pending < kAlone; ++i)
+        if (const Specimen* s = each(i); s && s->ColorimetryPending())
+            ++pending;
+    const auto run = [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i)
+            if (const Specimen* s = each(i))
+                s->CompleteColorimetry();
+    };
+    if (pending < kAlone)
+        run(0, count);
+    else
+        ParallelFor(count, 512, run);
+}
+
+} // namespace
+
+void CompleteColorimetry(const std::vector<std::shared_ptr<Specimen>>& specimens)
+{
+    CompleteEach(specimens.size(), [&](std::size_t i) -> const Specimen* { return specimens[i].get(); });
+}
+
+void CompleteColorimetry(const std::vector<const Specimen*>& specimens)
+{
+    CompleteEach(specimens.size(), [&](std::size_t i) { return specimens[i]; });
 }
 
 double ColorModule::RMSE(const Specimen& first, const Specimen& second)

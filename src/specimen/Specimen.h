@@ -9,8 +9,10 @@
 #include "specimen/SpectrumType.h"
 #include "specimen/TMSpectrum.h"
 
+#include <atomic>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -19,6 +21,30 @@ struct CollectionConditions;
 namespace ColorModule {
 struct IlluminantWeights;
 }
+
+class Specimen;
+
+// What a specimen read into a collection has left to compute: every value
+// beyond what its row shows, worked out under the conditions of the read the
+// first time something asks for it. Copying a specimen that has values left
+// to compute computes them in the source first, so a copy never depends on
+// conditions it was not read under.
+class DeferredColorimetry {
+public:
+    DeferredColorimetry() = default;
+    DeferredColorimetry(const DeferredColorimetry& other);
+    DeferredColorimetry& operator=(const DeferredColorimetry& other);
+
+    bool Pending() const { return pending_.load(std::memory_order_acquire); }
+
+private:
+    friend class Specimen;
+    Specimen* owner_ = nullptr;
+    // The read's conditions (absolute, with their weights), shared by its specimens.
+    std::shared_ptr<const CollectionConditions> conditions_;
+    int64_t type_ = 0;  // Type at the read: the values are that type's
+    std::atomic<bool> pending_{false};
+};
 
 class Specimen {
 public:
@@ -51,6 +77,7 @@ public:
 
     Specimen() = default;
     virtual ~Specimen() = default;
+    // Copies compute the source's values left to compute first (DeferredColorimetry).
     Specimen(const Specimen&) = default;
     Specimen& operator=(const Specimen&) = default;
 
@@ -103,10 +130,30 @@ public:
     // worked out beforehand, once for every specimen computed under them.
     void ComputeColorimetry(const CollectionConditions& conditions, const ColorModule::IlluminantWeights& weights);
 
+    // A document read's colorimetry in two parts. At the read: the checks
+    // that refuse bad raw fields, the grid spectrum and the tristimulus values
+    // the row's swatch shows (Xt, Yt, Zt, Xn, Yn, Zn), everything else left to
+    // compute under `conditions` (absolute, with Weights matching them).
+    // Every value then equals what ComputeColorimetry under `conditions` gives,
+    // once CompleteColorimetry has run.
+    void ComputeRowColorimetry(const std::shared_ptr<const CollectionConditions>& conditions);
+    // Computes the values left to compute at the read, once; safe from several
+    // threads. Every reader of a derived value other than the row's calls it
+    // first (values are logically the specimen's: the call changes none that
+    // a reader could have seen).
+    void CompleteColorimetry() const;
+    bool ColorimetryPending() const { return deferred_.Pending(); }
+
     // The CIE 13.3 and TM-30 results of a light from its Data1nm's values (`grid`),
     // CCT and the given CIE 1931 u', v' (ComputeColorimetry runs it for types 0 and 5).
     void ComputeLightMetrics(std::span<const double> grid, double uprime1931, double vprime1931);
 
+private:
+    // First of the members: copied before any other, so that it can complete
+    // the source's values before they are copied.
+    DeferredColorimetry deferred_;
+
+public:
     // Identification and descriptive metadata.
     std::string Id1, Id2, Id3;
     std::string Note;
@@ -232,9 +279,23 @@ public:
     bool DrawWithSpecColor = false;  // draw the curve in SpecColor instead of SpotColor
 
 private:
+    friend class DeferredColorimetry;
+    void MakeGrid();
+    void LightMetricFields(std::span<const double> grid, double uprime1931, double vprime1931);
+    void ComputeFields(const CollectionConditions& conditions, const ColorModule::IlluminantWeights& weights);
+    // Before a computation replaces the values: what is left to compute is
+    // computed first where the replacement keeps some of them.
+    void SettleDeferred(const CollectionConditions& conditions);
+    void ComputeDeferred();
+
     // The CIECAM02 fields from Xt, Yt, Zt against the white Xw, Yw, Zw.
     void SetAppearance(double Xw, double Yw, double Zw, double La, double c, double Nc, double F);
 };
+
+// Specimen::CompleteColorimetry of each (null entries skipped), side by side
+// on a few of the pool's threads where many have values left to compute.
+void CompleteColorimetry(const std::vector<std::shared_ptr<Specimen>>& specimens);
+void CompleteColorimetry(const std::vector<const Specimen*>& specimens);
 
 namespace ColorModule {
 // Root-mean-square difference of the Data1nm of two specimens.

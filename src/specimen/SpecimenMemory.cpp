@@ -274,7 +274,11 @@ uint64_t NeededBytes(uint64_t count, uint64_t samples, uint64_t textBytes, bool 
 
 uint64_t TextBytes(std::size_t length) { return TextBlock(length); }
 
-uint64_t StepsBytes(int64_t type) { return Specimen::GetsLightMetrics(type) ? kStepsLight : kStepsOther; }
+// A light's metrics are computed when a window first asks for them, as one of its steps.
+uint64_t StepsBytes(int64_t type)
+{
+    return Specimen::GetsLightMetrics(type) ? kStepsLight + LightMetricsBytes() : kStepsOther;
+}
 
 void Asked::Add(const Asked& more)
 {
@@ -312,9 +316,10 @@ uint64_t RecordBytes(const RecordShape& r, bool laid)
     else if (!laid)
         grid = HeapBlock(visible * sizeof(double));
     bytes = Add(bytes, grid);
-    // The TM-30 test spectrum copies a grid that keeps values of its own.
+    // The TM-30 test spectrum copies a grid that keeps values of its own
+    // (its metrics are among the steps).
     if (Specimen::GetsLightMetrics(r.Type))
-        bytes = Add(bytes, LightMetricsBytes() + grid);
+        bytes = Add(bytes, grid);
     return bytes;
 }
 

@@ -686,6 +686,7 @@ TEST(CollectionReader, ADocumentsRecordsAreReadExactlyWhereTheirMemoryFits)
             EXPECT_EQ(ReadCollectionDocument(bytes, doc, error, options), machine == asked) << error;
             if (machine == asked) {
                 ASSERT_EQ(doc.Specimens.size(), 3000u);
+                doc.Specimens.back()->CompleteColorimetry();
                 EXPECT_TRUE(doc.Specimens.back()->TMAvailable);
             } else {
                 EXPECT_EQ(error, SpecimenMemory::kStorageMessage);
@@ -1035,6 +1036,7 @@ TEST(CollectionReader, SpecimensReadIntoStorageComputeAsSpecimensOfTheirOwn)
         std::string error;
         ASSERT_TRUE(ReadCollectionDocument(d.b, doc, error, options)) << error;
         ASSERT_EQ(doc.Specimens.size(), own.size());
+        CompleteColorimetry(doc.Specimens);
         for (std::size_t i = 0; i < own.size(); ++i) {
             const Specimen& got = *doc.Specimens[i];
             const Specimen& want = own[i];
@@ -1061,6 +1063,9 @@ namespace {
 // the one wanted in its place.
 void ExpectSameSpecimens(const CollectionDocument& doc, const CollectionDocument& wanted)
 {
+    // Every value, as a reader asks for it.
+    CompleteColorimetry(doc.Specimens);
+    CompleteColorimetry(wanted.Specimens);
     ASSERT_EQ(doc.Specimens.size(), wanted.Specimens.size());
     for (std::size_t i = 0; i < doc.Specimens.size(); ++i) {
         const Specimen& got = *doc.Specimens[i];
@@ -1877,7 +1882,7 @@ TEST(CollectionReader, PiecesGivenNoThreadsAreReadAndComputedOnTheReadersThread)
             std::atomic<std::size_t> computed{0};
             std::atomic<int> running{0};
             const CollectionReadThreads counted{.Computed = &computed, .Running = &running};
-            RecordPieces pieces(c, nullptr, counted);
+            RecordPieces pieces(std::make_shared<const CollectionConditions>(c), nullptr, counted);
             BinaryReader r(chart.data(), chart.size());
             r.ReadInt16();
             r.ReadInt32();
@@ -1943,6 +1948,9 @@ std::vector<uint8_t> ThreeRecords(int version, int bad, int which, float v)
 
 void ExpectSameSamples(const CollectionDocument& doc, const CollectionDocument& wanted)
 {
+    // Every value, as a reader asks for it.
+    CompleteColorimetry(doc.Specimens);
+    CompleteColorimetry(wanted.Specimens);
     ASSERT_EQ(doc.Specimens.size(), wanted.Specimens.size());
     for (std::size_t i = 0; i < doc.Specimens.size(); ++i) {
         const Specimen& got = *doc.Specimens[i];

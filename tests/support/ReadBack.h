@@ -1,7 +1,7 @@
 #pragma once
 // Specimens written as a version 50 document and read back, so that they are
 // a document's specimens (laid in its storage), under illuminant row 2 of the
-// tables and no RGB transform.
+// tables and no RGB transform, with every value computed.
 #include "collection/CollectionDocument.h"
 #include "colour/ColorModule.h"
 #include "specimen/Specimen.h"
@@ -30,5 +30,9 @@ inline bool ReadBack(const std::vector<std::shared_ptr<Specimen>>& specimens, co
         return false;
     CollectionReadOptions read;
     read.Conditions = &c;
-    return ReadCollectionDocument(bytes, doc, error, read);
+    if (!ReadCollectionDocument(bytes, doc, error, read))
+        return false;
+    // Every value as a reader asks for it.
+    CompleteColorimetry(doc.Specimens);
+    return true;
 }

@@ -54,6 +54,7 @@ TEST(ChartCollection, SavedDocumentReadsBackAsPlausibleChartAndLights)
     read.Conditions = &conditions;
     CollectionDocument doc;
     ASSERT_TRUE(ReadCollectionDocumentFile(path.string(), doc, error, read)) << error;
+    CompleteColorimetry(doc.Specimens);
 
     EXPECT_EQ(doc.Version, 50);
     EXPECT_EQ(doc.Settings.Description, ChartCollection::Description(options));

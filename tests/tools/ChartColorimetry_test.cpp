@@ -58,6 +58,7 @@ using Values = std::map<std::string, std::vector<double>>;
 
 void AddSpecimen(Digests& d, const Specimen& s, Values* values = nullptr)
 {
+    s.CompleteColorimetry();
     std::map<std::string, Digest> f;
     const auto scalar = [&](const char* name, double v) {
         f[name].Add(v);

@@ -1,0 +1,166 @@
+// A document read computes what its rows show; every other value of a
+// specimen is computed the first time it is asked for, under the conditions
+// of the read, and is then what computing it all at the read gave, to the bit.
+#include "ChartCollection.h"
+#include "collection/CollectionDocument.h"
+#include "specimen/CollectionConditions.h"
+#include "specimen/SpecModule.h"
+#include "support/Tables.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// The bits of the values beyond a row's, arrays included.
+std::vector<uint64_t> DerivedBits(const Specimen& s)
+{
+    std::vector<uint64_t> bits;
+    for (double v : {s.MaxVal1nm, s.NmMax1nm, s.MaxVal, s.NmMax, s.SumSpectrum, s.Photometric, s.xc, s.yc, s.uprime,
+                     s.Lstar, s.astar, s.bstar, s.hab, s.Cstaruv, s.JCAM02, s.HCAM02, s.bCAM02, s.domwave, s.pe,
+                     s.AdensR, s.TdensB, s.Vdens, s.ISO2dens, s.SNI, s.CIEWI, s.CIETI, s.CCT, s.duv, s.CRI8, s.CRI14,
+                     s.TMRf, s.TMRg, s.TMSPDRefMax, s.TMSPDTstMax, s.CIECAM02La})
+        bits.push_back(std::bit_cast<uint64_t>(v));
+    for (const auto* a : {&s.CRIR, &s.CRIdEab})
+        for (double v : *a)
+            bits.push_back(std::bit_cast<uint64_t>(v));
+    for (double v : s.TMRfces)
+        bits.push_back(std::bit_cast<uint64_t>(v));
+    bits.push_back(s.CRIAvailable + 2 * s.TMAvailable + 4 * s.CIEWIAvailable + 8 * s.Data1nmLinear);
+    bits.push_back((uint64_t{s.SpecColor.r} << 16) | (uint64_t{s.SpecColor.g} << 8) | s.SpecColor.b);
+    return bits;
+}
+
+std::vector<uint64_t> RowBits(const Specimen& s)
+{
+    std::vector<uint64_t> bits;
+    for (double v : {s.Xt, s.Yt, s.Zt, s.Xn, s.Yn, s.Zn})
+        bits.push_back(std::bit_cast<uint64_t>(v));
+    return bits;
+}
+
+class ValuesWhenAsked : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FillTables();
+        ChartCollection::Options chart;
+        chart.Reflective = 300;
+        chart.Emissive = 30;
+        specimens_ = ChartCollection::MakeSpecimens(chart);
+        std::string error;
+        ASSERT_TRUE(WriteCollectionDocument(50, specimens_, {"when asked"}, bytes_, error)) << error;
+        conditions_ = ChartCollection::Conditions(0, 2);
+    }
+
+    CollectionDocument Read() const
+    {
+        CollectionReadOptions options;
+        options.Conditions = &conditions_;
+        CollectionDocument doc;
+        std::string error;
+        EXPECT_TRUE(ReadCollectionDocument(bytes_, doc, error, options)) << error;
+        return doc;
+    }
+
+    // The same specimens computed at once, as the read's conditions give them.
+    std::vector<std::shared_ptr<Specimen>> Computed() const
+    {
+        const CollectionDocument doc = Read();
+        std::vector<std::shared_ptr<Specimen>> at;
+        for (const auto& s : doc.Specimens) {
+            auto copy = std::make_shared<Specimen>(*s);
+            CollectionConditions c = conditions_;
+            ApplyConditions(*copy, c);
+            at.push_back(copy);
+        }
+        return at;
+    }
+
+    std::vector<std::shared_ptr<Specimen>> specimens_;
+    std::vector<uint8_t> bytes_;
+    CollectionConditions conditions_;
+};
+
+TEST_F(ValuesWhenAsked, TheRowsValuesAreThereAtTheReadAndTheRestComeWhenAskedAlike)
+{
+    const CollectionDocument doc = Read();
+    const std::vector<std::shared_ptr<Specimen>> at = Computed();
+    ASSERT_EQ(doc.Specimens.size(), at.size());
+    for (std::size_t i = 0; i < at.size(); ++i) {
+        const Specimen& s = *doc.Specimens[i];
+        SCOPED_TRACE(s.Id1);
+        EXPECT_TRUE(s.ColorimetryPending());
+        EXPECT_EQ(RowBits(s), RowBits(*at[i]));
+        EXPECT_EQ(SpecModule::SwatchColor(s, {95.047, 100.0, 108.883}, IdentityMatrix(), 1.0),
+                  SpecModule::SwatchColor(*at[i], {95.047, 100.0, 108.883}, IdentityMatrix(), 1.0));
+    }
+    // Asked for from several threads at once, each specimen is computed once, whole.
+    std::vector<std::thread> askers;
+    for (int t = 0; t < 6; ++t)
+        askers.emplace_back([&doc, t] {
+            for (std::size_t i = 0; i < doc.Specimens.size(); ++i)
+                doc.Specimens[(i * 7 + static_cast<std::size_t>(t) * 13) % doc.Specimens.size()]->CompleteColorimetry();
+        });
+    for (std::thread& a : askers)
+        a.join();
+    for (std::size_t i = 0; i < at.size(); ++i) {
+        SCOPED_TRACE(at[i]->Id1);
+        EXPECT_FALSE(doc.Specimens[i]->ColorimetryPending());
+        EXPECT_EQ(DerivedBits(*doc.Specimens[i]), DerivedBits(*at[i]));
+    }
+}
+
+// A copy, by value or by CopySpecimen, holds the read's values without
+// depending on its source; the source has them computed too.
+TEST_F(ValuesWhenAsked, ACopyHoldsTheValuesOfTheRead)
+{
+    const CollectionDocument doc = Read();
+    const std::vector<std::shared_ptr<Specimen>> at = Computed();
+    const std::size_t light = doc.Specimens.size() - 10, patch = 3;
+    for (const std::size_t i : {patch, light}) {
+        SCOPED_TRACE(at[i]->Id1);
+        const Specimen copy = *doc.Specimens[i];
+        EXPECT_FALSE(copy.ColorimetryPending());
+        EXPECT_FALSE(doc.Specimens[i]->ColorimetryPending());
+        EXPECT_EQ(DerivedBits(copy), DerivedBits(*at[i]));
+    }
+    Specimen into;
+    SpecModule::CopySpecimen(*doc.Specimens[light + 1], into);
+    EXPECT_EQ(into.CRI8, at[light + 1]->CRI8);
+    EXPECT_EQ(into.TMRf, at[light + 1]->TMRf);
+}
+
+// A light whose type becomes reflective keeps the rendering values of the
+// light, as it does when they were computed at the read; a recalculation
+// of the conditions alone gives what it gives to specimens computed at once.
+TEST_F(ValuesWhenAsked, ALaterComputationGivesWhatItGaveAfterAComputationAtTheRead)
+{
+    const CollectionDocument doc = Read();
+    const std::vector<std::shared_ptr<Specimen>> at = Computed();
+    CollectionConditions changed = ChartCollection::Conditions(1, 0);
+    changed.SpectraAsComputed = true;
+    PrepareWeights(changed);
+    const std::size_t light = doc.Specimens.size() - 12;
+    ASSERT_EQ(doc.Specimens[light]->Type, SpectrumType::Light);
+    for (Specimen* s : {doc.Specimens[light].get(), at[light].get()}) {
+        s->Type = SpectrumType::Reflective;
+        s->ComputeColorimetry(conditions_);
+    }
+    EXPECT_EQ(DerivedBits(*doc.Specimens[light]), DerivedBits(*at[light]));
+    EXPECT_NE(doc.Specimens[light]->CRI8, 0.0);
+    for (std::size_t i = 0; i < at.size(); ++i) {
+        doc.Specimens[i]->ComputeColorimetry(changed);
+        at[i]->ComputeColorimetry(changed);
+        doc.Specimens[i]->CompleteColorimetry();
+        EXPECT_EQ(RowBits(*doc.Specimens[i]), RowBits(*at[i])) << at[i]->Id1;
+        EXPECT_EQ(DerivedBits(*doc.Specimens[i]), DerivedBits(*at[i])) << at[i]->Id1;
+    }
+}
+
+} // namespace
