@@ -22,6 +22,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -214,13 +215,27 @@ int main(int argc, char** argv)
                 CollectionDocument doc;
                 std::string message;
                 const bool complete = ReadCollectionDocument(*bytes, doc, message, read);
-                Digest asRead, recalculated;
+                // The same read changed before a value beyond the rows' was
+                // asked for, as a collection's recalculation does: the values
+                // then computed must be those computed at once.
+                CollectionDocument untouched;
+                std::string again;
+                ReadCollectionDocument(*bytes, untouched, again, read);
+                Digest asRead, recalculated, recalculatedLater;
                 for (const auto& s : doc.Specimens)
                     AddSpecimen(asRead, *s);
                 for (const auto& s : doc.Specimens) {
                     s->ComputeColorimetry(changed);
                     AddSpecimen(recalculated, *s);
                 }
+                const auto later = std::make_shared<const CollectionConditions>(changed);
+                for (const auto& s : untouched.Specimens)
+                    s->ComputeRowColorimetry(later);
+                for (const auto& s : untouched.Specimens)
+                    AddSpecimen(recalculatedLater, *s);
+                if (recalculatedLater.h != recalculated.h)
+                    std::printf("v%d %-7s: changed before the values were asked for %016" PRIx64 "\n", version, name,
+                                recalculatedLater.h);
                 std::printf("v%d %-7s %zu threads%s: %d %zu \"%s\" read %016" PRIx64 " changed %016" PRIx64 "\n",
                             version, name, spread.Threads, threads ? "" : " of none", complete, doc.Specimens.size(), message.c_str(), asRead.h,
                             recalculated.h);

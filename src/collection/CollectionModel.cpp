@@ -128,14 +128,15 @@ std::string CollectionModel::Recalculate(bool spectraAsComputed)
     if (Rows.empty())
         return failure;
     PrepareWeights(Conditions);
-    CollectionConditions conditions = Conditions;
-    conditions.SpectraAsComputed = spectraAsComputed;
+    // Shared by the specimens whose values beyond their rows' wait to be asked for.
+    auto conditions = std::make_shared<CollectionConditions>(Conditions);
+    conditions->SpectraAsComputed = spectraAsComputed;
     for (const CollectionRow& row : Rows) {
         Specimen* s = At(row.Index);
         if (!s)
             continue;
         try {
-            s->ComputeColorimetry(conditions);
+            s->ComputeRowColorimetry(conditions);
         } catch (const std::exception& e) {
             if (failure.empty())
                 failure = "\"" + s->Id1 + "\": " + e.what();

@@ -305,7 +305,7 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions)
 void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const ColorModule::IlluminantWeights& weights)
 {
     SettleDeferred(conditions);
-    ComputeFields(conditions, weights);
+    ComputeFields(conditions, weights, conditions.SpectraAsComputed);
 }
 
 void Specimen::SettleDeferred(const CollectionConditions& conditions)
@@ -323,7 +323,8 @@ void Specimen::SettleDeferred(const CollectionConditions& conditions)
     deferred_.pending_.store(false, std::memory_order_release);
 }
 
-void Specimen::ComputeFields(const CollectionConditions& conditions, const ColorModule::IlluminantWeights& weights)
+void Specimen::ComputeFields(const CollectionConditions& conditions, const ColorModule::IlluminantWeights& weights,
+                             bool spectraAsComputed)
 {
     const bool relative = conditions.RelCalculate;
     const Specimen* reference = conditions.RelSpec.get();
@@ -358,7 +359,7 @@ void Specimen::ComputeFields(const CollectionConditions& conditions, const Color
 
     // After a change of conditions alone, a surface colour keeps what its
     // spectrum gives by itself; the whiteness too under the same observer.
-    const bool keepSpectrumValues = conditions.SpectraAsComputed && Data1nmAvailable && surface;
+    const bool keepSpectrumValues = spectraAsComputed && Data1nmAvailable && surface;
     const bool keepWhiteness = keepSpectrumValues && observer == observerCode;
 
     if (!Data1nmAvailable)
@@ -695,11 +696,18 @@ void Specimen::ComputeRowColorimetry(const std::shared_ptr<const CollectionCondi
     const CollectionConditions& c = *conditions;
     const ColorModule::IlluminantWeights* weights = c.Weights.get();
     const bool emissive = Type == SpectrumType::Light || Type == SpectrumType::Monitor;
-    if (!weights || c.RelCalculate || c.SpectraAsComputed) {
+    // A type's values stay with it when its type changes.
+    if (deferred_.Pending() && Type != deferred_.type_)
+        CompleteColorimetry();
+    // Values kept over a change of the conditions alone are computed now,
+    // unless none was computed yet: computed afresh later, they are the same.
+    if (!weights || c.RelCalculate || (c.SpectraAsComputed && !deferred_.Pending())) {
         ComputeColorimetry(c);
         return;
     }
-    SettleDeferred(c);
+    // Every value left is replaced by those under c.
+    deferred_.conditions_.reset();
+    deferred_.pending_.store(false, std::memory_order_release);
     namespace CM = ColorModule;
     // What refuses the whole computation refuses this part of it.
     const VisiblePart v = FindVisiblePart(*this);
@@ -748,6 +756,10 @@ void Specimen::ComputeRowColorimetry(const std::shared_ptr<const CollectionCondi
         Yt = Y;
         Zt = Z;
     }
+    CIECAM02La = c.LuminanceAmbient;
+    CIECAM02ccoef = c.Ccoef;
+    CIECAM02Nc = c.ChromInductFactor;
+    CIECAM02F = c.DegreeOfAdapt;
     deferred_.owner_ = this;
     deferred_.conditions_ = conditions;
     deferred_.type_ = Type;
@@ -773,7 +785,8 @@ void Specimen::ComputeDeferred()
     const double La = CIECAM02La, ccoef = CIECAM02ccoef, Nc = CIECAM02Nc, F = CIECAM02F;
     Type = deferred_.type_;
     try {
-        ComputeFields(*c, *c->Weights);
+        // Nothing of the spectrum's own was computed to be kept.
+        ComputeFields(*c, *c->Weights, false);
     } catch (const std::exception&) {
         // Raw fields changed since the read into ones that cannot be computed:
         // the values of the read's part stand.

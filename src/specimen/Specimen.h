@@ -130,12 +130,15 @@ public:
     // worked out beforehand, once for every specimen computed under them.
     void ComputeColorimetry(const CollectionConditions& conditions, const ColorModule::IlluminantWeights& weights);
 
-    // A document read's colorimetry in two parts. At the read: the checks
-    // that refuse bad raw fields, the grid spectrum and the tristimulus values
-    // the row's swatch shows (Xt, Yt, Zt, Xn, Yn, Zn), everything else left to
-    // compute under `conditions` (absolute, with Weights matching them).
-    // Every value then equals what ComputeColorimetry under `conditions` gives,
-    // once CompleteColorimetry has run.
+    // ComputeColorimetry in two parts, for a document read and a collection's
+    // recalculation. Now: the checks that refuse bad raw fields, the grid
+    // spectrum and the tristimulus values the row's swatch shows (Xt, Yt, Zt,
+    // Xn, Yn, Zn) and the CIECAM02 inputs; everything else is left to compute
+    // under `conditions` (their Weights matching them) when first asked for.
+    // Every value then equals what ComputeColorimetry under `conditions`
+    // gives. Where it could not (relative colorimetry, no weights, values to
+    // keep over a change of the conditions alone that were computed already)
+    // it is ComputeColorimetry.
     void ComputeRowColorimetry(const std::shared_ptr<const CollectionConditions>& conditions);
     // Computes the values left to compute at the read, once; safe from several
     // threads. Every reader of a derived value other than the row's calls it
@@ -282,7 +285,8 @@ private:
     friend class DeferredColorimetry;
     void MakeGrid();
     void LightMetricFields(std::span<const double> grid, double uprime1931, double vprime1931);
-    void ComputeFields(const CollectionConditions& conditions, const ColorModule::IlluminantWeights& weights);
+    void ComputeFields(const CollectionConditions& conditions, const ColorModule::IlluminantWeights& weights,
+                       bool spectraAsComputed);
     // Before a computation replaces the values: what is left to compute is
     // computed first where the replacement keeps some of them.
     void SettleDeferred(const CollectionConditions& conditions);

@@ -3,6 +3,7 @@
 // of the read, and is then what computing it all at the read gave, to the bit.
 #include "ChartCollection.h"
 #include "collection/CollectionDocument.h"
+#include "collection/CollectionModel.h"
 #include "specimen/CollectionConditions.h"
 #include "specimen/SpecModule.h"
 #include "support/Tables.h"
@@ -17,9 +18,10 @@
 
 namespace {
 
-// The bits of the values beyond a row's, arrays included.
+// The bits of the values beyond a row's, arrays included, as a reader asks for them.
 std::vector<uint64_t> DerivedBits(const Specimen& s)
 {
+    s.CompleteColorimetry();
     std::vector<uint64_t> bits;
     for (double v : {s.MaxVal1nm, s.NmMax1nm, s.MaxVal, s.NmMax, s.SumSpectrum, s.Photometric, s.xc, s.yc, s.uprime,
                      s.Lstar, s.astar, s.bstar, s.hab, s.Cstaruv, s.JCAM02, s.HCAM02, s.bCAM02, s.domwave, s.pe,
@@ -161,6 +163,37 @@ TEST_F(ValuesWhenAsked, ALaterComputationGivesWhatItGaveAfterAComputationAtTheRe
         EXPECT_EQ(RowBits(*doc.Specimens[i]), RowBits(*at[i])) << at[i]->Id1;
         EXPECT_EQ(DerivedBits(*doc.Specimens[i]), DerivedBits(*at[i])) << at[i]->Id1;
     }
+}
+
+// A collection's change of conditions leaves the values nobody asked for to
+// be computed under the new ones: then what computing them all gave.
+TEST_F(ValuesWhenAsked, AChangeOfConditionsLeavesWhatWasNotAskedForToTheNewConditions)
+{
+    const std::vector<std::shared_ptr<Specimen>> at = Computed();
+    CollectionModel model;
+    model.Conditions = conditions_;
+    model.spec = Read().Specimens;
+    for (std::size_t i = 0; i < model.spec.size(); ++i)
+        model.AddRow(static_cast<int64_t>(i));
+    model.spec[5]->CompleteColorimetry();  // one asked for already
+    for (const auto& [observer, row] : {std::pair{1, 0}, std::pair{0, 4}}) {
+        CollectionConditions next = ChartCollection::Conditions(observer, row);
+        next.LuminanceAmbient = 64;
+        const ConditionsChange change = model.ChangeConditions(next);
+        EXPECT_TRUE(change.Recalculated);
+        EXPECT_TRUE(change.Failure.empty()) << change.Failure;
+        CollectionConditions kept = next;
+        kept.SpectraAsComputed = true;
+        PrepareWeights(kept);
+        for (std::size_t i = 0; i < at.size(); ++i) {
+            at[i]->ComputeColorimetry(kept);
+            SCOPED_TRACE(at[i]->Id1);
+            EXPECT_EQ(model.spec[i]->ColorimetryPending(), i != 5);
+            EXPECT_EQ(RowBits(*model.spec[i]), RowBits(*at[i]));
+        }
+    }
+    for (std::size_t i = 0; i < at.size(); ++i)
+        EXPECT_EQ(DerivedBits(*model.spec[i]), DerivedBits(*at[i])) << at[i]->Id1;
 }
 
 } // namespace
