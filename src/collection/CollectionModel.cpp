@@ -136,7 +136,12 @@ std::string CollectionModel::Recalculate(bool spectraAsComputed)
         if (!s)
             continue;
         try {
-            s->ComputeRowColorimetry(conditions);
+            // What nobody asked for yet waits to be asked for under the new
+            // conditions; what was asked for is shown, or soon will be.
+            if (s->ColorimetryPending())
+                s->ComputeRowColorimetry(conditions);
+            else
+                s->ComputeColorimetry(*conditions);
         } catch (const std::exception& e) {
             if (failure.empty())
                 failure = "\"" + s->Id1 + "\": " + e.what();

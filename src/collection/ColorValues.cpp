@@ -193,19 +193,16 @@ void CopyDisplayItemsIntoList(int64_t type, const DisplayItems& flags,
 
 bool HasColourValues(const Specimen& specimen)
 {
-    specimen.CompleteColorimetry();
     return specimen.NumData > 0;
 }
 
 bool HasTristimulusValues(const Specimen& specimen)
 {
-    specimen.CompleteColorimetry();
     return std::isfinite(specimen.Yt);
 }
 
 bool HasChromaticity(const Specimen& specimen)
 {
-    specimen.CompleteColorimetry();
     return specimen.Yt > 0;  // also false for NaN
 }
 
@@ -228,7 +225,6 @@ bool BuiltOnChromaticity(double Specimen::*field)
 
 bool HasValueOf(const Specimen& specimen, double Specimen::*field)
 {
-    specimen.CompleteColorimetry();
     return std::isfinite(specimen.*field) && (HasChromaticity(specimen) || !BuiltOnChromaticity(field));
 }
 

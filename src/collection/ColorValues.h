@@ -85,7 +85,8 @@ bool BuiltOnChromaticity(double Specimen::*field);
 // Whether a value of `field` exists for the specimen: a finite number, and
 // for a value built on the chromaticity a specimen that has one. The reports
 // and exports decide by it what they leave empty, as the list and the panel
-// do by HasChromaticity.
+// do by HasChromaticity. Read per value: the caller has the specimen's
+// values computed first (Specimen::CompleteColorimetry).
 bool HasValueOf(const Specimen& specimen, double Specimen::*field);
 
 // The rows of the colour-values panel for one specimen: "Colorimetry", a

@@ -319,8 +319,7 @@ void Specimen::SettleDeferred(const CollectionConditions& conditions)
         CompleteColorimetry();
         return;
     }
-    deferred_.conditions_.reset();
-    deferred_.pending_.store(false, std::memory_order_release);
+    deferred_.Clear();
 }
 
 void Specimen::ComputeFields(const CollectionConditions& conditions, const ColorModule::IlluminantWeights& weights,
@@ -672,23 +671,19 @@ std::mutex& CompletionLock(const void* specimen)
 
 } // namespace
 
-DeferredColorimetry::DeferredColorimetry(const DeferredColorimetry& other)
+void DeferredColorimetry::Set(std::shared_ptr<const CollectionConditions> conditions, int64_t type)
 {
-    if (other.Pending() && other.owner_)
-        other.owner_->CompleteColorimetry();
+    conditions_ = std::move(conditions);
+    type_ = type;
+    if (!pending_.exchange(true, std::memory_order_acq_rel))
+        pendingCount_.fetch_add(1, std::memory_order_acq_rel);
 }
 
-DeferredColorimetry& DeferredColorimetry::operator=(const DeferredColorimetry& other)
+void DeferredColorimetry::Clear()
 {
-    if (this == &other)
-        return *this;
-    if (other.Pending() && other.owner_)
-        other.owner_->CompleteColorimetry();
-    // Every value of this specimen is replaced by the copy's.
+    if (pending_.exchange(false, std::memory_order_acq_rel))
+        pendingCount_.fetch_sub(1, std::memory_order_acq_rel);
     conditions_.reset();
-    owner_ = nullptr;
-    pending_.store(false, std::memory_order_release);
-    return *this;
 }
 
 void Specimen::ComputeRowColorimetry(const std::shared_ptr<const CollectionConditions>& conditions)
@@ -706,8 +701,7 @@ void Specimen::ComputeRowColorimetry(const std::shared_ptr<const CollectionCondi
         return;
     }
     // Every value left is replaced by those under c.
-    deferred_.conditions_.reset();
-    deferred_.pending_.store(false, std::memory_order_release);
+    deferred_.Clear();
     namespace CM = ColorModule;
     // What refuses the whole computation refuses this part of it.
     const VisiblePart v = FindVisiblePart(*this);
@@ -760,10 +754,7 @@ void Specimen::ComputeRowColorimetry(const std::shared_ptr<const CollectionCondi
     CIECAM02ccoef = c.Ccoef;
     CIECAM02Nc = c.ChromInductFactor;
     CIECAM02F = c.DegreeOfAdapt;
-    deferred_.owner_ = this;
-    deferred_.conditions_ = conditions;
-    deferred_.type_ = Type;
-    deferred_.pending_.store(true, std::memory_order_release);
+    deferred_.Set(conditions, Type);
 }
 
 void Specimen::CompleteColorimetry() const
@@ -779,7 +770,7 @@ void Specimen::CompleteColorimetry() const
 
 void Specimen::ComputeDeferred()
 {
-    const std::shared_ptr<const CollectionConditions> c = std::move(deferred_.conditions_);
+    const std::shared_ptr<const CollectionConditions> c = deferred_.conditions_;
     // What the read set and a user may have changed since stays as it is.
     const int64_t type = Type, observerCode = observer;
     const double La = CIECAM02La, ccoef = CIECAM02ccoef, Nc = CIECAM02Nc, F = CIECAM02F;
@@ -797,7 +788,7 @@ void Specimen::ComputeDeferred()
     CIECAM02ccoef = ccoef;
     CIECAM02Nc = Nc;
     CIECAM02F = F;
-    deferred_.pending_.store(false, std::memory_order_release);
+    deferred_.Clear();
 }
 
 namespace {
@@ -807,6 +798,8 @@ void CompleteEach(std::size_t count, const Each& each)
 {
     // A computation takes some microseconds: below this many, threads cost more than they save.
     constexpr std::size_t kAlone = 2048;
+    if (!DeferredColorimetry::AnyPending())
+        return;
     std::size_t pending = 0;
     for (std::size_t i = 0; i < count && pending < kAlone; ++i)
         if (const Specimen* s = each(i); s && s->ColorimetryPending())

@@ -22,32 +22,41 @@ namespace ColorModule {
 struct IlluminantWeights;
 }
 
-class Specimen;
-
 // What a specimen read into a collection has left to compute: every value
-// beyond what its row shows, worked out under the conditions of the read the
-// first time something asks for it. Copying a specimen that has values left
-// to compute computes them in the source first, so a copy never depends on
-// conditions it was not read under.
+// beyond what its row shows, worked out under the conditions of the read (or
+// of a recalculation since) the first time something asks for it.
 class DeferredColorimetry {
 public:
     DeferredColorimetry() = default;
-    DeferredColorimetry(const DeferredColorimetry& other);
-    DeferredColorimetry& operator=(const DeferredColorimetry& other);
+    // A copy has nothing left to compute: the specimen's copy computes the
+    // source's values first.
+    DeferredColorimetry(const DeferredColorimetry&) {}
+    DeferredColorimetry& operator=(const DeferredColorimetry&)
+    {
+        Clear();
+        return *this;
+    }
+    ~DeferredColorimetry() { Clear(); }
 
     bool Pending() const { return pending_.load(std::memory_order_acquire); }
+    // Whether any specimen of the process has values left to compute.
+    static bool AnyPending() { return pendingCount_.load(std::memory_order_acquire) > 0; }
 
 private:
     friend class Specimen;
-    Specimen* owner_ = nullptr;
-    // The read's conditions (absolute, with their weights), shared by its specimens.
+    void Set(std::shared_ptr<const CollectionConditions> conditions, int64_t type);
+    void Clear();
+
+    static inline std::atomic<int64_t> pendingCount_{0};
+    // The conditions (with their weights) the values are computed under,
+    // shared by the specimens of a read or a recalculation.
     std::shared_ptr<const CollectionConditions> conditions_;
-    int64_t type_ = 0;  // Type at the read: the values are that type's
+    int64_t type_ = 0;  // Type then: the values are that type's
     std::atomic<bool> pending_{false};
 };
 
-class Specimen {
-public:
+// What a specimen holds: its metadata, spectra and derived values.
+struct SpecimenFields {
     // Fixed array sizes: raw samples, grid points, TM-30 samples and hue bins, CIE indices.
     static constexpr std::size_t kRawSize = 3001;
     static constexpr std::size_t kGridSize = Spectrum1nm::kSize;
@@ -75,88 +84,6 @@ public:
     // Xt, Yt, Zt and what is built on them relative to a reference without luminance.
     static constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 
-    Specimen() = default;
-    virtual ~Specimen() = default;
-    // Copies compute the source's values left to compute first (DeferredColorimetry).
-    Specimen(const Specimen&) = default;
-    Specimen& operator=(const Specimen&) = default;
-
-    // Brings the raw spectrum onto the 1 nm grid (Data1nm), finds its peak
-    // (MaxVal1nm, NmMax1nm) and sets Data1nmAvailable. Refuses a raw spectrum whose
-    // step or sample count cannot describe one (std::out_of_range, nothing changed).
-    virtual void Init1nmData();
-    // The raw samples Init1nmData takes as DataVOriginal, where every one of
-    // them is held; empty otherwise or where the raw fields are refused.
-    std::span<const double> HeldVisibleSamples() const;
-
-    // Fills every derived field for one observer (0 = CIE 1931 2°, other = CIE 1964 10°),
-    // illuminant SPD (401 grid values), optional reference for relative emissive
-    // colorimetry, CIECAM02 viewing conditions and display RGB space. Fields a
-    // spectrum type does not get keep their values. Relative to a reference whose
-    // Y is 0 or not a number, Xt, Yt, Zt and the values built on them (xc, yc,
-    // u'v', dominant wavelength, CCT, colour rendering) are kNoValue and the TM-30
-    // values are not available. CCT and colour rendering come from the CIE 1931 2°
-    // chromaticity. relative2 and reference2 take part in no computation.
-    // Throws std::invalid_argument for an emissive specimen in relative mode
-    // without a reference, std::out_of_range for bad raw fields or an illuminant
-    // shorter than the grid.
-    // The same under a collection's conditions: observer, CurrentIlluminant,
-    // RelCalculate with RelSpec, RelRefCalculate with RelRefSpec, the CIECAM02
-    // values, matXYZtoRGB, minvgamma and compand.
-    virtual void ComputeColorimetry(const CollectionConditions& conditions);
-    void ComputeColorimetry(int64_t observer, const std::vector<double>& illuminant,
-                            bool relative, const Specimen* reference,
-                            bool relative2, const Specimen* reference2,
-                            double La, double c, double Nc, double F,
-                            const Array2D<double>& matrix, double invGamma,
-                            int64_t companding);
-
-    // The conditions the thirteen-value form stands for, to be used for many
-    // specimens (with PrepareWeights) instead of calling that form for each.
-    static CollectionConditions ConditionsOf(int64_t observer, const std::vector<double>& illuminant,
-                                             bool relative, const Specimen* reference,
-                                             bool relative2, const Specimen* reference2,
-                                             double La, double c, double Nc, double F,
-                                             const Array2D<double>& matrix, double invGamma,
-                                             int64_t companding);
-
-    // Only the CIECAM02 values, under the viewing conditions of `conditions`
-    // (La, c, Nc, F), for a specimen whose colorimetry is otherwise up to date
-    // under them: the same values as ComputeColorimetry gives.
-    void ComputeAppearance(const CollectionConditions& conditions);
-
-    // The same with what depends only on the observer and the illuminant
-    // (MakeIlluminantWeights of the conditions' observer and CurrentIlluminant)
-    // worked out beforehand, once for every specimen computed under them.
-    void ComputeColorimetry(const CollectionConditions& conditions, const ColorModule::IlluminantWeights& weights);
-
-    // ComputeColorimetry in two parts, for a document read and a collection's
-    // recalculation. Now: the checks that refuse bad raw fields, the grid
-    // spectrum and the tristimulus values the row's swatch shows (Xt, Yt, Zt,
-    // Xn, Yn, Zn) and the CIECAM02 inputs; everything else is left to compute
-    // under `conditions` (their Weights matching them) when first asked for.
-    // Every value then equals what ComputeColorimetry under `conditions`
-    // gives. Where it could not (relative colorimetry, no weights, values to
-    // keep over a change of the conditions alone that were computed already)
-    // it is ComputeColorimetry.
-    void ComputeRowColorimetry(const std::shared_ptr<const CollectionConditions>& conditions);
-    // Computes the values left to compute at the read, once; safe from several
-    // threads. Every reader of a derived value other than the row's calls it
-    // first (values are logically the specimen's: the call changes none that
-    // a reader could have seen).
-    void CompleteColorimetry() const;
-    bool ColorimetryPending() const { return deferred_.Pending(); }
-
-    // The CIE 13.3 and TM-30 results of a light from its Data1nm's values (`grid`),
-    // CCT and the given CIE 1931 u', v' (ComputeColorimetry runs it for types 0 and 5).
-    void ComputeLightMetrics(std::span<const double> grid, double uprime1931, double vprime1931);
-
-private:
-    // First of the members: copied before any other, so that it can complete
-    // the source's values before they are copied.
-    DeferredColorimetry deferred_;
-
-public:
     // Identification and descriptive metadata.
     std::string Id1, Id2, Id3;
     std::string Note;
@@ -280,9 +207,99 @@ public:
     bool RGBClipped = false;         // SpecColor was scaled into the display gamut
     Color SpotColor;                 // user's curve colour
     bool DrawWithSpecColor = false;  // draw the curve in SpecColor instead of SpotColor
+};
+
+class Specimen : public SpecimenFields {
+public:
+    Specimen() = default;
+    virtual ~Specimen() = default;
+    // A copy holds the source's values, those left to compute computed first.
+    Specimen(const Specimen& other) : SpecimenFields(Completed(other)) {}
+    Specimen& operator=(const Specimen& other)
+    {
+        if (this != &other) {
+            SpecimenFields::operator=(Completed(other));
+            deferred_.Clear();
+        }
+        return *this;
+    }
+
+    // Brings the raw spectrum onto the 1 nm grid (Data1nm), finds its peak
+    // (MaxVal1nm, NmMax1nm) and sets Data1nmAvailable. Refuses a raw spectrum whose
+    // step or sample count cannot describe one (std::out_of_range, nothing changed).
+    virtual void Init1nmData();
+    // The raw samples Init1nmData takes as DataVOriginal, where every one of
+    // them is held; empty otherwise or where the raw fields are refused.
+    std::span<const double> HeldVisibleSamples() const;
+
+    // Fills every derived field for one observer (0 = CIE 1931 2°, other = CIE 1964 10°),
+    // illuminant SPD (401 grid values), optional reference for relative emissive
+    // colorimetry, CIECAM02 viewing conditions and display RGB space. Fields a
+    // spectrum type does not get keep their values. Relative to a reference whose
+    // Y is 0 or not a number, Xt, Yt, Zt and the values built on them (xc, yc,
+    // u'v', dominant wavelength, CCT, colour rendering) are kNoValue and the TM-30
+    // values are not available. CCT and colour rendering come from the CIE 1931 2°
+    // chromaticity. relative2 and reference2 take part in no computation.
+    // Throws std::invalid_argument for an emissive specimen in relative mode
+    // without a reference, std::out_of_range for bad raw fields or an illuminant
+    // shorter than the grid.
+    // The same under a collection's conditions: observer, CurrentIlluminant,
+    // RelCalculate with RelSpec, RelRefCalculate with RelRefSpec, the CIECAM02
+    // values, matXYZtoRGB, minvgamma and compand.
+    virtual void ComputeColorimetry(const CollectionConditions& conditions);
+    void ComputeColorimetry(int64_t observer, const std::vector<double>& illuminant,
+                            bool relative, const Specimen* reference,
+                            bool relative2, const Specimen* reference2,
+                            double La, double c, double Nc, double F,
+                            const Array2D<double>& matrix, double invGamma,
+                            int64_t companding);
+
+    // The conditions the thirteen-value form stands for, to be used for many
+    // specimens (with PrepareWeights) instead of calling that form for each.
+    static CollectionConditions ConditionsOf(int64_t observer, const std::vector<double>& illuminant,
+                                             bool relative, const Specimen* reference,
+                                             bool relative2, const Specimen* reference2,
+                                             double La, double c, double Nc, double F,
+                                             const Array2D<double>& matrix, double invGamma,
+                                             int64_t companding);
+
+    // Only the CIECAM02 values, under the viewing conditions of `conditions`
+    // (La, c, Nc, F), for a specimen whose colorimetry is otherwise up to date
+    // under them: the same values as ComputeColorimetry gives.
+    void ComputeAppearance(const CollectionConditions& conditions);
+
+    // The same with what depends only on the observer and the illuminant
+    // (MakeIlluminantWeights of the conditions' observer and CurrentIlluminant)
+    // worked out beforehand, once for every specimen computed under them.
+    void ComputeColorimetry(const CollectionConditions& conditions, const ColorModule::IlluminantWeights& weights);
+
+    // ComputeColorimetry in two parts, for a document read and a collection's
+    // recalculation. Now: the checks that refuse bad raw fields, the grid
+    // spectrum and the tristimulus values the row's swatch shows (Xt, Yt, Zt,
+    // Xn, Yn, Zn) and the CIECAM02 inputs; everything else is left to compute
+    // under `conditions` (their Weights matching them) when first asked for.
+    // Every value then equals what ComputeColorimetry under `conditions`
+    // gives. Where it could not (relative colorimetry, no weights, values to
+    // keep over a change of the conditions alone that were computed already)
+    // it is ComputeColorimetry.
+    void ComputeRowColorimetry(const std::shared_ptr<const CollectionConditions>& conditions);
+    // Computes the values left to compute at the read, once; safe from several
+    // threads. Every reader of a derived value other than the row's calls it
+    // first (values are logically the specimen's: the call changes none that
+    // a reader could have seen).
+    void CompleteColorimetry() const;
+    bool ColorimetryPending() const { return deferred_.Pending(); }
+
+    // The CIE 13.3 and TM-30 results of a light from its Data1nm's values (`grid`),
+    // CCT and the given CIE 1931 u', v' (ComputeColorimetry runs it for types 0 and 5).
+    void ComputeLightMetrics(std::span<const double> grid, double uprime1931, double vprime1931);
 
 private:
-    friend class DeferredColorimetry;
+    static const SpecimenFields& Completed(const Specimen& s)
+    {
+        s.CompleteColorimetry();
+        return s;
+    }
     void MakeGrid();
     void LightMetricFields(std::span<const double> grid, double uprime1931, double vprime1931);
     void ComputeFields(const CollectionConditions& conditions, const ColorModule::IlluminantWeights& weights,
@@ -294,6 +311,8 @@ private:
 
     // The CIECAM02 fields from Xt, Yt, Zt against the white Xw, Yw, Zw.
     void SetAppearance(double Xw, double Yw, double Zw, double La, double c, double Nc, double F);
+
+    DeferredColorimetry deferred_;
 };
 
 // Specimen::CompleteColorimetry of each (null entries skipped), side by side
