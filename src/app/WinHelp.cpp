@@ -1,6 +1,6 @@
 #include "app/WinHelp.h"
 
-#include "common/Platform.h"
+#include "common/InstalledPaths.h"
 #include "ui/SingleWindow.h"
 
 #include <QDesktopServices>
@@ -47,7 +47,7 @@ WinHelp::WinHelp()
 
 QString WinHelp::ManualPath()
 {
-    QString folder = QString::fromStdString(platform().ApplicationFolder());
+    QString folder = QString::fromStdString(InstalledDataFolder());
     if (folder.isEmpty())
         return {};
     QString path = QDir(folder).filePath(QString::fromLatin1(ManualName));
