@@ -1,7 +1,8 @@
 # What `cmake --install` lays out (FHS, GNUInstallDirs) and the Debian package
 # CPack builds from the same rules (scripts/package):
 #   bin/vantorel
-#   lib/.../vantorel6/        the simulated instrument libraries and simctl
+#   lib/.../vantorel6/        the simulated instrument libraries
+#   libexec/vantorel6/simctl  what drives them
 #   share/vantorel6/          the application's data (screenshots, the manual)
 #   share/applications, share/mime/packages, share/metainfo, share/icons/hicolor
 # The program finds its own folders relative to bin/ (common/InstalledPaths.h).
@@ -10,7 +11,8 @@ install(TARGETS vantorel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The simulated libraries stand where a maker's library would: the program
 # looks there unless VANTOREL_FRAMEWORKS names another folder.
 install(TARGETS ${VANTOREL_SIM_TARGETS} LIBRARY DESTINATION ${VANTOREL_LIBDIR} NAMELINK_SKIP)
-install(TARGETS simctl RUNTIME DESTINATION ${VANTOREL_LIBDIR})
+# simctl, which drives them, is no command of the user's PATH.
+install(TARGETS simctl RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/vantorel6)
 
 # The data folder always, so the installed program knows it is installed
 # whatever the data that goes into it.
@@ -93,9 +95,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The simulated libraries' own folder is private: no ldconfig trigger.
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
-# Qt's platform plugin for X11 and Wayland are separate packages.
+# Plugins are loaded, not linked, so shlibdeps cannot see them: the TIFF
+# writer of saved pictures, and Qt's Wayland platform (X11's comes with Qt).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-image-formats-plugins")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "")
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 include(CPack)

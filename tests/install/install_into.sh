@@ -16,7 +16,8 @@ for file in usr/bin/vantorel usr/share/applications/org.vantorel.Vantorel6.deskt
   [ -f "$dest/$file" ] || { echo "not installed: $file"; status=1; }
 done
 [ -d "$dest/usr/share/vantorel6" ] || { echo "no data folder"; status=1; }
-for library in libi1Pro.so libi1Pro3.so libFDXSDK.so libeXact.so libfxAPI.so simctl; do
+[ -x "$dest/usr/libexec/vantorel6/simctl" ] || { echo "not installed: simctl"; status=1; }
+for library in libi1Pro.so libi1Pro3.so libFDXSDK.so libeXact.so libfxAPI.so; do
   [ -n "$(find "$dest/usr/lib" -path "*/vantorel6/$library")" ] || { echo "not installed: $library"; status=1; }
 done
 # Nothing of the build tree's left in the installed program's load paths.

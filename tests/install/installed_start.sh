@@ -40,8 +40,7 @@ if [ "${1-}" = --inside ]; then
     "$prefix"/lib*/vantorel6/libi1Pro.so) ;;
     *) echo "the i1Pro library was not loaded from the prefix: '$library'"; cat "$work/log"; exit 1 ;;
   esac
-  simctl=$(find "$prefix/lib" -path '*/vantorel6/simctl')
-  answer=$("$simctl" i1pro target sample 2)
+  answer=$("$prefix/libexec/vantorel6/simctl" i1pro target sample 2)
   [ "$answer" = ok ] || { echo "simctl answered: $answer"; exit 1; }
   echo "opened the document, loaded $library, simctl answered $answer"
   trap - EXIT
