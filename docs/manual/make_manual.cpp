@@ -24,6 +24,7 @@
 #include "search/WinSearch.h"
 #include "testing/RecordingPlatform.h"
 #include "ChartCollection.h"
+#include "ToolUsage.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -169,10 +170,14 @@ void BreakChapters(QTextDocument& doc)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: make_manual SOURCE.md OUTPUT.pdf\n");
-        return 2;
-    }
+    static const char* const usage =
+        "usage: make_manual SOURCE.md OUTPUT.pdf\n"
+        "Lays out the manual's Markdown source with pictures of the application's\n"
+        "windows, made offscreen, and writes it as PDF.\n";
+    if (argc == 2)
+        return ToolUsage::For(argv[1], usage);
+    if (argc != 3)
+        return ToolUsage::Refused(usage);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qapp(argc, argv);
