@@ -12,14 +12,19 @@
 #include "app/WinTools.h"
 #include "calculator/WinCalculate.h"
 #include "charts/WinDefineChart.h"
+#include "charts/WinDefineChartRefl.h"
 #include "collection/CollectionWindows.h"
 #include "collection/CustomListBoxCollection.h"
 #include "collection/WinCollection.h"
+#include "collection/WinEditData.h"
+#include "collection/WinExport.h"
+#include "dialogs/WinImportPRxxx.h"
 #include "collection/WinGraph2D.h"
 #include "collection/WinMakeLightSource.h"
 #include "difference/WinDifference.h"
 #include "instruments/WinInstrument.h"
 #include "lighting/WinLighting.h"
+#include "measure/WinMeasSpecRefl.h"
 #include "preferences/WinPreferences.h"
 #include "search/WinSearch.h"
 #include "testing/RecordingPlatform.h"
@@ -102,9 +107,26 @@ std::map<QString, QImage> TakePictures(App& application, const std::string& fold
         button->click();
         Settle();
     };
+    // The tools with the collection's specimens pasted in, as the user
+    // hands them over: the chart's patches to the graph, its lights to Lighting.
+    auto rows = [&](int first, int count) {
+        QItemSelectionModel* selection = collection->LstId->selectionModel();
+        selection->clearSelection();
+        for (int row = first; row < first + count; ++row)
+            selection->select(collection->LstId->model()->index(row, 0),
+                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        Settle();
+        return collection->ProcessCopyString().toStdString();
+    };
+    collection->_FileExport_Action();
+    Settle();
+    pictures["export.png"] = Grab(WinExport::Instance());
+    WinExport::Instance()->close();
     open(tools->BvlGraph2D);
+    WinGraph2D::Instance()->ProcessPasteString(rows(0, static_cast<int>(options.Reflective)));
     pictures["graph.png"] = Grab(WinGraph2D::Instance());
     open(tools->BvlLight);
+    WinLighting::Instance()->ProcessPasteString(rows(static_cast<int>(options.Reflective), 1));
     pictures["lighting.png"] = Grab(WinLighting::Instance());
     open(tools->BvlCalculate);
     pictures["calculator.png"] = Grab(WinCalculate::Instance());
@@ -118,6 +140,14 @@ std::map<QString, QImage> TakePictures(App& application, const std::string& fold
     pictures["instrument.png"] = Grab(WinInstrument::Instance());
     open(tools->BvlMakeLightSource);
     pictures["light-source.png"] = Grab(WinMakeLightSource::Instance());
+    WinEditData::OpenForSelectedRow(*collection);
+    Settle();
+    pictures["data-editor.png"] = Grab(WinEditData::Instance());
+    pictures["measure-reflective.png"] = Grab(WinMeasSpecRefl::Instance());
+    pictures["chart-editor.png"] = Grab(WinDefineChartRefl::Instance());
+    application._ImportPRxxx_Action();
+    Settle();
+    pictures["photo-research.png"] = Grab(WinImportPRxxx::Instance());
     application._HelpPreferences_Action();
     Settle();
     pictures["preferences.png"] = Grab(WinPreferences::Instance());
