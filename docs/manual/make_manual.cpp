@@ -32,6 +32,7 @@
 #include "ToolUsage.h"
 
 #include <QAbstractItemView>
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QBuffer>
 #include <QFile>
@@ -196,6 +197,36 @@ void BreakChapters(QTextDocument& doc)
     }
 }
 
+// The chapters under the heading "Contents", each with the page it starts on.
+// Each chapter begins a page, so the list, on the first page, moves none.
+void ListChapters(QTextDocument& doc, double textWidth)
+{
+    QTextBlock contents;
+    std::vector<QTextBlock> chapters;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        if (!contents.isValid() && block.blockFormat().headingLevel() == 2 && block.text() == "Contents")
+            contents = block;
+        if (block.blockFormat().headingLevel() == 1 && block != doc.begin())
+            chapters.push_back(block);
+    }
+    if (!contents.isValid())
+        throw std::runtime_error("the source has no heading \"Contents\"");
+    // Pages first, from the whole layout: a block's place read while the
+    // lines are inserted may still be the one before the layout caught up.
+    doc.documentLayout()->documentSize();
+    std::vector<int> pages;
+    for (const QTextBlock& chapter : chapters)
+        pages.push_back(int(doc.documentLayout()->blockBoundingRect(chapter).top() / doc.pageSize().height()) + 1);
+    QTextBlockFormat line;
+    line.setTabPositions({QTextOption::Tab(textWidth, QTextOption::RightTab)});
+    QTextCursor cursor(contents);
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    for (std::size_t i = 0; i < chapters.size(); ++i) {
+        cursor.insertBlock(line, QTextCharFormat());
+        cursor.insertText(chapters[i].text() + "\t" + QString::number(pages[i]));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -254,6 +285,7 @@ int main(int argc, char** argv)
             BreakChapters(doc);
             PlacePictures(doc, pictures, 0.75, page.width() - 2 * doc.documentMargin());
             doc.setPageSize(page);
+            ListChapters(doc, page.width() - 2 * doc.documentMargin());
             QPainter painter(&writer);
             for (int i = 0; i < doc.pageCount(); ++i) {
                 if (i > 0)

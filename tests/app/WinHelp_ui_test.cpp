@@ -63,7 +63,6 @@ protected:
     {
         EXPECT_TRUE(app()->_HelpHelp_Action());
         WinHelp* w = WinHelp::Instance();
-        w->resize(w->size());
         QApplication::processEvents();
         return w;
     }
@@ -251,15 +250,39 @@ TEST_F(HelpWindow, SelectAllThenCopyPutsTheManualsTextOnTheClipboard)
     EXPECT_NE(QString::fromStdString(rec.Clipboard).simplified().indexOf(last.right(40)), -1);
 }
 
-// The manual's text as pdftotext reads it, every run of white space one space.
-QString ManualText()
+// The manual's text as pdftotext reads it (of one page where `page` is
+// given), every run of white space one space.
+QString ManualText(int page = 0)
 {
+    QStringList arguments;
+    if (page > 0)
+        arguments << "-f" << QString::number(page) << "-l" << QString::number(page);
+    arguments << QString::fromStdString(kBuiltManual.string()) << QStringLiteral("-");
     QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"),
-                    {QString::fromStdString(kBuiltManual.string()), QStringLiteral("-")});
+    pdftotext.start(QStringLiteral("pdftotext"), arguments);
     EXPECT_TRUE(pdftotext.waitForFinished(30000));
     EXPECT_EQ(pdftotext.exitCode(), 0) << pdftotext.readAllStandardError().toStdString();
     return QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
+}
+
+TEST_F(HelpWindow, TheManualsContentsGiveThePageEachChapterBeginsOn)
+{
+    QPdfDocument doc;
+    ASSERT_EQ(doc.load(QString::fromStdString(kBuiltManual.string())), QPdfDocument::Error::None);
+    // "Contents" and then "<chapter> <page>" lines, up to the first page's end.
+    const QStringList lines = doc.getAllText(0).text().split(QRegularExpression("[\\r\\n]+"));
+    const qsizetype contents = lines.indexOf("Contents");
+    ASSERT_GE(contents, 0);
+    int chapters = 0;
+    static const QRegularExpression entry("^(.+\\S)\\s+(\\d+)$");
+    for (qsizetype i = contents + 1; i < lines.size(); ++i) {
+        const QRegularExpressionMatch m = entry.match(lines[i].trimmed());
+        if (!m.hasMatch())
+            continue;
+        ++chapters;
+        EXPECT_TRUE(ManualText(m.captured(2).toInt()).startsWith(m.captured(1))) << lines[i].toStdString();
+    }
+    EXPECT_GT(chapters, 8);
 }
 
 // "File > Import > File..." and its key, for every visible command of a
