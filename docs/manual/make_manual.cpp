@@ -256,11 +256,18 @@ int main(int argc, char** argv)
         std::map<QString, QImage> pictures;
         {
             App application;
+            // The windows go before the application they refer to, also
+            // when a picture could not be taken.
+            struct CloseWindows {
+                ~CloseWindows()
+                {
+                    for (QWidget* w : QApplication::topLevelWidgets())
+                        w->deleteLater();
+                    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                }
+            } closeWindows;
             application.Event_Open();
             pictures = TakePictures(application, recording.ApplicationDataFolder());
-            for (QWidget* w : QApplication::topLevelWidgets())
-                w->deleteLater();
-            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
 
         QByteArray bytes;
