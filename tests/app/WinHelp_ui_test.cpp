@@ -1,6 +1,7 @@
 // The help window shows the manual the build makes, inside its own viewer,
 // and the manual names every command of the menu bar.
 #include "app/WinHelp.h"
+#include "ui/MenuBar1.h"
 #include "OnTheApplication.h"
 #include "support/AppWindowTest.h"
 #include "support/TopLevelWindows.h"
@@ -235,18 +236,25 @@ TEST_F(HelpWindow, ADamagedManualLeavesTheViewerEmptyWithNoMessage)
     EXPECT_TRUE(rec.Messages.empty());
 }
 
-TEST_F(HelpWindow, SelectAllThenCopyPutsTheManualsTextOnTheClipboard)
+TEST_F(HelpWindow, EditSelectAllThenCopyPutsTheManualsTextOnTheClipboardAndCutAndPasteDoNothing)
 {
     PutManual(false);
-    HelpViewer* viewer = Help()->HTMLViewer1;
+    WinHelp* w = Help();
+    HelpViewer* viewer = w->HTMLViewer1;
+    viewer->setFocus();
+    ASSERT_EQ(w->focusWidget(), viewer);
+    MenuBar1& bar = MenuBar1::Instance();
     rec.Clipboard = "before";
-    EXPECT_TRUE(viewer->_EditCopy_Action());
+    EXPECT_TRUE(bar.Dispatch("EditCopy", w));
     EXPECT_EQ(rec.Clipboard, "before");  // nothing selected yet
-    EXPECT_TRUE(viewer->_EditSelectAll_Action());
-    EXPECT_TRUE(viewer->_EditCopy_Action());
+    EXPECT_FALSE(bar.Dispatch("EditCut", w));
+    EXPECT_FALSE(bar.Dispatch("EditPaste", w));
+    EXPECT_EQ(rec.Clipboard, "before");
+    EXPECT_TRUE(bar.Dispatch("EditSelectAll", w));
+    EXPECT_TRUE(bar.Dispatch("EditCopy", w));
     EXPECT_NE(rec.Clipboard.find("Vantorel Manual"), std::string::npos);
-    const QPdfDocument* doc = viewer->document();
-    const QString last = const_cast<QPdfDocument*>(doc)->getAllText(doc->pageCount() - 1).text().simplified();
+    QPdfDocument* doc = viewer->document();
+    const QString last = doc->getAllText(doc->pageCount() - 1).text().simplified();
     EXPECT_NE(QString::fromStdString(rec.Clipboard).simplified().indexOf(last.right(40)), -1);
 }
 
