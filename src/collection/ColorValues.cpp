@@ -198,11 +198,13 @@ bool HasColourValues(const Specimen& specimen)
 
 bool HasTristimulusValues(const Specimen& specimen)
 {
+    specimen.CompleteRowValues();
     return std::isfinite(specimen.Yt);
 }
 
 bool HasChromaticity(const Specimen& specimen)
 {
+    specimen.CompleteRowValues();
     return specimen.Yt > 0;  // also false for NaN
 }
 

@@ -197,7 +197,7 @@ void Specimen::Init1nmData()
     MakeGrid();
 }
 
-void Specimen::MakeGrid()
+bool Specimen::MakeGrid(bool later)
 {
     const VisiblePart v = FindVisiblePart(*this);
 
@@ -226,6 +226,13 @@ void Specimen::MakeGrid()
     const bool made = Spectrum1nm::Makes(DataInc)
                       && (DataInc != 1 || n == kGridSize || (!Data1nm.IsMade() && Data1nm.HeapBytes() == 0));
     std::array<double, kGridSize> grid;
+    if (made && later && DataInc != 1) {
+        const bool shared = DataVOriginal.Laid();
+        const std::span<const double> samples = shared ? DataVOriginal.Share().first(n) : DataVOriginal.values().first(n);
+        Data1nm.SetMade(samples, v.startNm, v.endNm, DataInc, shared);
+        Data1nmAvailable = true;
+        return false;
+    }
     if (made) {
         bool linear = false;
         Spectrum1nm::Make(visible, v.startNm, v.endNm, DataInc, grid, linear);
@@ -247,6 +254,25 @@ void Specimen::MakeGrid()
     MaxVal1nm = peak < kGridSize ? grid[peak] : kMaxVal1nmNone;
     NmMax1nm = peak < kGridSize ? static_cast<double>(kGridFirstNm + static_cast<int64_t>(peak)) : kNmMax1nmNone;
     Data1nmAvailable = true;
+    return true;
+}
+
+void Specimen::GridStats()
+{
+    // As MakeGrid finds them, from the samples the grid was laid with.
+    std::array<double, kGridSize> grid;
+    bool linear = false;
+    const VisiblePart v = FindVisiblePart(*this);
+    if (Data1nm.IsMadeAs(v.startNm, DataInc)) {
+        Spectrum1nm::Make(Data1nm.MadeFrom(), v.startNm, v.endNm, DataInc, grid, linear);
+    } else {
+        // Written since: its values as they are.
+        Data1nm.ReadInto(grid);
+    }
+    Data1nmLinear = linear;
+    const std::size_t peak = FirstGreatest(grid.data(), kGridSize, kMaxVal1nmNone);
+    MaxVal1nm = peak < kGridSize ? grid[peak] : kMaxVal1nmNone;
+    NmMax1nm = peak < kGridSize ? static_cast<double>(kGridFirstNm + static_cast<int64_t>(peak)) : kNmMax1nmNone;
 }
 
 void Specimen::ComputeColorimetry(int64_t observerCode, const std::vector<double>& illuminant,
@@ -318,6 +344,18 @@ void Specimen::SettleDeferred(const CollectionConditions& conditions)
     if (Type != deferred_.type_ || conditions.SpectraAsComputed) {
         CompleteColorimetry();
         return;
+    }
+    DropDeferred();
+}
+
+void Specimen::DropDeferred()
+{
+    // The grid's own findings are the grid's, whatever the conditions.
+    if (deferred_.gridDue_) {
+        try {
+            GridStats();
+        } catch (const std::out_of_range&) {
+        }
     }
     deferred_.Clear();
 }
@@ -681,6 +719,8 @@ void DeferredColorimetry::Set(std::shared_ptr<const CollectionConditions> condit
 
 void DeferredColorimetry::Clear()
 {
+    rowDue_.store(false, std::memory_order_release);
+    gridDue_ = false;
     if (pending_.exchange(false, std::memory_order_acq_rel))
         pendingCount_.fetch_sub(1, std::memory_order_acq_rel);
     conditions_.reset();
@@ -689,33 +729,47 @@ void DeferredColorimetry::Clear()
 void Specimen::ComputeRowColorimetry(const std::shared_ptr<const CollectionConditions>& conditions)
 {
     const CollectionConditions& c = *conditions;
-    const ColorModule::IlluminantWeights* weights = c.Weights.get();
-    const bool emissive = Type == SpectrumType::Light || Type == SpectrumType::Monitor;
     // A type's values stay with it when its type changes.
     if (deferred_.Pending() && Type != deferred_.type_)
         CompleteColorimetry();
     // Values kept over a change of the conditions alone are computed now,
     // unless none was computed yet: computed afresh later, they are the same.
-    if (!weights || c.RelCalculate || (c.SpectraAsComputed && !deferred_.Pending())) {
+    if (!c.Weights || c.RelCalculate || (c.SpectraAsComputed && !deferred_.Pending())) {
         ComputeColorimetry(c);
         return;
     }
-    // Every value left is replaced by those under c.
-    deferred_.Clear();
-    namespace CM = ColorModule;
-    // What refuses the whole computation refuses this part of it.
+    // What refuses the whole computation refuses it now.
     const VisiblePart v = FindVisiblePart(*this);
-    const bool surface = Type == SpectrumType::Reflective || Type == SpectrumType::Transmissive;
+    // Every value left is replaced by those under c, the grid's own aside.
+    const bool gridDue = deferred_.gridDue_;
+    deferred_.Clear();
     DataVStart = v.startNm;
     DataVEnd = v.endNm;
     DataVNumData = v.count();
-    if (!Data1nmAvailable)
-        MakeGrid();
-    observer = weights->observer;
-    Xn = weights->Xn;
-    Yn = weights->Yn;
-    Zn = weights->Zn;
+    const bool laidLater = !Data1nmAvailable && !MakeGrid(true);
+    observer = c.Weights->observer;
+    CIECAM02La = c.LuminanceAmbient;
+    CIECAM02ccoef = c.Ccoef;
+    CIECAM02Nc = c.ChromInductFactor;
+    CIECAM02F = c.DegreeOfAdapt;
+    deferred_.Set(conditions, Type);
+    deferred_.gridDue_ = gridDue || laidLater;
+    deferred_.rowDue_.store(true, std::memory_order_release);
+}
 
+void Specimen::RowValues(const CollectionConditions& c)
+{
+    namespace CM = ColorModule;
+    const CM::IlluminantWeights& weights = *c.Weights;
+    if (deferred_.gridDue_)
+        GridStats();
+    deferred_.gridDue_ = false;
+    const VisiblePart v = FindVisiblePart(*this);
+    const bool emissive = Type == SpectrumType::Light || Type == SpectrumType::Monitor;
+    const bool surface = Type == SpectrumType::Reflective || Type == SpectrumType::Transmissive;
+    Xn = weights.Xn;
+    Yn = weights.Yn;
+    Zn = weights.Zn;
     // The tristimulus values as ComputeFields sums them, to the bit.
     std::optional<Spectrum1nm::Values> values;
     const auto grid = [&]() -> std::span<const double> {
@@ -725,24 +779,24 @@ void Specimen::ComputeRowColorimetry(const std::shared_ptr<const CollectionCondi
     };
     double X = 0, Y = 0, Z = 0;
     if (emissive) {
-        CM::SpectrumToXYZIllumAbs(grid(), weights->observer, X, Y, Z);
+        CM::SpectrumToXYZIllumAbs(grid(), weights.observer, X, Y, Z);
     } else if (Type == SpectrumType::Observer) {
-        CM::SpectrumToXYZ(grid(), 2, weights->observer, std::span<const double>(weights->illuminant), X, Y, Z);
+        CM::SpectrumToXYZ(grid(), 2, weights.observer, std::span<const double>(weights.illuminant), X, Y, Z);
     } else if (surface) {
         CM::ReflectiveValues fused;
-        const std::shared_ptr<const CM::BandWeights> bands = FoldedBands(*this, grid, v, *weights);
+        const std::shared_ptr<const CM::BandWeights> bands = FoldedBands(*this, grid, v, weights);
         bool reflective = false;
         if (bands)
             reflective = CM::ReflectiveTristimulus(
-                *weights, *bands, DataVOriginal.values().first(static_cast<std::size_t>(v.count())), false, fused);
+                weights, *bands, DataVOriginal.values().first(static_cast<std::size_t>(v.count())), false, fused);
         else
-            reflective = CM::ReflectiveTristimulus(*weights, grid(), DataVStart, DataVEnd, false, fused);
+            reflective = CM::ReflectiveTristimulus(weights, grid(), DataVStart, DataVEnd, false, fused);
         if (reflective) {
             X = fused.X;
             Y = fused.Y;
             Z = fused.Z;
         } else {
-            CM::SpectrumToXYZRefl(weights->refl, grid(), X, Y, Z);
+            CM::SpectrumToXYZRefl(weights.refl, grid(), X, Y, Z);
         }
     }
     if (emissive || surface || Type == SpectrumType::Observer) {
@@ -750,11 +804,25 @@ void Specimen::ComputeRowColorimetry(const std::shared_ptr<const CollectionCondi
         Yt = Y;
         Zt = Z;
     }
-    CIECAM02La = c.LuminanceAmbient;
-    CIECAM02ccoef = c.Ccoef;
-    CIECAM02Nc = c.ChromInductFactor;
-    CIECAM02F = c.DegreeOfAdapt;
-    deferred_.Set(conditions, Type);
+}
+
+void Specimen::CompleteRowValues() const
+{
+    if (!deferred_.rowDue_.load(std::memory_order_acquire))
+        return;
+    const std::lock_guard<std::mutex> hold(CompletionLock(this));
+    if (!deferred_.rowDue_.load(std::memory_order_relaxed))
+        return;
+    auto& self = const_cast<Specimen&>(*this);
+    const std::shared_ptr<const CollectionConditions> c = deferred_.conditions_;
+    const int64_t type = Type;
+    self.Type = deferred_.type_;
+    try {
+        self.RowValues(*c);
+    } catch (const std::exception&) {
+    }
+    self.Type = type;
+    self.deferred_.rowDue_.store(false, std::memory_order_release);
 }
 
 void Specimen::CompleteColorimetry() const
@@ -776,6 +844,9 @@ void Specimen::ComputeDeferred()
     const double La = CIECAM02La, ccoef = CIECAM02ccoef, Nc = CIECAM02Nc, F = CIECAM02F;
     Type = deferred_.type_;
     try {
+        if (deferred_.gridDue_)
+            GridStats();
+        deferred_.gridDue_ = false;
         // Nothing of the spectrum's own was computed to be kept.
         ComputeFields(*c, *c->Weights, false);
     } catch (const std::exception&) {

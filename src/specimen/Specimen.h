@@ -48,6 +48,10 @@ private:
     void Clear();
 
     static inline std::atomic<int64_t> pendingCount_{0};
+    // The row's values (Xt .. Zn) are left too, and with gridDue_ the grid's
+    // peak and linearity (MaxVal1nm, NmMax1nm, Data1nmLinear).
+    std::atomic<bool> rowDue_{false};
+    bool gridDue_ = false;
     // The conditions (with their weights) the values are computed under,
     // shared by the specimens of a read or a recalculation.
     std::shared_ptr<const CollectionConditions> conditions_;
@@ -273,11 +277,13 @@ public:
     // worked out beforehand, once for every specimen computed under them.
     void ComputeColorimetry(const CollectionConditions& conditions, const ColorModule::IlluminantWeights& weights);
 
-    // ComputeColorimetry in two parts, for a document read and a collection's
+    // ComputeColorimetry in parts, for a document read and a collection's
     // recalculation. Now: the checks that refuse bad raw fields, the grid
-    // spectrum and the tristimulus values the row's swatch shows (Xt, Yt, Zt,
-    // Xn, Yn, Zn) and the CIECAM02 inputs; everything else is left to compute
-    // under `conditions` (their Weights matching them) when first asked for.
+    // spectrum laid (its values made when read), the observer and the
+    // CIECAM02 inputs. The values the row's swatch shows (Xt, Yt, Zt, Xn, Yn,
+    // Zn) are computed under `conditions` (their Weights matching them) when
+    // the swatch is made (CompleteRowValues), everything else when first
+    // asked for (CompleteColorimetry).
     // Every value then equals what ComputeColorimetry under `conditions`
     // gives. Where it could not (relative colorimetry, no weights, values to
     // keep over a change of the conditions alone that were computed already)
@@ -289,6 +295,9 @@ public:
     // a reader could have seen).
     void CompleteColorimetry() const;
     bool ColorimetryPending() const { return deferred_.Pending(); }
+    // Only the values a row shows (Xt, Yt, Zt, Xn, Yn, Zn), where a read or
+    // a recalculation left them to compute too: for the swatch.
+    void CompleteRowValues() const;
 
     // The CIE 13.3 and TM-30 results of a light from its Data1nm's values (`grid`),
     // CCT and the given CIE 1931 u', v' (ComputeColorimetry runs it for types 0 and 5).
@@ -300,7 +309,12 @@ private:
         s.CompleteColorimetry();
         return s;
     }
-    void MakeGrid();
+    // With `later`, a grid made from the samples is laid without its values,
+    // its peak and linearity left to GridStats; false where they were found.
+    bool MakeGrid(bool later = false);
+    void GridStats();
+    void RowValues(const CollectionConditions& c);
+    void DropDeferred();
     void LightMetricFields(std::span<const double> grid, double uprime1931, double vprime1931);
     void ComputeFields(const CollectionConditions& conditions, const ColorModule::IlluminantWeights& weights,
                        bool spectraAsComputed);

@@ -107,6 +107,13 @@ void Spectrum1nm::MakeInto(std::span<double, kSize> out) const
 void Spectrum1nm::SetMade(std::span<const double> samples, int64_t startNm, int64_t endNm, int64_t step,
                           bool shared, std::span<const double, kSize> values)
 {
+    SetMade(samples, startNm, endNm, step, shared);
+    // Read again soon, by the colorimetry that follows.
+    MadeGrids::Keep(id_, values);
+}
+
+void Spectrum1nm::SetMade(std::span<const double> samples, int64_t startNm, int64_t endNm, int64_t step, bool shared)
+{
     double* kept = nullptr;
     if (!shared && !samples.empty()) {
         kept = NewValues(samples.size());
@@ -121,8 +128,6 @@ void Spectrum1nm::SetMade(std::span<const double> samples, int64_t startNm, int6
     step_ = static_cast<uint8_t>(step);
     kind_ = Kind::Made;
     shared_ = shared;
-    // Read again soon, by the colorimetry that follows.
-    MadeGrids::Keep(id_, values);
 }
 
 std::span<double, Spectrum1nm::kSize> Spectrum1nm::Hold()

@@ -100,6 +100,8 @@ public:
     // without copying them (moves) live. `values` is what Make gave.
     void SetMade(std::span<const double> samples, int64_t startNm, int64_t endNm, int64_t step, bool shared,
                  std::span<const double, kSize> values);
+    // The same before anything made its values: they are made when first read.
+    void SetMade(std::span<const double> samples, int64_t startNm, int64_t endNm, int64_t step, bool shared);
 
     // Whether the values are made from samples, and from which: empty when not.
     bool IsMade() const { return kind_ == Kind::Made; }

@@ -1000,6 +1000,8 @@ TEST(CollectionReader, ConditionsAreCopiedAndColorimetryComputedAsRecordsAreRead
         EXPECT_EQ(got->CIECAM02F, 0.8);
         EXPECT_TRUE(got->DrawWithSpecColor);
         EXPECT_TRUE(got->Data1nmAvailable);
+        // The values, as a reader asks for them.
+        got->CompleteColorimetry();
         EXPECT_GT(got->Yt, 0.0);
         EXPECT_NEAR(got->Data1nm.Read()[0], Mean(0), 1e-12);
     }

@@ -115,6 +115,7 @@ TEST_F(SessionTest, SavedAndReopenedTheCollectionHasItsFileRowsAndNote)
     ASSERT_TRUE(reopened.Open(file, error)) << error;
     EXPECT_EQ(reopened.RowCount(), 2);
     EXPECT_EQ(reopened.Model().RowSpecimen(1)->Id1, "b");
+    reopened.Model().RowSpecimen(1)->CompleteColorimetry();  // as a reader asks for them
     EXPECT_NEAR(reopened.Model().RowSpecimen(1)->Yt, session.Model().RowSpecimen(1)->Yt, 1e-9);
     EXPECT_EQ(reopened.Description(), "the note");
     EXPECT_EQ(reopened.File(), file);

@@ -1,6 +1,7 @@
-// A document read computes what its rows show; every other value of a
-// specimen is computed the first time it is asked for, under the conditions
-// of the read, and is then what computing it all at the read gave, to the bit.
+// A document read checks its records and lays their grids; the values a row
+// shows are computed when its swatch is made, every other value the first
+// time it is asked for, under the conditions of the read, and each is then
+// what computing it all at the read gave, to the bit.
 #include "ChartCollection.h"
 #include "collection/CollectionDocument.h"
 #include "collection/CollectionModel.h"
@@ -40,6 +41,7 @@ std::vector<uint64_t> DerivedBits(const Specimen& s)
 
 std::vector<uint64_t> RowBits(const Specimen& s)
 {
+    s.CompleteRowValues();
     std::vector<uint64_t> bits;
     for (double v : {s.Xt, s.Yt, s.Zt, s.Xn, s.Yn, s.Zn})
         bits.push_back(std::bit_cast<uint64_t>(v));
@@ -89,7 +91,7 @@ protected:
     CollectionConditions conditions_;
 };
 
-TEST_F(ValuesWhenAsked, TheRowsValuesAreThereAtTheReadAndTheRestComeWhenAskedAlike)
+TEST_F(ValuesWhenAsked, TheRowsValuesComeWithTheSwatchAndTheRestWhenAskedAlike)
 {
     const CollectionDocument doc = Read();
     const std::vector<std::shared_ptr<Specimen>> at = Computed();
@@ -98,9 +100,10 @@ TEST_F(ValuesWhenAsked, TheRowsValuesAreThereAtTheReadAndTheRestComeWhenAskedAli
         const Specimen& s = *doc.Specimens[i];
         SCOPED_TRACE(s.Id1);
         EXPECT_TRUE(s.ColorimetryPending());
-        EXPECT_EQ(RowBits(s), RowBits(*at[i]));
         EXPECT_EQ(SpecModule::SwatchColor(s, {95.047, 100.0, 108.883}, IdentityMatrix(), 1.0),
                   SpecModule::SwatchColor(*at[i], {95.047, 100.0, 108.883}, IdentityMatrix(), 1.0));
+        EXPECT_EQ(RowBits(s), RowBits(*at[i]));
+        EXPECT_TRUE(s.ColorimetryPending());
     }
     // Asked for from several threads at once, each specimen is computed once, whole.
     std::vector<std::thread> askers;
