@@ -407,11 +407,13 @@ void SpecimenListModel::FillColumns(int first, int last, const CollectionViewSet
     if (columns.empty())
         return;
     // Values left to compute, side by side where many are.
-    std::vector<const Specimen*> shown;
-    shown.reserve(static_cast<std::size_t>(last - first + 1));
-    for (int row = first; row <= last; ++row)
-        shown.push_back(collection_.At(collection_.Rows[static_cast<std::size_t>(row)].Index));
-    CompleteColorimetry(shown);
+    if (DeferredColorimetry::AnyPending()) {
+        std::vector<const Specimen*> shown;
+        shown.reserve(static_cast<std::size_t>(last - first + 1));
+        for (int row = first; row <= last; ++row)
+            shown.push_back(collection_.At(collection_.Rows[static_cast<std::size_t>(row)].Index));
+        CompleteColorimetry(shown);
+    }
     std::vector<std::optional<std::string>> texts;
     for (int row = first; row <= last; ++row) {
         CollectionRow& r = collection_.Rows[static_cast<std::size_t>(row)];

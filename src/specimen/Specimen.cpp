@@ -806,7 +806,7 @@ void Specimen::RowValues(const CollectionConditions& c)
     }
 }
 
-void Specimen::CompleteRowValues() const
+void Specimen::CompleteRowValuesDeferred() const
 {
     if (!deferred_.rowDue_.load(std::memory_order_acquire))
         return;
@@ -825,10 +825,8 @@ void Specimen::CompleteRowValues() const
     self.deferred_.rowDue_.store(false, std::memory_order_release);
 }
 
-void Specimen::CompleteColorimetry() const
+void Specimen::CompleteDeferred() const
 {
-    if (!deferred_.Pending())
-        return;
     const std::lock_guard<std::mutex> hold(CompletionLock(this));
     if (!deferred_.pending_.load(std::memory_order_relaxed))
         return;

@@ -293,17 +293,28 @@ public:
     // threads. Every reader of a derived value other than the row's calls it
     // first (values are logically the specimen's: the call changes none that
     // a reader could have seen).
-    void CompleteColorimetry() const;
+    void CompleteColorimetry() const
+    {
+        // The process-wide count first: read often, it stays at hand.
+        if (DeferredColorimetry::AnyPending() && deferred_.Pending())
+            CompleteDeferred();
+    }
     bool ColorimetryPending() const { return deferred_.Pending(); }
     // Only the values a row shows (Xt, Yt, Zt, Xn, Yn, Zn), where a read or
     // a recalculation left them to compute too: for the swatch.
-    void CompleteRowValues() const;
+    void CompleteRowValues() const
+    {
+        if (DeferredColorimetry::AnyPending())
+            CompleteRowValuesDeferred();
+    }
 
     // The CIE 13.3 and TM-30 results of a light from its Data1nm's values (`grid`),
     // CCT and the given CIE 1931 u', v' (ComputeColorimetry runs it for types 0 and 5).
     void ComputeLightMetrics(std::span<const double> grid, double uprime1931, double vprime1931);
 
 private:
+    void CompleteDeferred() const;
+    void CompleteRowValuesDeferred() const;
     static const SpecimenFields& Completed(const Specimen& s)
     {
         s.CompleteColorimetry();
