@@ -41,12 +41,18 @@ private:
 
 // Another program's text, held once in one array as it comes in: each size
 // is counted against the memory left before its bytes are held, so a text
-// that cannot be held is let go whole instead of ending the program.
+// that cannot be held is let go whole instead of ending the program. The
+// array is a mapping of its own that grows where it lies or is moved by the
+// kernel's page tables: what is held is never copied to make room, told its
+// size or not.
 class IncomingText {
 public:
     // `through`: only the text up to and with the first such character is
     // kept (a paste that reads one record); what comes after is passed over.
     explicit IncomingText(std::optional<char> through = std::nullopt) : through_(through) {}
+    ~IncomingText();
+    IncomingText(const IncomingText&) = delete;
+    IncomingText& operator=(const IncomingText&) = delete;
     // The text takes at least `bytes`, as told before they come: room for
     // them at once (unless it is cut at `through`). False, with everything
     // let go, when they cannot be held.
@@ -59,7 +65,7 @@ public:
     bool Refused() const { return refused_; }
     // Everything wanted has come (the `through` character).
     bool Complete() const { return complete_; }
-    std::string_view Text() const { return text_; }
+    std::string_view Text() const { return {data_, size_}; }
     // Lets the text go, giving its memory back.
     void Clear();
 
@@ -70,7 +76,14 @@ private:
     bool Refuse();
 
     std::optional<char> through_;
-    std::string text_;
+    char* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t mapped_ = 0;
+    // Of the mapping, what was counted against the memory left.
+    uint64_t counted_ = 0;
+    // What was left when the text first asked for room, shared out as it grows.
+    uint64_t budget_ = 0;
+    bool budgeted_ = false;
     bool refused_ = false;
     bool complete_ = false;
 };
