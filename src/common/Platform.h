@@ -103,6 +103,7 @@ public:
         Empty,    // no text: `read` was not called
         Read,     // `read` was handed the text
         TooLarge, // the text could not be held in the memory left: nothing read
+        Abandoned, // the user gave the read up (Esc): nothing read, nothing to say
     };
     // Hands `read` the clipboard's text as UTF-8, where it lies when the
     // platform can, so a paste of many megabytes holds it once; the view

@@ -127,6 +127,23 @@ private:
 
     QElapsedTimer clock_;
     void RedrawWindows();
+    // The first of waits one after another: the busy cursor is due half a
+    // second from now, and the input given meanwhile is dropped at their end.
+    void BeginWaiting();
+    void ShowBusyCursorWhenDue();
+    // While another program's text comes in: the windows painted and the
+    // window system answered.
+    void AnswerMeanwhile();
+    // Another program's selection read over X11, where the display has one;
+    // nothing elsewhere.
+    std::optional<ClipboardRead> ReadForeignX11(ClipboardKind kind, std::optional<char> through,
+                                 const std::function<void(std::string_view)>& read);
+    // The X11 display Qt was started on ("" elsewhere).
+    static std::string DisplayName();
+    void WatchInputTimes();
+    uint32_t LastInputTime() const;
+    std::unique_ptr<QObject> inputTimes_;
+    bool reading_ = false; // another program's text is coming in
     // Sends the window system the requests Qt has queued (a cursor change), handling no event.
     static void flushWindowSystem();
     qint64 lastRedraw_ = 0;

@@ -267,7 +267,7 @@ protected:
         SpecimenMemory::IncomingText copied;
         QElapsedTimer clock;
         clock.start();
-        const X11SelectionWait wait{[&] { return clock.elapsed() * 60 / 1000; }, [] {}, 10 * 60};
+        const X11SelectionWait wait{[&] { return clock.elapsed() * 60 / 1000; }, [] { return true; }, 10 * 60};
         ReadX11Selection("CLIPBOARD", copied, wait);
         return std::string(copied.Text());
     }

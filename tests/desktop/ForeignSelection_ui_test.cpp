@@ -58,7 +58,7 @@ protected:
     X11SelectionRead Read(const char* selection, SpecimenMemory::IncomingText& text, int64_t limitTicks = 5 * 60)
     {
         clock_.start();
-        const X11SelectionWait wait{[this] { return clock_.elapsed() * 60 / 1000; }, [] {}, limitTicks};
+        const X11SelectionWait wait{[this] { return clock_.elapsed() * 60 / 1000; }, [] { return true; }, limitTicks};
         return ReadX11Selection(selection, text, wait);
     }
 
@@ -127,7 +127,7 @@ TEST_F(ForeignSelection, AnOwnerEndedInTheMiddleOfATransferLeavesNothingWithinTh
     // A clock of the test's that moves a tick each time the read waits: the
     // read ends by its own limit on that clock, not by the owner's going.
     int64_t ticks = 0;
-    const X11SelectionWait wait{[&] { return ticks; }, [&] { ++ticks; }, 60};
+    const X11SelectionWait wait{[&] { return ticks; }, [&] { return ++ticks > 0; }, 60};
     EXPECT_EQ(ReadX11Selection("CLIPBOARD", read, wait), X11SelectionRead::Empty);
     EXPECT_GT(ticks, wait.limitTicks);
     EXPECT_TRUE(read.Text().empty());
