@@ -49,6 +49,25 @@ TEST_F(IncomingTextTest, WhatCannotBeHeldIsRefusedBeforeItIsHeldAndTheRestLetGo)
     EXPECT_TRUE(pieces.Text().empty());
 }
 
+TEST_F(IncomingTextTest, ATextOfNoToldSizeKeepsEveryByteAsItsRoomGrows)
+{
+    // Pieces of many sizes across many growths of the room, each one past
+    // the last (the room may move; what it holds goes with it).
+    SpecimenMemory::IncomingText text;
+    std::string expected;
+    for (std::size_t i = 0; expected.size() < 40'000'000; ++i) {
+        const std::string piece((i * 7919) % 300'000 + 1, static_cast<char>('a' + i % 26));
+        ASSERT_TRUE(text.Append(piece));
+        expected += piece;
+    }
+    EXPECT_TRUE(text.Text() == expected);
+    text.Clear();
+    EXPECT_TRUE(text.Text().empty());
+    // Let go, it takes a new text.
+    ASSERT_TRUE(text.Append("again"));
+    EXPECT_EQ(text.Text(), "again");
+}
+
 TEST_F(IncomingTextTest, Latin1IsHeldAsUtf8AndCountedSo)
 {
     SpecimenMemory::IncomingText text;
