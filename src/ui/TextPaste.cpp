@@ -27,6 +27,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -239,23 +241,48 @@ class FieldWatch : public QObject {
 public:
     using QObject::QObject;
 
+    // Watches each field of the dialog it belongs to, and its completion list.
+    void WatchLines()
+    {
+        auto* dialog = static_cast<QWidget*>(parent());
+        for (QLineEdit* line : dialog->findChildren<QLineEdit*>()) {
+            line->installEventFilter(this);
+            QCompleter* completer = line->completer();
+            if (QAbstractItemView* list = completer ? completer->popup() : nullptr) {
+                list->installEventFilter(this);
+                lists_.emplace_back(list, line);
+            }
+        }
+    }
+    static bool LineEvent(QLineEdit* line, QEvent* e);
+    static constexpr const char* kWatched = "textPasteWatched";
+
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
-        if (auto* line = qobject_cast<QLineEdit*>(watched))
-            return LineEvent(line, e);
-        auto* line = qobject_cast<QLineEdit*>(watched->property(kLineOf).value<QObject*>());
-        if (line && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->matches(QKeySequence::Paste) &&
-            !TextPaste::TakesNoEdits(line)) {
-            TextPaste::Paste(line);
-            return true;
+        if (watched == parent()) {
+            // A file dialog of Qt's makes its fields as it is first shown.
+            if (e->type() == QEvent::Show)
+                WatchLines();
+            return false;
         }
-        return false;
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::MouseButtonRelease && e->type() != QEvent::ContextMenu &&
+            e->type() != QEvent::Drop)
+            return false;
+        for (const auto& [list, line] : lists_)
+            if (list == watched) {
+                if (!line || e->type() != QEvent::KeyPress || !static_cast<QKeyEvent*>(e)->matches(QKeySequence::Paste) ||
+                    TextPaste::TakesNoEdits(line))
+                    return false;
+                TextPaste::Paste(line);
+                return true;
+            }
+        auto* line = qobject_cast<QLineEdit*>(watched);
+        return line && LineEvent(line, e);
     }
 
-public:
-    static bool LineEvent(QLineEdit* line, QEvent* e);
-    static constexpr const char* kLineOf = "textPasteLine";
+private:
+    std::vector<std::pair<QPointer<QObject>, QPointer<QLineEdit>>> lists_;
 };
 
 } // namespace
@@ -422,16 +449,12 @@ QMenu* LineMenu(QLineEdit* line)
 
 void WatchFields(QWidget* dialog)
 {
-    if (dialog->findChild<FieldWatch*>(QString(), Qt::FindDirectChildrenOnly))
+    if (dialog->property(FieldWatch::kWatched).toBool())
         return;
+    dialog->setProperty(FieldWatch::kWatched, true);
     auto* watch = new FieldWatch(dialog);
-    for (QLineEdit* line : dialog->findChildren<QLineEdit*>()) {
-        line->installEventFilter(watch);
-        if (QCompleter* completer = line->completer(); completer && completer->popup()) {
-            completer->popup()->setProperty(FieldWatch::kLineOf, QVariant::fromValue<QObject*>(line));
-            completer->popup()->installEventFilter(watch);
-        }
-    }
+    dialog->installEventFilter(watch);
+    watch->WatchLines();
 }
 
 bool LineEvent(QLineEdit* line, QEvent* e) { return FieldWatch::LineEvent(line, e); }
