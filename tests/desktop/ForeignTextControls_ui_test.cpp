@@ -11,10 +11,13 @@
 #include "ui/FocusWatcher.h"
 #include "ui/LineEdit.h"
 #include "ui/LongTextFields.h"
+#include "ui/QtPlatform.h"
 
 #include <QClipboard>
 #include <QTextEdit>
 #include <QVBoxLayout>
+
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <fstream>
@@ -107,4 +110,50 @@ TEST_F(ForeignTextControlsOnTheDesktop, AMiddleClickPastesIntoNoDisabledOrReadOn
     }
     EXPECT_TRUE(s->Surface.empty());
     EXPECT_TRUE(s->Backing.empty());
+}
+
+namespace {
+
+// The most this process has held at once, in bytes.
+uint64_t PeakResident()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<uint64_t>(usage.ru_maxrss) * 1024;
+}
+
+} // namespace
+
+// Another program's styled text, offered as text/html alone, pasted into the
+// Note through the platform's own read: nothing of it is held whole before it
+// is counted (Qt's read would hold its bytes and a copy of them as text).
+TEST_F(ForeignTextControlsOnTheDesktop, AnotherProgramsHtmlIsNeverHeldWholeBeforeItIsCounted)
+{
+    const std::filesystem::path file = folder_.Path() / "styled.html";
+    constexpr uint64_t kBytes = 200ull << 20;
+    {
+        std::ofstream out(file, std::ios::binary);
+        const std::string paragraph(1 << 20, 'x');
+        for (uint64_t written = 0; written < kBytes; written += paragraph.size() + 7)
+            out << "<p>" << paragraph << "</p>";
+    }
+    desktop::ApplicationProcess owner(SELECTION_OWNER_PATH,
+                                      std::vector<std::string>{"CLIPBOARD", "text/html", file.string(), "262144", "-1"},
+                                      folder_.Path().string(), (folder_.Path() / "html-owner.txt").string());
+    ASSERT_TRUE(desktop::RunUntil([&] { return owner.Output().find("owned") != std::string::npos; }, 10000))
+        << owner.Output();
+    ASSERT_TRUE(QGuiApplication::clipboard()->mimeData()->hasHtml());
+    QtPlatform qt;
+    setPlatform(&qt);
+    WinCollection* w = EditWindowShowing(QStringLiteral("styled"), Measured("one"));
+    w->FldInfoNotes->setFocus();
+    const QString before = w->FldInfoNotes->toPlainText();
+    const uint64_t peak = PeakResident();
+    QTest::keyClick(w->FldInfoNotes, Qt::Key_V, Qt::ControlModifier);
+    const uint64_t rise = PeakResident() - peak;
+    setPlatform(&rec);
+    EXPECT_LT(rise, kBytes / 4) << rise / (1 << 20) << " MiB";
+    // No plain text is offered, and the styled text is not counted as it
+    // comes by this platform's read: nothing goes in.
+    EXPECT_EQ(w->FldInfoNotes->toPlainText(), before);
 }
