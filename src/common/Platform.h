@@ -112,7 +112,16 @@ public:
     virtual ClipboardRead ReadClipboardText(const std::function<void(std::string_view)>& read,
                                             ClipboardKind kind = ClipboardKind::Clipboard,
                                             std::optional<char> through = std::nullopt);
-    // Whether the clipboard's (or the selection's) offer is another
+
+    // Per-user folders, without a trailing separator; empty when the
+    // platform has none. The preferences folder holds the preferences file;
+    // the application-data folder holds the window positions.
+    virtual std::string PreferencesFolder() = 0;
+    virtual std::string ApplicationDataFolder() = 0;
+    // The folder of the running program (manual, bundled libraries).
+    virtual std::string ApplicationFolder() = 0;
+
+    // Of the clipboard's offer beside its text: whether the clipboard's (or the selection's) offer is another
     // program's, where the platform tells it itself; nullopt where the
     // toolkit's clipboard tells it (whether this process owns it).
     virtual std::optional<bool> ClipboardIsForeign(ClipboardKind) { return std::nullopt; }
@@ -129,14 +138,6 @@ public:
     };
     virtual FormatRead ReadClipboardFormat(std::string_view format, const std::function<bool(std::string_view)>& more,
                                            ClipboardKind kind = ClipboardKind::Clipboard);
-
-    // Per-user folders, without a trailing separator; empty when the
-    // platform has none. The preferences folder holds the preferences file;
-    // the application-data folder holds the window positions.
-    virtual std::string PreferencesFolder() = 0;
-    virtual std::string ApplicationDataFolder() = 0;
-    // The folder of the running program (manual, bundled libraries).
-    virtual std::string ApplicationFolder() = 0;
 
     // Ticks of 1/60 s since an arbitrary start; never goes back.
     virtual int64_t Ticks() = 0;

@@ -121,6 +121,9 @@ public:
         read(text);
         return ClipboardRead::Read;
     }
+    std::string PreferencesFolder() override;
+    std::string ApplicationDataFolder() override;
+    std::string ApplicationFolder() override;
     // Whether the toolkit's clipboard shows another program's offer, whose
     // text only ReadClipboardText (Clipboard, Selection) hands over.
     bool OfferIsForeign = false;
@@ -145,9 +148,6 @@ public:
         }
         return FormatRead::Read;
     }
-    std::string PreferencesFolder() override;
-    std::string ApplicationDataFolder() override;
-    std::string ApplicationFolder() override;
     int64_t Ticks() override { return Now; }
     void WaitTicks(int64_t ticks) override;
     LibraryHandle OpenLibrary(const std::string& nameOrPath) override;
