@@ -125,6 +125,9 @@ void App::Event_Close()
     if (closed_)
         return;
     closed_ = true;
+    // A start from now on is an application of its own, not one handing its
+    // documents to this one.
+    platform().LeaveSession();
     // The library is often absent; that must not cost the user the window positions.
     if (const std::string error = I1ProModule::ResetOptions(); !error.empty())
         platform().MsgBox(error);
@@ -279,13 +282,14 @@ WinCollection* App::ImportVantorel3InNewWindow(const QString& path)
     return nullptr;
 }
 
-void App::Event_OpenDocument(const QString& path)
+WinCollection* App::Event_OpenDocument(const QString& path)
 {
-    OpenDocumentInNewWindow(path, DocumentWindowTitle(path));
+    return OpenDocumentInNewWindow(path, DocumentWindowTitle(path));
 }
 
-void App::OpenArgumentDocuments(const std::vector<std::string>& arguments)
+WinCollection* App::OpenArgumentDocuments(const std::vector<std::string>& arguments)
 {
+    WinCollection* last = nullptr;
     for (const std::string& argument : arguments) {
         const QByteArray raw = QByteArray::fromStdString(argument);
         const QString path = QFile::decodeName(raw);
@@ -296,8 +300,30 @@ void App::OpenArgumentDocuments(const std::vector<std::string>& arguments)
                             QFileInfo(path).absoluteFilePath().toStdString());
             continue;
         }
-        Event_OpenDocument(QFileInfo(path).absoluteFilePath());
+        if (WinCollection* opened = Event_OpenDocument(QFileInfo(path).absoluteFilePath()))
+            last = opened;
     }
+    return last;
+}
+
+void App::Event_DocumentsHandedOver(const std::vector<std::string>& documents)
+{
+    WinCollection* last = nullptr;
+    for (const std::string& document : documents) {
+        // A desktop's address of something that is no local file.
+        if (document.empty() || document.front() != '/') {
+            MsgBoxAboutFile(kCollectionMissingFile, document);
+            continue;
+        }
+        if (WinCollection* opened = OpenArgumentDocuments({document}))
+            last = opened;
+    }
+    QWidget* front = last;
+    if (!front)
+        front = windowRegistry().frontWindow(
+            [](QWidget* w) { return isApplicationWindow(w) && !qobject_cast<WinProgress*>(w); });
+    if (front)
+        BringToFront(front);
 }
 
 // --- Menu commands ---

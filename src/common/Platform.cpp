@@ -33,3 +33,9 @@ Platform::ClipboardRead Platform::ReadClipboardText(const std::function<void(std
 void setPlatform(Platform* p) { gInstalled = p; }
 
 void setDefaultPlatform(Platform* p) { gDefault = p; }
+
+Platform::SessionStart Platform::JoinSession(const std::vector<std::string>&,
+                                             std::function<void(const std::vector<std::string>&)>, std::string&)
+{
+    return SessionStart::First;
+}

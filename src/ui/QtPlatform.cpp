@@ -5,6 +5,7 @@
 #include "common/Tone.h"
 #include "ui/QtPdf.h"
 #include "ui/QtSerialPort.h"
+#include "ui/SessionHandover.h"
 #include "ui/ShownText.h"
 #include "ui/WindowRegistry.h"
 #include "ui/WindowStacking.h"
@@ -713,6 +714,20 @@ std::unique_ptr<SerialTransport> QtPlatform::NewSerialPort()
 {
     return std::make_unique<QtSerialPort>();
 }
+
+Platform::SessionStart QtPlatform::JoinSession(const std::vector<std::string>& documents,
+                                               std::function<void(const std::vector<std::string>&)> handed,
+                                               std::string& said)
+{
+    session_ = std::make_unique<SessionHandover>();
+    const SessionStart start = session_->Join(documents, std::move(handed), said);
+    if (start != SessionStart::First)
+        session_.reset();
+    return start;
+}
+
+// Gone before the application object is, with what it serves through.
+void QtPlatform::LeaveSession() { session_.reset(); }
 
 LibraryHandle QtPlatform::OpenLibrary(const std::string& nameOrPath)
 {
