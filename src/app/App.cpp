@@ -407,6 +407,26 @@ bool App::_HelpAboutVantorel_Action()
     return false;
 }
 
+namespace {
+
+bool RunTool(void (WinTools::*button)())
+{
+    (WinTools::Instance()->*button)();
+    return true;
+}
+
+} // namespace
+
+bool App::_ToolsMeasSpec_Action() { return RunTool(&WinTools::BvlMeasSpec_Action); }
+bool App::_ToolsMeasChart_Action() { return RunTool(&WinTools::BvlMeasChart_Action); }
+bool App::_ToolsDefChart_Action() { return RunTool(&WinTools::BvlDefChart_Action); }
+bool App::_ToolsGraph2D_Action() { return RunTool(&WinTools::BvlGraph2D_Action); }
+bool App::_ToolsLight_Action() { return RunTool(&WinTools::BvlLight_Action); }
+bool App::_ToolsCalculate_Action() { return RunTool(&WinTools::BvlCalculate_Action); }
+bool App::_ToolsDifference_Action() { return RunTool(&WinTools::BvlDifference_Action); }
+bool App::_ToolsSearch_Action() { return RunTool(&WinTools::BvlSearch_Action); }
+bool App::_ToolsMakeLightSource_Action() { return RunTool(&WinTools::BvlMakeLightSource_Action); }
+
 void App::Event_EnableMenuItems()
 {
     MenuModel& model = MenuBar1::Instance().Model();

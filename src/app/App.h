@@ -68,6 +68,16 @@ public:
     Q_INVOKABLE virtual bool _HelpHelp_Action();
     Q_INVOKABLE virtual bool _HelpPreferences_Action();
     Q_INVOKABLE virtual bool _HelpAboutVantorel_Action();
+    // The Tools menu: each runs its palette button's own handler.
+    Q_INVOKABLE bool _ToolsMeasSpec_Action();
+    Q_INVOKABLE bool _ToolsMeasChart_Action();
+    Q_INVOKABLE bool _ToolsDefChart_Action();
+    Q_INVOKABLE bool _ToolsGraph2D_Action();
+    Q_INVOKABLE bool _ToolsLight_Action();
+    Q_INVOKABLE bool _ToolsCalculate_Action();
+    Q_INVOKABLE bool _ToolsDifference_Action();
+    Q_INVOKABLE bool _ToolsSearch_Action();
+    Q_INVOKABLE bool _ToolsMakeLightSource_Action();
     Q_INVOKABLE virtual void Event_EnableMenuItems();
 
     // The current collection: the front-most visible collection window, or null.
