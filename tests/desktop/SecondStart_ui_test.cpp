@@ -6,7 +6,14 @@
 // window, writes nothing and ends with 0.
 #include "PreferencesOnTheDesktop.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusReply>
+
 #include <X11/keysym.h>
+
+#include <fstream>
 
 #include <csignal>
 #include <cstdio>
@@ -25,13 +32,15 @@ using desktop::ApplicationProcess;
 using desktop::ProcessWindows;
 using desktop::ShownWindow;
 
-// A session bus of the test's own, its socket in the test's folder.
+// A session bus of the test's own, its socket in the test's folder; with a
+// configuration file, that bus's.
 class OwnSessionBus {
 public:
-    explicit OwnSessionBus(const fs::path& folder)
+    explicit OwnSessionBus(const fs::path& folder, const fs::path& configuration = {})
     {
         const std::string command =
-            "dbus-daemon --session --fork --print-address=1 --print-pid=1 --address=unix:dir=" + folder.string();
+            "dbus-daemon --fork --print-address=1 --print-pid=1 --address=unix:dir=" + folder.string() +
+            (configuration.empty() ? " --session" : " --config-file=" + configuration.string());
         if (FILE* out = popen(command.c_str(), "r")) {
             char line[1024];
             if (std::fgets(line, sizeof line, out))
@@ -235,4 +244,62 @@ TEST_F(CrashedApplicationOnTheDesktop, TheNextStartReplacesItsSocket)
     EXPECT_EQ(third.ExitCode(), 0) << third.Output();
     ShownWindow handed;
     EXPECT_TRUE(Active("third", handed));
+}
+
+namespace {
+
+class BusActivationOnTheDesktop : public desktop::ApplicationOnTheDesktop {
+protected:
+    void TearDown() override
+    {
+        if (started_ > 0)
+            kill(started_, SIGKILL);
+        desktop::ApplicationOnTheDesktop::TearDown();
+    }
+    // Open of a document of the test's folder, on the application's id.
+    void OpenThroughTheBus(const std::string& address);
+    pid_t started_ = -1;
+};
+
+} // namespace
+
+// A desktop that opens a document in a D-Bus activatable application calls
+// Open on its id; with none running, the bus starts it by its service file.
+TEST_F(BusActivationOnTheDesktop, OpenOnTheIdStartsTheApplicationWhichOpensTheDocument)
+{
+    const fs::path services = folder / "services";
+    fs::create_directories(services);
+    std::ofstream(services / "org.vantorel.Vantorel6.service")
+        << "[D-BUS Service]\nName=org.vantorel.Vantorel6\nExec=" VANTOREL_PATH " --dbus-service\n";
+    const fs::path configuration = folder / "bus.conf";
+    // A session bus as the system's, that starts services from this folder too.
+    std::ofstream(configuration) << "<busconfig><include>/usr/share/dbus-1/session.conf</include><servicedir>"
+                                 << services.string() << "</servicedir></busconfig>\n";
+    OwnSessionBus bus(folder.Path(), configuration);
+    ASSERT_FALSE(bus.Address().empty());
+    ASSERT_NO_FATAL_FAILURE(OpenThroughTheBus(bus.Address()));
+}
+
+void BusActivationOnTheDesktop::OpenThroughTheBus(const std::string& address)
+{
+    QDBusConnection connection =
+        QDBusConnection::connectToBus(QString::fromStdString(address), QStringLiteral("activation"));
+    // Closed once the last copy of it is gone.
+    struct Closed {
+        ~Closed() { QDBusConnection::disconnectFromBus(QStringLiteral("activation")); }
+    } closed;
+    ASSERT_TRUE(connection.isConnected());
+
+    const std::string document = Document("activated.vantorel", 2);
+    QDBusMessage open = QDBusMessage::createMethodCall("org.vantorel.Vantorel6", "/org/vantorel/Vantorel6",
+                                                       "org.freedesktop.Application", "Open");
+    open << QStringList{"file://" + QString::fromStdString(document)} << QVariantMap{};
+    const QDBusMessage reply = connection.call(open, QDBus::Block, desktop::kApplicationLimitMs);
+    EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    const QDBusReply<uint> pid = connection.interface()->servicePid("org.vantorel.Vantorel6");
+    ASSERT_TRUE(pid.isValid()) << pid.error().message().toStdString();
+    started_ = static_cast<pid_t>(pid.value());
+    ProcessWindows shown(started_);
+    EXPECT_TRUE(desktop::RunUntil([&] { return bool(shown.Titled("activated")); }, desktop::kApplicationLimitMs))
+        << shown.Titles();
 }
