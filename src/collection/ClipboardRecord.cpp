@@ -1,5 +1,6 @@
 #include "collection/ClipboardRecord.h"
 
+#include "common/Platform.h"
 #include "common/TextCompare.h"
 #include "common/NumberFormat.h"
 #include "common/FreedMemory.h"
@@ -387,6 +388,19 @@ bool ReadCustIllumRef(std::string_view text, int64_t selectedList,
     }
     specimen = std::move(s);
     return true;
+}
+
+std::shared_ptr<Specimen> SlotRecord(std::string_view text, int64_t selectedList,
+                                     const MonitorProfile& monitor)
+{
+    std::shared_ptr<Specimen> s;
+    std::string message;
+    if (ReadCustIllumRef(text, selectedList, monitor.MonXYZtoRGB, monitor.MonInvGamma, monitor.MonCompand, s,
+                         message))
+        return s;
+    if (!message.empty())
+        platform().MsgBox(message);
+    return nullptr;
 }
 
 } // namespace ClipboardRecord

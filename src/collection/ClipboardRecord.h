@@ -28,6 +28,7 @@
 // specimen, so a window that pastes only after a successful read changes
 // nothing on a refusal. A paste therefore reads first and only then raises
 // its window's UpdateInProgress to add what was read.
+#include "colour/MonitorProfile.h"
 #include "common/Array2D.h"
 #include "specimen/PasteMemory.h"
 #include "specimen/Specimen.h"
@@ -95,6 +96,12 @@ bool ReadCustIllumRef(std::string_view text, int64_t selectedList,
                       const Array2D<double>& monXYZtoRGB, double monInvGamma,
                       int64_t monCompand, std::shared_ptr<Specimen>& specimen,
                       std::string& message);
+
+// ReadCustIllumRef under `monitor`'s RGB conversion for a paste into a slot:
+// the slot's specimen, or null after the refusal's message (none for another
+// selectedList).
+std::shared_ptr<Specimen> SlotRecord(std::string_view text, int64_t selectedList,
+                                     const MonitorProfile& monitor);
 
 // The slot messages of ReadCustIllumRef.
 inline constexpr const char* kCustomIlluminantTypeMessage =

@@ -43,6 +43,20 @@ std::optional<std::string> CopyText(const CollectionSession& session, const std:
     return text;
 }
 
+void RefuseStorage()
+{
+    platform().MsgBox(SpecimenMemory::kStorageMessage);
+    platform().MsgBox(SpecimenMemory::kNotEnoughMessage);
+}
+
+void RefusePaste(const std::string& message)
+{
+    if (message == SpecimenMemory::kStorageMessage)
+        RefuseStorage();
+    else
+        platform().MsgBox(message);
+}
+
 bool CopiesFit(const std::vector<std::shared_ptr<Specimen>>& originals)
 {
     uint64_t bytes = 0;
@@ -50,8 +64,7 @@ bool CopiesFit(const std::vector<std::shared_ptr<Specimen>>& originals)
         bytes += SpecimenMemory::SpecimenBytes(*s);
     if (SpecimenMemory::FitsBytes(bytes))
         return true;
-    platform().MsgBox(SpecimenMemory::kStorageMessage);
-    platform().MsgBox(SpecimenMemory::kNotEnoughMessage);
+    RefuseStorage();
     return false;
 }
 

@@ -26,6 +26,15 @@ namespace CollectionMemory {
 // on its way to the clipboard, after a message saying so.
 std::optional<std::string> CopyText(const CollectionSession& session, const std::vector<int64_t>& indices);
 
+// The two messages of a refusal of specimens the memory cannot hold: the
+// storage message, then that the collection cannot be opened.
+void RefuseStorage();
+
+// Shows why a paste into a collection was refused (`message` from
+// ClipboardRecord::ReadRecords): one too large to hold with the two messages
+// of RefuseStorage.
+void RefusePaste(const std::string& message);
+
 // Whether copies of all of `originals` fit, after the two messages of a
 // refusal where they do not: dropped rows are copied all or none.
 bool CopiesFit(const std::vector<std::shared_ptr<Specimen>>& originals);

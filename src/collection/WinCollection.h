@@ -496,7 +496,7 @@ public:
     void ProcessPasteString(std::string_view text);
     void ProcessPasteStringCustIllumRef(std::string_view text);
     // A paste the memory cannot hold is refused with this window's messages.
-    void PasteTooLarge();
+    void PasteTooLarge() { CollectionMemory::RefuseStorage(); }
 
     // --- Text exchange exports (the Export dialog calls them) ---
     // The rows an export writes, as specimen indices in list order: every

@@ -10,7 +10,6 @@
 #include "common/Platform.h"
 #include "common/ScopedFlag.h"
 #include "specimen/Specimen.h"
-#include "specimen/SpecimenMemory.h"
 
 #include <QCheckBox>
 #include <QTableWidget>
@@ -27,10 +26,7 @@ void WinCollection::ProcessPasteString(std::string_view text)
     std::string message;
     // The window keeps the pasted specimens themselves, each with its row.
     if (!ClipboardRecord::ReadRecords(text, pasted, message, {})) {
-        if (message == SpecimenMemory::kStorageMessage)
-            PasteTooLarge();
-        else
-            platform().MsgBox(message);
+        CollectionMemory::RefusePaste(message);
         return;
     }
     {
@@ -55,27 +51,12 @@ void WinCollection::ProcessPasteString(std::string_view text)
     LstId->viewport()->update();
 }
 
-void WinCollection::PasteTooLarge()
-{
-    platform().MsgBox(SpecimenMemory::kStorageMessage);
-    platform().MsgBox(SpecimenMemory::kNotEnoughMessage);
-}
-
 void WinCollection::ProcessPasteStringCustIllumRef(std::string_view text)
 {
     const MonitorProfile* a = appMonitorProfile();
-    if (!a)
-        return;
-    std::shared_ptr<Specimen> s;
-    std::string message;
-    if (!ClipboardRecord::ReadCustIllumRef(text, SelectedList, a->MonXYZtoRGB, a->MonInvGamma,
-                                           a->MonCompand, s, message)) {
-        if (!message.empty())
-            platform().MsgBox(message);
-        return;
-    }
-    if (SelectedList == 0)
+    const std::shared_ptr<Specimen> s = a ? ClipboardRecord::SlotRecord(text, SelectedList, *a) : nullptr;
+    if (s && SelectedList == 0)
         UseCustomIlluminant(s);
-    else
+    else if (s)
         UseRelativeReference(s);
 }
