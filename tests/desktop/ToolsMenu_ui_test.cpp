@@ -5,11 +5,29 @@
 
 #include <X11/keysym.h>
 
+#include <cstdint>
+#include <string>
+
 namespace {
 
 using desktop::ShownWindow;
 
-class ToolsMenuOnTheDesktop : public desktop::ApplicationOnTheDesktop {};
+class ToolsMenuOnTheDesktop : public desktop::ApplicationOnTheDesktop {
+protected:
+    // Alt+T, then the tool's letter, each once the window's thread is idle;
+    // whether the window titled `opens` became the active one.
+    ::testing::AssertionResult ChooseTool(uint32_t letter, const std::string& opens)
+    {
+        if (::testing::AssertionResult idle = WindowThreadIdle(); !idle)
+            return idle;
+        input.Key(XK_t, {XK_Alt_L});
+        if (::testing::AssertionResult idle = WindowThreadIdle(); !idle)
+            return idle;
+        input.Key(letter);
+        ShownWindow shown;
+        return Active(opens, shown);
+    }
+};
 
 } // namespace
 
@@ -18,18 +36,7 @@ TEST_F(ToolsMenuOnTheDesktop, AltTAndAToolsLetterOpenThatTool)
     Start();
     ShownWindow tools;
     ASSERT_TRUE(Active("Tools", tools));
-    ASSERT_TRUE(WindowThreadIdle());
-    input.Key(XK_t, {XK_Alt_L});
-    ASSERT_TRUE(WindowThreadIdle());
-    input.Key(XK_g);
-    ShownWindow graph;
-    ASSERT_TRUE(Active("Graph 2D", graph));
-
-    ASSERT_TRUE(WindowThreadIdle());
-    input.Key(XK_t, {XK_Alt_L});
-    ASSERT_TRUE(WindowThreadIdle());
-    input.Key(XK_r);
-    ShownWindow lightSource;
-    EXPECT_TRUE(Active("Create Light Source", lightSource));
+    ASSERT_TRUE(ChooseTool(XK_g, "Graph 2D"));
+    EXPECT_TRUE(ChooseTool(XK_r, "Create Light Source"));
     EXPECT_TRUE(windows_->Titled("Untitled 0")) << windows_->Titles();
 }
