@@ -125,9 +125,6 @@ void App::Event_Close()
     if (closed_)
         return;
     closed_ = true;
-    // A start from now on is an application of its own, not one handing its
-    // documents to this one.
-    platform().LeaveSession();
     // The library is often absent; that must not cost the user the window positions.
     if (const std::string error = I1ProModule::ResetOptions(); !error.empty())
         platform().MsgBox(error);
@@ -136,6 +133,9 @@ void App::Event_Close()
     } catch (const std::exception&) {
         platform().MsgBox("** Error ** Unable to save the window positions.");
     }
+    // A start from now on is an application of its own, and reads the
+    // positions just written.
+    platform().LeaveSession();
 }
 
 // --- State files ---

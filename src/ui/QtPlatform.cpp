@@ -41,6 +41,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <spawn.h>
 #include <cstdlib>
 #include <mutex>
 
@@ -51,6 +52,8 @@
 #ifdef VANTOREL_HAVE_ALSA
 #include <alsa/asoundlib.h>
 #endif
+
+extern char** environ;
 
 namespace {
 
@@ -727,7 +730,27 @@ Platform::SessionStart QtPlatform::JoinSession(const std::vector<std::string>& d
 }
 
 // Gone before the application object is, with what it serves through.
-void QtPlatform::LeaveSession() { session_.reset(); }
+void QtPlatform::LeaveSession()
+{
+    if (!session_)
+        return;
+    const std::vector<std::vector<std::string>> untaken = session_->Leave();
+    session_.reset();
+    // What a later start handed over while this one was quitting (its save
+    // prompt up, say) was taken: a start of its own opens it, the session's
+    // application from now on.
+    const QByteArray program = QFile::encodeName(QCoreApplication::applicationFilePath());
+    for (const std::vector<std::string>& documents : untaken) {
+        std::vector<std::string> words{program.toStdString()};
+        words.insert(words.end(), documents.begin(), documents.end());
+        std::vector<char*> argv;
+        for (std::string& w : words)
+            argv.push_back(w.data());
+        argv.push_back(nullptr);
+        pid_t pid = -1;
+        posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+    }
+}
 
 LibraryHandle QtPlatform::OpenLibrary(const std::string& nameOrPath)
 {

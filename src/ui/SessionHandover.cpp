@@ -7,6 +7,7 @@
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -241,11 +242,17 @@ Platform::SessionStart SessionHandover::JoinBus(const std::vector<std::string>& 
             call << uris;
         }
         call << PlatformData();
+        QElapsedTimer asked;
+        asked.start();
         const QDBusMessage reply = bus.call(call, QDBus::Block, kAnswerMs);
         if (reply.type() == QDBusMessage::ReplyMessage)
             return Platform::SessionStart::HandedOver;
         const QString error = reply.errorName();
-        if (error != QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown") &&
+        // One that left the bus before it answered (it was quitting) is no
+        // application any more: the name is free again.
+        const bool leftUnanswered = error == QLatin1String("org.freedesktop.DBus.Error.NoReply") &&
+                                    asked.elapsed() < kAnswerMs / 2;
+        if (!leftUnanswered && error != QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown") &&
             error != QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner")) {
             said = "The running application did not take the documents: " + reply.errorMessage().toStdString();
             return Platform::SessionStart::Unanswered;
@@ -265,26 +272,34 @@ Platform::SessionStart SessionHandover::JoinSocket(const std::vector<std::string
     // Between the look for a running application and the listening, no other
     // start may look: two starts at once would both listen.
     QLockFile lock(path + QStringLiteral(".lock"));
-    if (!lock.tryLock(kAnswerMs)) {
-        said = "Another start of the application did not finish: " + QFile::encodeName(lock.fileName()).toStdString();
-        return Platform::SessionStart::Unanswered;
-    }
-    QLocalSocket peer;
-    peer.connectToServer(path);
-    if (peer.waitForConnected(2000)) {
+    for (int attempt = 0;; ++attempt) {
+        if (!lock.tryLock(kAnswerMs)) {
+            said = "Another start of the application did not finish: " +
+                   QFile::encodeName(lock.fileName()).toStdString();
+            return Platform::SessionStart::Unanswered;
+        }
+        QLocalSocket peer;
+        peer.connectToServer(path);
+        if (!peer.waitForConnected(2000))
+            break;
         if (!SameUser(peer.socketDescriptor())) {
             said = "The application's socket belongs to another user: " + QFile::encodeName(path).toStdString();
             return Platform::SessionStart::Unanswered;
         }
         peer.write(session::EncodeRequest(documents));
         lock.unlock();
+        QElapsedTimer asked;
+        asked.start();
         while (peer.bytesToWrite() > 0 && peer.waitForBytesWritten(kAnswerMs)) {
         }
         if (peer.bytesAvailable() > 0 || peer.waitForReadyRead(kAnswerMs))
             if (peer.read(1) == "k")
                 return Platform::SessionStart::HandedOver;
-        said = "The running application did not take the documents.";
-        return Platform::SessionStart::Unanswered;
+        // One that let go of the request at once was quitting: look again.
+        if (attempt >= 4 || asked.elapsed() >= kAnswerMs / 2) {
+            said = "The running application did not take the documents.";
+            return Platform::SessionStart::Unanswered;
+        }
     }
     // None answers: the socket is a crashed application's, or none is there.
     QLocalServer::removeServer(path);
@@ -334,7 +349,7 @@ void SessionHandover::ServeConnection(QLocalSocket* peer)
     });
 }
 
-void SessionHandover::Leave()
+std::vector<std::vector<std::string>> SessionHandover::Leave()
 {
     if (busObject_) {
         QDBusConnection bus = QDBusConnection::sessionBus();
@@ -347,6 +362,11 @@ void SessionHandover::Leave()
         server_.reset();
     }
     road_.clear();
+    retry_->stop();
+    std::vector<std::vector<std::string>> untaken(std::make_move_iterator(pending_.begin()),
+                                                  std::make_move_iterator(pending_.end()));
+    pending_.clear();
+    return untaken;
 }
 
 void SessionHandover::Receive(std::vector<std::string> documents, const QVariantMap& platformData)

@@ -63,7 +63,9 @@ public:
     ~SessionHandover() override;
 
     Platform::SessionStart Join(const std::vector<std::string>& documents, Handed handed, std::string& said);
-    void Leave();
+    // Later starts find no application here any more. The requests taken but
+    // not yet handed on (the application quit first) come back.
+    std::vector<std::vector<std::string>> Leave();
 
     // Queues a request for `handed`; it runs once no modal dialog or popup is up.
     void Receive(std::vector<std::string> documents, const QVariantMap& platformData = {});
