@@ -1,6 +1,7 @@
 #include "app/WinHelp.h"
 
 #include "common/InstalledPaths.h"
+#include "common/Platform.h"
 #include "ui/SingleWindow.h"
 
 #include <QDir>
@@ -9,10 +10,6 @@
 #include <QPdfPageNavigator>
 #include <QPdfSelection>
 #include <QVBoxLayout>
-
-#ifndef VANTOREL_DATA_FROM_PROGRAM
-#define VANTOREL_DATA_FROM_PROGRAM "../share/vantorel6"
-#endif
 
 namespace {
 SingleWindow<WinHelp> gWinHelp;
@@ -94,15 +91,11 @@ WinHelp::WinHelp()
 
 QString WinHelp::ManualPath()
 {
-    QString folder = QString::fromStdString(InstalledDataFolder());
+    const QString folder = QString::fromStdString(InstalledDataFolder());
     if (folder.isEmpty())
         return {};
-    const QString name = QString::fromLatin1(ManualName);
-    for (const QString& place : {QDir(folder).filePath(name),
-                                 QDir(folder).filePath(QStringLiteral(VANTOREL_DATA_FROM_PROGRAM "/") + name)})
-        if (QFileInfo(place).isFile())
-            return QDir::cleanPath(place);
-    return {};
+    const QString place = QDir(folder).filePath(QString::fromLatin1(ManualName));
+    return QFileInfo(place).isFile() ? QDir::cleanPath(place) : QString();
 }
 
 void WinHelp::Event_Open()
