@@ -1,16 +1,18 @@
 # What `cmake --install` lays out (FHS, GNUInstallDirs) and the Debian package
 # CPack builds from the same rules (scripts/package):
 #   bin/vantorel
-#   lib/.../vantorel6/        the simulated instrument libraries
+#   lib/.../vantorel6/        where a maker's instrument library is put
+#   lib/.../vantorel6/simulated/  the simulated instrument libraries
 #   libexec/vantorel6/simctl  what drives them
 #   share/vantorel6/          the application's data (screenshots, the manual)
 #   share/applications, share/mime/packages, share/metainfo, share/icons/hicolor
 # The program finds its own folders relative to bin/ (common/InstalledPaths.h).
 
 install(TARGETS vantorel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The simulated libraries stand where a maker's library would: the program
-# looks there unless VANTOREL_FRAMEWORKS names another folder.
-install(TARGETS ${VANTOREL_SIM_TARGETS} LIBRARY DESTINATION ${VANTOREL_LIBDIR} NAMELINK_SKIP)
+# The simulated libraries stand apart from where a maker's library goes, so
+# that an installed program never takes a simulator's readings for an
+# instrument's: they are used only where VANTOREL_FRAMEWORKS names them.
+install(TARGETS ${VANTOREL_SIM_TARGETS} LIBRARY DESTINATION ${VANTOREL_LIBDIR}/simulated NAMELINK_SKIP)
 # simctl, which drives them, is no command of the user's PATH.
 install(TARGETS simctl RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/vantorel6)
 

@@ -22,7 +22,7 @@ grep -qx 'Exec=/usr/bin/vantorel --dbus-service' "$service" 2>/dev/null ||
   { echo "the D-Bus service does not start /usr/bin/vantorel: $(cat "$service" 2>&1)"; status=1; }
 [ -x "$dest/usr/libexec/vantorel6/simctl" ] || { echo "not installed: simctl"; status=1; }
 for library in libi1Pro.so libi1Pro3.so libFDXSDK.so libeXact.so libfxAPI.so; do
-  [ -n "$(find "$dest/usr/lib" -path "*/vantorel6/$library")" ] || { echo "not installed: $library"; status=1; }
+  [ -n "$(find "$dest/usr/lib" -path "*/vantorel6/simulated/$library")" ] || { echo "not installed: $library"; status=1; }
 done
 # Nothing of the build tree's left in the installed program's load paths.
 if readelf -d "$dest/usr/bin/vantorel" | grep -Eq 'RPATH|RUNPATH'; then

@@ -2,7 +2,7 @@
 # The installed program, started on a document with the source and build
 # trees out of reach (covered by empty folders in a mount namespace of its
 # own), opens the document's window and loads the simulated instrument
-# libraries from its prefix, which the installed simctl then drives. Runs on
+# libraries from its prefix where VANTOREL_FRAMEWORKS names them, which the installed simctl then drives. Runs on
 # an X server of its own (tests/desktop/own_screen.sh):
 #   installed_start.sh <installed folder> <source tree> <build tree>
 set -eu
@@ -18,7 +18,8 @@ if [ "${1-}" = --inside ]; then
   prefix=$work/root/usr
   export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
   export VANTOREL_SIM_CONTROL="$work/control"
-  unset VANTOREL_FRAMEWORKS
+  VANTOREL_FRAMEWORKS=$(echo "$prefix"/lib*/vantorel6/simulated)
+  export VANTOREL_FRAMEWORKS
   mkdir -p "$HOME" "$VANTOREL_SIM_CONTROL"
   chmod 700 "$VANTOREL_SIM_CONTROL"
   cd "$work"
@@ -33,11 +34,11 @@ if [ "${1-}" = --inside ]; then
   xdotool mousemove --window "$tools" 55 34 click 1
   library=
   for _ in $(seq 100); do
-    library=$(grep -o "/[^ ]*/vantorel6/libi1Pro.so" "/proc/$app/maps" | head -n 1) && break
+    library=$(grep -o "/[^ ]*/vantorel6/simulated/libi1Pro.so" "/proc/$app/maps" | head -n 1) && break
     sleep 0.1
   done
   case "$library" in
-    "$prefix"/lib*/vantorel6/libi1Pro.so) ;;
+    "$prefix"/lib*/vantorel6/simulated/libi1Pro.so) ;;
     *) echo "the i1Pro library was not loaded from the prefix: '$library'"; cat "$work/log"; exit 1 ;;
   esac
   answer=$("$prefix/libexec/vantorel6/simctl" i1pro target sample 2)
