@@ -8,6 +8,7 @@
 #include "ui/QtSerialPort.h"
 #include "ui/SessionHandover.h"
 #include "ui/ShownText.h"
+#include "ui/TextPaste.h"
 #include "ui/WindowRegistry.h"
 #include "ui/WindowStacking.h"
 
@@ -99,6 +100,7 @@ QWidget* QtPlatform::dialogParent()
 
 int QtPlatform::execDialog(QDialog& dialog)
 {
+    TextPaste::WatchFields(&dialog);
     OpenAboveWindowsKeptAbove(&dialog);
     if (StandsOverWithoutRaising(&dialog)) {
         // Qt still places it in its parent's middle; without a transient
