@@ -39,3 +39,9 @@ Platform::FormatRead Platform::ReadClipboardFormat(std::string_view, const std::
 void setPlatform(Platform* p) { gInstalled = p; }
 
 void setDefaultPlatform(Platform* p) { gDefault = p; }
+
+Platform::SessionStart Platform::JoinSession(const std::vector<std::string>&,
+                                             std::function<void(const std::vector<std::string>&)>, std::string&)
+{
+    return SessionStart::First;
+}

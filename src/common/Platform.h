@@ -1,8 +1,8 @@
 #pragma once
 // The one seam between the application and the desktop platform: message
 // boxes, file dialogs, the colour picker, print dialogs, PDF documents,
-// sound, the clipboard, special folders, the tick clock, serial ports and
-// loading functions from libraries.
+// sound, the clipboard, special folders, the tick clock, serial ports,
+// loading functions from libraries and the session's one application.
 //
 // Core code reaches the folders, the clock, serial ports and libraries
 // through platform() and never includes Qt; it hands its messages back as
@@ -159,6 +159,25 @@ public:
     virtual std::vector<std::string> SerialPortNames() = 0;
     // A new, closed serial link over that list.
     virtual std::unique_ptr<SerialTransport> NewSerialPort() = 0;
+
+    // One application per session: documents opened from the desktop, or a
+    // second start, reach the application that runs.
+    enum class SessionStart {
+        First,      // this start is the session's application
+        HandedOver, // the running application took this start's documents
+        Unanswered, // one runs but did not take them; `said` tells why
+    };
+    // Asked once, before the application is made. `documents` are this
+    // start's, their bytes as they came, relative ones from this start's
+    // folder; none brings the running application's windows to the front.
+    // After First, `handed` runs from the event loop (never inside a modal
+    // dialog) with each later start's documents as absolute paths, or as
+    // the address a desktop gave where it is no file's. Without a platform
+    // of sessions every start is First.
+    virtual SessionStart JoinSession(const std::vector<std::string>& documents,
+                                     std::function<void(const std::vector<std::string>&)> handed, std::string& said);
+    // At quit: later starts become the session's application themselves.
+    virtual void LeaveSession() {}
 };
 
 // The installed platform, else the default one. Throws std::logic_error when

@@ -6,6 +6,7 @@
 #include "common/Tone.h"
 #include "ui/QtPdf.h"
 #include "ui/QtSerialPort.h"
+#include "ui/SessionHandover.h"
 #include "ui/ShownText.h"
 #include "ui/TextPaste.h"
 #include "ui/WindowRegistry.h"
@@ -43,6 +44,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <spawn.h>
 #include <cstdlib>
 #include <mutex>
 
@@ -53,6 +55,8 @@
 #ifdef VANTOREL_HAVE_ALSA
 #include <alsa/asoundlib.h>
 #endif
+
+extern char** environ;
 
 namespace {
 
@@ -880,6 +884,40 @@ std::vector<std::string> QtPlatform::SerialPortNames()
 std::unique_ptr<SerialTransport> QtPlatform::NewSerialPort()
 {
     return std::make_unique<QtSerialPort>();
+}
+
+Platform::SessionStart QtPlatform::JoinSession(const std::vector<std::string>& documents,
+                                               std::function<void(const std::vector<std::string>&)> handed,
+                                               std::string& said)
+{
+    session_ = std::make_unique<SessionHandover>();
+    const SessionStart start = session_->Join(documents, std::move(handed), said);
+    if (start != SessionStart::First)
+        session_.reset();
+    return start;
+}
+
+// Gone before the application object is, with what it serves through.
+void QtPlatform::LeaveSession()
+{
+    if (!session_)
+        return;
+    const std::vector<std::vector<std::string>> untaken = session_->Leave();
+    session_.reset();
+    // What a later start handed over while this one was quitting (its save
+    // prompt up, say) was taken: a start of its own opens it, the session's
+    // application from now on.
+    const QByteArray program = QFile::encodeName(QCoreApplication::applicationFilePath());
+    for (const std::vector<std::string>& documents : untaken) {
+        std::vector<std::string> words{program.toStdString()};
+        words.insert(words.end(), documents.begin(), documents.end());
+        std::vector<char*> argv;
+        for (std::string& w : words)
+            argv.push_back(w.data());
+        argv.push_back(nullptr);
+        pid_t pid = -1;
+        posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+    }
 }
 
 LibraryHandle QtPlatform::OpenLibrary(const std::string& nameOrPath)

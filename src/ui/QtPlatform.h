@@ -19,6 +19,7 @@ class QFileDialog;
 class QObject;
 class QPrinter;
 class QWidget;
+class SessionHandover;
 
 // Where the note tones sound: the sound card, or a recorder in tests.
 class ToneOutput {
@@ -62,6 +63,9 @@ public:
     void CloseLibrary(LibraryHandle library) override;
     std::vector<std::string> SerialPortNames() override;
     std::unique_ptr<SerialTransport> NewSerialPort() override;
+    SessionStart JoinSession(const std::vector<std::string>& documents,
+                             std::function<void(const std::vector<std::string>&)> handed, std::string& said) override;
+    void LeaveSession() override;
 
     // The printer that the page setup and print dialogs configured; the
     // Qt layer paints on it after PrintDialog returned true.
@@ -162,4 +166,5 @@ private:
     std::unique_ptr<QObject> quitWatch_;
     // What this process put on the clipboard, while the clipboard still holds it.
     QPointer<QMimeData> ownClipboard_;
+    std::unique_ptr<SessionHandover> session_;
 };

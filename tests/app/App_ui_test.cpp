@@ -343,6 +343,37 @@ TEST_F(AppTest, OpeningAMissingDocumentSaysSo)
     EXPECT_EQ(application->mWinID, 1);
 }
 
+// What a later start or the desktop hands over opens by File > Open's steps:
+// a document already open comes again as its " copy", a missing one and an
+// address of no local file say so under their names, and the window opened
+// last comes to the front; with nothing handed over, the window in front.
+TEST_F(AppTest, DocumentsHandedOverOpenAsFileOpenOpensThem)
+{
+    application->Event_Open();
+    const std::string x = Document("X.vantorel");
+    application->OpenArgumentDocuments({x});
+    const std::string gone = (fs::path(rec.PreferencesFolder()) / "Gone.vantorel").string();
+    const std::string remote = "sftp://host/Y.vantorel";
+    application->Event_DocumentsHandedOver({x, gone, remote});
+    EXPECT_EQ(WindowMenuTexts(), (std::vector<QString>{"X", "X copy"}));
+    ASSERT_EQ(rec.Messages.size(), 2u);
+    for (const auto& [message, file] : {std::pair{rec.Messages[0], gone}, std::pair{rec.Messages[1], remote}}) {
+        EXPECT_EQ(message.Text, "The spectral file does not exist");
+        EXPECT_EQ(message.Dialog.Explanation, file);
+    }
+    QApplication::processEvents();
+    WinCollection* copy = windowRegistry().windowsOf<WinCollection>().at(0);
+    EXPECT_EQ(WindowName(copy), "X copy");
+    EXPECT_EQ(QApplication::activeWindow(), copy);
+
+    WinTools* palette = WinTools::Instance();
+    Activate(palette);
+    application->Event_DocumentsHandedOver({});
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), palette);
+    EXPECT_EQ(rec.Messages.size(), 2u);
+}
+
 namespace {
 
 // A regular file this user may not open for reading: one of mode 000, or
