@@ -136,6 +136,7 @@ public:
         Empty,   // the form is not offered
         Read,    // `more` was handed all of it
         Stopped, // `more` wanted no more: the rest was not read
+        Abandoned, // the user gave the read up (Esc): nothing to paste, nothing to say
     };
     virtual FormatRead ReadClipboardFormat(std::string_view format, const std::function<bool(std::string_view)>& more,
                                            ClipboardKind kind = ClipboardKind::Clipboard);

@@ -109,9 +109,19 @@ std::string_view IncomingText::Wanted(std::string_view more)
 bool IncomingText::Expect(uint64_t bytes)
 {
     // Of a text cut at `through`, the size told says nothing of the part kept.
-    if (through_)
+    if (through_ || sink_)
         return !refused_;
     return Room(SpecimenMemory::Add(size_, bytes));
+}
+
+bool IncomingText::Sink(std::string_view more)
+{
+    sunk_ = true;
+    if (!sink_(more)) {
+        stopped_ = true;
+        complete_ = true;
+    }
+    return true;
 }
 
 bool IncomingText::Append(std::string_view more)
@@ -121,6 +131,8 @@ bool IncomingText::Append(std::string_view more)
     more = Wanted(more);
     if (more.empty())
         return !refused_;
+    if (sink_)
+        return Sink(more);
     if (!Room(SpecimenMemory::Add(size_, more.size())))
         return false;
     std::memcpy(data_ + size_, more.data(), more.size());
@@ -133,6 +145,20 @@ bool IncomingText::AppendLatin1(std::string_view more)
     if (complete_)
         return !refused_;
     more = Wanted(more);
+    if (sink_) {
+        std::string utf8;
+        utf8.reserve(more.size() * 2);
+        for (const char ch : more) {
+            const auto u = static_cast<unsigned char>(ch);
+            if (u < 0x80) {
+                utf8 += ch;
+            } else {
+                utf8 += static_cast<char>(0xC0 | (u >> 6));
+                utf8 += static_cast<char>(0x80 | (u & 0x3F));
+            }
+        }
+        return utf8.empty() || Sink(utf8);
+    }
     const auto high = static_cast<uint64_t>(
         std::count_if(more.begin(), more.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }));
     if (!Room(SpecimenMemory::Add(size_, SpecimenMemory::Add(more.size(), high))))

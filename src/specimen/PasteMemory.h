@@ -6,6 +6,7 @@
 #include "specimen/SpecimenMemory.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,6 +51,10 @@ public:
     // `through`: only the text up to and with the first such character is
     // kept (a paste that reads one record); what comes after is passed over.
     explicit IncomingText(std::optional<char> through = std::nullopt) : through_(through) {}
+    // A text not held here but handed to `sink` piece by piece as it comes,
+    // so that its reader counts each piece before it keeps it; `sink`
+    // answers whether it wants the rest.
+    explicit IncomingText(std::function<bool(std::string_view)> sink) : sink_(std::move(sink)) {}
     ~IncomingText();
     IncomingText(const IncomingText&) = delete;
     IncomingText& operator=(const IncomingText&) = delete;
@@ -66,6 +71,10 @@ public:
     // Everything wanted has come (the `through` character).
     bool Complete() const { return complete_; }
     std::string_view Text() const { return {data_, size_}; }
+    // Some of the text came: held, or handed to the sink.
+    bool Received() const { return size_ > 0 || sunk_; }
+    // The sink wanted no more: the rest was not read.
+    bool Stopped() const { return stopped_; }
     // Lets the text go, giving its memory back.
     void Clear();
 
@@ -74,8 +83,12 @@ private:
     // Of `more`, what is wanted: up to the `through` character, once it comes.
     std::string_view Wanted(std::string_view more);
     bool Refuse();
+    bool Sink(std::string_view more);
 
     std::optional<char> through_;
+    std::function<bool(std::string_view)> sink_;
+    bool sunk_ = false;
+    bool stopped_ = false;
     char* data_ = nullptr;
     std::size_t size_ = 0;
     std::size_t mapped_ = 0;

@@ -665,17 +665,16 @@ std::string QtPlatform::DisplayName()
     return {};
 }
 
-std::optional<Platform::ClipboardRead> QtPlatform::ReadForeignX11(ClipboardKind kind, std::optional<char> through,
-                                                  const std::function<void(std::string_view)>& read)
+X11SelectionRead QtPlatform::ReadForeignX11(ClipboardKind kind, SpecimenMemory::IncomingText& text,
+                                            const char* form)
 {
     if (reading_)
-        return ClipboardRead::Empty;
+        return X11SelectionRead::Empty;
     reading_ = true;
     ReadingInput input;
     if (qApp)
         qApp->installEventFilter(&input);
     BeginWaiting();
-    SpecimenMemory::IncomingText text(through);
     const X11SelectionWait wait{[this] { return Ticks(); },
                                 [this, &input] {
                                     AnswerMeanwhile();
@@ -684,7 +683,7 @@ std::optional<Platform::ClipboardRead> QtPlatform::ReadForeignX11(ClipboardKind 
     const std::string display = DisplayName();
     const X11SelectionRead got =
         ReadX11Selection(kind == ClipboardKind::Selection ? "PRIMARY" : "CLIPBOARD", text, wait,
-                         display.empty() ? nullptr : display.c_str(), LastInputTime());
+                         display.empty() ? nullptr : display.c_str(), LastInputTime(), form);
     // What was given up to the end is dropped with the rest.
     if (got != X11SelectionRead::Unavailable)
         AnswerMeanwhile();
@@ -692,20 +691,36 @@ std::optional<Platform::ClipboardRead> QtPlatform::ReadForeignX11(ClipboardKind 
         qApp->removeEventFilter(&input);
     EndWaiting();
     reading_ = false;
-    switch (got) {
+    return got;
+}
+
+Platform::FormatRead QtPlatform::ReadClipboardFormat(std::string_view format,
+                                                    const std::function<bool(std::string_view)>& more,
+                                                    ClipboardKind kind)
+{
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const QClipboard::Mode mode = kind == ClipboardKind::Selection ? QClipboard::Selection : QClipboard::Clipboard;
+    if (mode == QClipboard::Selection && !clipboard->supportsSelection())
+        return FormatRead::Empty;
+    const bool own = mode == QClipboard::Selection ? clipboard->ownsSelection() : clipboard->ownsClipboard();
+    // Only our own X11 read hands the form over as it comes.
+    if (own || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return FormatRead::Unavailable;
+    SpecimenMemory::IncomingText pieces(more);
+    const std::string form(format);
+    switch (ReadForeignX11(kind, pieces, form.c_str())) {
     case X11SelectionRead::Read:
-        read(text.Text());
-        return ClipboardRead::Read;
+        return pieces.Stopped() ? FormatRead::Stopped : FormatRead::Read;
     case X11SelectionRead::TooLarge:
-        return ClipboardRead::TooLarge;
+        return FormatRead::Stopped;
     case X11SelectionRead::Empty:
-        return ClipboardRead::Empty;
+        return FormatRead::Empty;
     case X11SelectionRead::Abandoned:
-        return ClipboardRead::Abandoned;
+        return FormatRead::Abandoned;
     case X11SelectionRead::Unavailable:
         break;
     }
-    return std::nullopt;
+    return FormatRead::Unavailable;
 }
 
 Platform::ClipboardRead QtPlatform::ReadClipboardText(const std::function<void(std::string_view)>& read,
@@ -727,8 +742,20 @@ Platform::ClipboardRead QtPlatform::ReadClipboardText(const std::function<void(s
         // could count it, and would keep the windows from answering while
         // it comes. Our own selection is left to Qt, which answers for it
         // only from this thread's event loop.
-        if (const std::optional<ClipboardRead> got = ReadForeignX11(kind, through, read))
-            return *got;
+        SpecimenMemory::IncomingText text(through);
+        switch (ReadForeignX11(kind, text)) {
+        case X11SelectionRead::Read:
+            read(text.Text());
+            return ClipboardRead::Read;
+        case X11SelectionRead::TooLarge:
+            return ClipboardRead::TooLarge;
+        case X11SelectionRead::Empty:
+            return ClipboardRead::Empty;
+        case X11SelectionRead::Abandoned:
+            return ClipboardRead::Abandoned;
+        case X11SelectionRead::Unavailable:
+            break;
+        }
         bytes = clipboard->text(mode).toUtf8();
     } else if (!own && QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
         // Qt's Wayland plugin reads the offer whole into one array: taken as

@@ -2,6 +2,7 @@
 // The platform facilities of the running application, through Qt.
 #include "common/Platform.h"
 #include "ui/BusyInput.h"
+#include "ui/X11Selection.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -50,6 +51,8 @@ public:
     std::unique_ptr<PdfDocument> NewPdfDocument(double pageWidth, double pageHeight) override;
     std::string ClipboardText() override;
     void SetClipboardText(const std::string& text) override;
+    FormatRead ReadClipboardFormat(std::string_view format, const std::function<bool(std::string_view)>& more,
+                                   ClipboardKind kind = ClipboardKind::Clipboard) override;
     ClipboardRead ReadClipboardText(const std::function<void(std::string_view)>& read,
                                     ClipboardKind kind = ClipboardKind::Clipboard,
                                     std::optional<char> through = std::nullopt) override;
@@ -138,10 +141,10 @@ private:
     // While another program's text comes in: the windows painted and the
     // window system answered.
     void AnswerMeanwhile();
-    // Another program's selection read over X11, where the display has one;
-    // nothing elsewhere.
-    std::optional<ClipboardRead> ReadForeignX11(ClipboardKind kind, std::optional<char> through,
-                                 const std::function<void(std::string_view)>& read);
+    // Another program's selection read over X11 into `text` (its text, or
+    // the one `form` named), where the display has one; Unavailable elsewhere.
+    X11SelectionRead ReadForeignX11(ClipboardKind kind, SpecimenMemory::IncomingText& text,
+                                    const char* form = nullptr);
     // The X11 display Qt was started on ("" elsewhere).
     static std::string DisplayName();
     void WatchInputTimes();

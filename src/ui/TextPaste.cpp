@@ -168,8 +168,10 @@ Platform::ClipboardRead PastePlain(QWidget* control, const QMimeData* offer, boo
 
 // The HTML of a paste into a rich text area, counted from its bytes as they
 // come, where it fits; nothing where it is not offered or does not fit
-// (`tooLarge`), or where the platform cannot count it as it comes.
-std::optional<QString> PastedHtml(const QMimeData* offer, bool ours, Platform::ClipboardKind kind, bool& tooLarge)
+// (`tooLarge`), or where the platform cannot count it as it comes; nothing
+// and `abandoned` where the user gave the read up.
+std::optional<QString> PastedHtml(const QMimeData* offer, bool ours, Platform::ClipboardKind kind, bool& tooLarge,
+                                  bool& abandoned)
 {
     if (ours) {
         if (!offer->hasHtml())
@@ -180,6 +182,8 @@ std::optional<QString> PastedHtml(const QMimeData* offer, bool ours, Platform::C
         tooLarge = true;
         return std::nullopt;
     }
+    if (!offer || !offer->hasHtml())
+        return std::nullopt;
     TextMemory::HtmlCount count;
     std::string held;
     const Platform::FormatRead read = platform().ReadClipboardFormat(
@@ -194,6 +198,7 @@ std::optional<QString> PastedHtml(const QMimeData* offer, bool ours, Platform::C
         kind);
     if (read == Platform::FormatRead::Stopped)
         tooLarge = true;
+    abandoned = read == Platform::FormatRead::Abandoned;
     if (read != Platform::FormatRead::Read || held.empty())
         return std::nullopt;
     return QString::fromUtf8(held.data(), static_cast<qsizetype>(held.size()));
@@ -328,10 +333,13 @@ bool Paste(QWidget* control, Platform::ClipboardKind kind)
     const bool ours = offer && !IsForeign(mode);  // a foreign offer is read through the platform
     bool htmlTooLarge = false;
     if (TakesHtml(control)) {
-        if (const std::optional<QString> html = PastedHtml(offer, ours, kind, htmlTooLarge)) {
+        bool abandoned = false;
+        if (const std::optional<QString> html = PastedHtml(offer, ours, kind, htmlTooLarge, abandoned)) {
             Insert(control, *html, true);
             return true;
         }
+        if (abandoned)
+            return true;
     }
     // The plain text where no styled text is offered, or where it does not
     // fit: refused only when no form fits.

@@ -14,7 +14,7 @@
 
 #ifndef VANTOREL_HAVE_XCB
 X11SelectionRead ReadX11Selection(const char*, SpecimenMemory::IncomingText&, const X11SelectionWait&, const char*,
-                                  uint32_t)
+                                  uint32_t, const char*)
 {
     return X11SelectionRead::Unavailable;
 }
@@ -51,6 +51,7 @@ enum AtomName {
     Incr,
     Property,
     TargetsProperty,
+    Form,
     kAtoms
 };
 
@@ -58,7 +59,10 @@ enum class Wait { Taken, Silent, Abandoned };
 
 class Transfer {
 public:
-    Transfer(xcb_connection_t* c, const X11SelectionWait& wait, uint32_t time) : c_(c), wait_(wait), time_(time) {}
+    Transfer(xcb_connection_t* c, const X11SelectionWait& wait, uint32_t time, const char* form)
+        : c_(c), wait_(wait), time_(time), form_(form)
+    {
+    }
     ~Transfer() { xcb_disconnect(c_); }
 
     X11SelectionRead Read(const char* selection, SpecimenMemory::IncomingText& text)
@@ -86,7 +90,7 @@ private:
     {
         const std::array<const char*, kAtoms> names = {
             selection, "TARGETS",           "UTF8_STRING", "text/plain;charset=utf-8", "text/plain",
-            "STRING",  "INCR",              "VANTOREL_SELECTION", "VANTOREL_TARGETS"};
+            "STRING",  "INCR",              "VANTOREL_SELECTION", "VANTOREL_TARGETS", form_ ? form_ : "UTF8_STRING"};
         std::array<xcb_intern_atom_cookie_t, kAtoms> cookies{};
         for (std::size_t i = 0; i < names.size(); ++i)
             cookies[i] = xcb_intern_atom(c_, 0, static_cast<uint16_t>(std::strlen(names[i])), names[i]);
@@ -126,11 +130,14 @@ private:
         bool converted = false;
         if (const Wait w = Convert(atoms_[Targets], atoms_[TargetsProperty], converted); w != Wait::Taken)
             return w;
-        target = atoms_[Utf8String];
+        target = form_ ? atoms_[Form] : atoms_[Utf8String];
         if (!converted)
             return Wait::Taken;
-        std::size_t best = 3;
-        const std::array<xcb_atom_t, 3> wanted = {atoms_[Utf8String], atoms_[TextPlainUtf8], atoms_[String]};
+        // A form asked for by name is the only one wanted.
+        const std::array<xcb_atom_t, 3> wanted = form_ ? std::array<xcb_atom_t, 3>{atoms_[Form], XCB_NONE, XCB_NONE}
+                                                       : std::array<xcb_atom_t, 3>{atoms_[Utf8String],
+                                                                                   atoms_[TextPlainUtf8], atoms_[String]};
+        std::size_t best = form_ ? 1 : 3;
         bool listed = false;
         for (uint32_t offset = 0;;) {
             const auto piece = Take(xcb_get_property_reply(
@@ -223,6 +230,8 @@ private:
     {
         if (p.format != 8)
             return false;
+        if (form_)
+            return p.type == target;
         return p.type == target || p.type == atoms_[Utf8String] || p.type == atoms_[TextPlainUtf8] ||
                p.type == atoms_[TextPlain] || p.type == atoms_[String];
     }
@@ -257,7 +266,7 @@ private:
 
     X11SelectionRead Held(SpecimenMemory::IncomingText& text) const
     {
-        return text.Text().empty() ? X11SelectionRead::Empty : X11SelectionRead::Read;
+        return text.Received() ? X11SelectionRead::Read : X11SelectionRead::Empty;
     }
 
     X11SelectionRead NotHeld(SpecimenMemory::IncomingText& text) const
@@ -311,6 +320,7 @@ private:
     xcb_connection_t* c_;
     const X11SelectionWait& wait_;
     uint32_t time_;
+    const char* form_;
     std::array<xcb_atom_t, kAtoms> atoms_{};
     xcb_window_t window_ = XCB_NONE;
 };
@@ -318,13 +328,14 @@ private:
 } // namespace
 
 X11SelectionRead ReadX11Selection(const char* selection, SpecimenMemory::IncomingText& text,
-                                  const X11SelectionWait& wait, const char* display, uint32_t time)
+                                  const X11SelectionWait& wait, const char* display, uint32_t time,
+                                  const char* form)
 {
     xcb_connection_t* c = xcb_connect(display && *display ? display : nullptr, nullptr);
     if (xcb_connection_has_error(c)) {
         xcb_disconnect(c);
         return X11SelectionRead::Unavailable;
     }
-    return Transfer(c, wait, time).Read(selection, text);
+    return Transfer(c, wait, time, form).Read(selection, text);
 }
 #endif

@@ -31,9 +31,11 @@ struct X11SelectionWait {
 // UTF8_STRING, else text/plain;charset=utf-8, else STRING (Latin-1), as its
 // owner offers them, INCR transfers included. `display`: an X11 display
 // name, nullptr for DISPLAY's; `time`: the server time of the input that
-// asked (0: the current time, for a read no input asked for).
+// asked (0: the current time, for a read no input asked for); `form`: one
+// other form to read instead of the text ("text/html"), of that type only.
 X11SelectionRead ReadX11Selection(const char* selection, SpecimenMemory::IncomingText& text,
-                                  const X11SelectionWait& wait, const char* display = nullptr, uint32_t time = 0);
+                                  const X11SelectionWait& wait, const char* display = nullptr, uint32_t time = 0,
+                                  const char* form = nullptr);
 
 // The name of the display an Xlib `Display*` was opened on ("" without one).
 std::string X11DisplayName(void* xlibDisplay);

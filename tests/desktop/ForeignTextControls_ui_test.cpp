@@ -12,6 +12,7 @@
 #include "ui/LineEdit.h"
 #include "ui/LongTextFields.h"
 #include "ui/QtPlatform.h"
+#include "ui/TextMemory.h"
 
 #include <QClipboard>
 #include <QTextEdit>
@@ -23,6 +24,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -124,36 +126,67 @@ uint64_t PeakResident()
 
 } // namespace
 
+// The real platform, its messages recorded rather than shown.
+struct QtPlatformWithoutBoxes : QtPlatform {
+    std::vector<std::string> messages;
+    void MsgBox(const std::string& text) override { messages.push_back(text); }
+};
+
 // Another program's styled text, offered as text/html alone, pasted into the
-// Note through the platform's own read: nothing of it is held whole before it
-// is counted (Qt's read would hold its bytes and a copy of them as text).
-TEST_F(ForeignTextControlsOnTheDesktop, AnotherProgramsHtmlIsNeverHeldWholeBeforeItIsCounted)
+// Note through the platform's own read: counted piece by piece as it comes,
+// taken where it fits, refused where it does not before it is held whole
+// (Qt's read would hold its bytes and a copy of them as text first).
+TEST_F(ForeignTextControlsOnTheDesktop, AnotherProgramsHtmlIsCountedAsItComes)
 {
-    const std::filesystem::path file = folder_.Path() / "styled.html";
-    constexpr uint64_t kBytes = 200ull << 20;
-    {
-        std::ofstream out(file, std::ios::binary);
-        const std::string paragraph(1 << 20, 'x');
-        for (uint64_t written = 0; written < kBytes; written += paragraph.size() + 7)
-            out << "<p>" << paragraph << "</p>";
+    struct Offer {
+        const char* name;
+        bool taken;
+    };
+    // 200 MB of bare tags counts for far more than any machine has.
+    const std::vector<Offer> offers = {{"a small styled text", true}, {"200 MB of elements", false}};
+    for (const Offer& o : offers) {
+        SCOPED_TRACE(o.name);
+        const std::filesystem::path file = folder_.Path() / "styled.html";
+        uint64_t size = 0;
+        {
+            std::ofstream out(file, std::ios::binary);
+            if (o.taken) {
+                const std::string piece = "<p><b>styled</b> words</p>";
+                for (; size < (64 << 10); size += piece.size())
+                    out << piece;
+            } else {
+                std::string tags;
+                for (int i = 0; i < (1 << 20) / 3; ++i)
+                    tags += "<b>";
+                for (; size < (200ull << 20); size += tags.size())
+                    out << tags;
+            }
+        }
+        desktop::ApplicationProcess owner(
+            SELECTION_OWNER_PATH, std::vector<std::string>{"CLIPBOARD", "text/html", file.string(), "262144", "-1"},
+            folder_.Path().string(), (folder_.Path() / "html-owner.txt").string());
+        ASSERT_TRUE(desktop::RunUntil([&] { return owner.Output().find("owned") != std::string::npos; }, 10000))
+            << owner.Output();
+        ASSERT_TRUE(desktop::RunUntil([] { return QGuiApplication::clipboard()->mimeData()->hasHtml(); }, 5000));
+        QtPlatformWithoutBoxes qt;
+        setPlatform(&qt);
+        WinCollection* w = EditWindowShowing(QStringLiteral("styled"), Measured("one"));
+        w->FldInfoNotes->setFocus();
+        const QString before = w->FldInfoNotes->toPlainText();
+        const uint64_t peak = PeakResident();
+        QTest::keyClick(w->FldInfoNotes, Qt::Key_V, Qt::ControlModifier);
+        const uint64_t rise = PeakResident() - peak;
+        setPlatform(&rec);
+        if (o.taken) {
+            EXPECT_TRUE(w->FldInfoNotes->toPlainText().contains(QStringLiteral("styled words")));
+            EXPECT_TRUE(w->FldInfoNotes->toHtml().contains(QStringLiteral("font-weight")));
+            EXPECT_TRUE(qt.messages.empty());
+        } else {
+            // Never held whole: the read stopped once the count went past
+            // what is left, and no plain text is offered to take instead.
+            EXPECT_LT(rise, size / 2) << rise / (1 << 20) << " MiB";
+            EXPECT_EQ(w->FldInfoNotes->toPlainText(), before);
+            EXPECT_EQ(qt.messages, std::vector<std::string>{TextMemory::kTooLargeMessage});
+        }
     }
-    desktop::ApplicationProcess owner(SELECTION_OWNER_PATH,
-                                      std::vector<std::string>{"CLIPBOARD", "text/html", file.string(), "262144", "-1"},
-                                      folder_.Path().string(), (folder_.Path() / "html-owner.txt").string());
-    ASSERT_TRUE(desktop::RunUntil([&] { return owner.Output().find("owned") != std::string::npos; }, 10000))
-        << owner.Output();
-    ASSERT_TRUE(QGuiApplication::clipboard()->mimeData()->hasHtml());
-    QtPlatform qt;
-    setPlatform(&qt);
-    WinCollection* w = EditWindowShowing(QStringLiteral("styled"), Measured("one"));
-    w->FldInfoNotes->setFocus();
-    const QString before = w->FldInfoNotes->toPlainText();
-    const uint64_t peak = PeakResident();
-    QTest::keyClick(w->FldInfoNotes, Qt::Key_V, Qt::ControlModifier);
-    const uint64_t rise = PeakResident() - peak;
-    setPlatform(&rec);
-    EXPECT_LT(rise, kBytes / 4) << rise / (1 << 20) << " MiB";
-    // No plain text is offered, and the styled text is not counted as it
-    // comes by this platform's read: nothing goes in.
-    EXPECT_EQ(w->FldInfoNotes->toPlainText(), before);
 }

@@ -82,6 +82,28 @@ TEST_F(IncomingTextTest, Latin1IsHeldAsUtf8AndCountedSo)
     EXPECT_TRUE(high.Refused());
 }
 
+// A text handed on as it comes holds nothing itself, and what its reader
+// wants no more of is not read: the rest of a transfer is passed over.
+TEST_F(IncomingTextTest, ATextHandedOnAsItComesHoldsNothingAndStopsWhereItsReaderDoes)
+{
+    SpecimenMemory::SetAvailableBytesForTesting(1000);
+    std::string got;
+    SpecimenMemory::IncomingText text([&](std::string_view piece) {
+        got.append(piece);
+        return got.size() < 6;
+    });
+    ASSERT_TRUE(text.Expect(1 << 30));  // no room is made for what is handed on
+    ASSERT_TRUE(text.AppendLatin1("Gr\xFC"));
+    ASSERT_TRUE(text.Append("n <b>"));
+    EXPECT_TRUE(text.Stopped());
+    EXPECT_TRUE(text.Complete());
+    ASSERT_TRUE(text.Append("never read"));
+    EXPECT_EQ(got, "Gr\xC3\xBCn <b>");
+    EXPECT_TRUE(text.Received());
+    EXPECT_TRUE(text.Text().empty());
+    EXPECT_FALSE(text.Refused());
+}
+
 TEST_F(IncomingTextTest, ATextCutAtItsFirstRecordHoldsThatRecordOnly)
 {
     SpecimenMemory::SetAvailableBytesForTesting(1000);
