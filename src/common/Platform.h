@@ -120,6 +120,9 @@ public:
     virtual std::string ApplicationDataFolder() = 0;
     // The folder of the running program (manual, bundled libraries).
     virtual std::string ApplicationFolder() = 0;
+    // Whether a window's place on the screen, as the window reads it, is
+    // where it stands: a Wayland compositor never tells a client.
+    virtual bool KnowsWindowPlaces() { return true; }
 
     // Ticks of 1/60 s since an arbitrary start; never goes back.
     virtual int64_t Ticks() = 0;

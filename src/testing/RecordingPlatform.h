@@ -123,6 +123,9 @@ public:
     }
     std::string PreferencesFolder() override;
     std::string ApplicationDataFolder() override;
+    bool KnowsWindowPlaces() override { return WindowPlacesKnown; }
+    // False stands in for a Wayland session.
+    bool WindowPlacesKnown = true;
     std::string ApplicationFolder() override;
     int64_t Ticks() override { return Now; }
     void WaitTicks(int64_t ticks) override;
