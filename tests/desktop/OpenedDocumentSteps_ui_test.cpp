@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 #include <unistd.h>
 
@@ -53,9 +54,25 @@ struct Opening {
     uint64_t computing = 0;                          // and once all were selected
     bool written = false;                            // the save replaced the file
     uint64_t refusedAt = 0, refusedPeak = 0;         // the group's count at a refusal, and its peak
+    uint64_t machineLeast = UINT64_MAX;              // the machine's least free memory meanwhile
 };
 
 std::string InMiB(uint64_t bytes) { return std::to_string(bytes / kMiB) + " MiB"; }
+
+// What the machine has free for a program (MemAvailable, in bytes); the
+// guard asks it as well as the group.
+uint64_t MachineAvailable()
+{
+    std::ifstream in("/proc/meminfo");
+    std::string key;
+    uint64_t kib = 0;
+    while (in >> key >> kib) {
+        if (key == "MemAvailable:")
+            return kib * 1024;
+        in.ignore(256, '\n');
+    }
+    return UINT64_MAX;
+}
 
 class OpenedDocumentSteps : public ::testing::TestWithParam<Kind> {
 protected:
@@ -98,6 +115,7 @@ protected:
             desktop::ShownWindow document;
             desktop::RunUntil(
                 [&] {
+                    a.machineLeast = std::min(a.machineLeast, MachineAvailable());
                     if (!app.Running())
                         return true;
                     document = windows.Titled(title);
@@ -155,7 +173,8 @@ TEST_P(OpenedDocumentSteps, TheLargestDocumentTheGuardAdmitsTakesTheNextSteps)
     std::string refusals;
     while (a.open == Opening::Refused && rows >= kind.least) {
         refusals += "\n  " + std::to_string(rows) + " rows refused with the group at " + InMiB(a.refusedAt)
-                    + " (at most " + InMiB(a.refusedPeak) + ")";
+                    + " (at most " + InMiB(a.refusedPeak) + "), the machine's free memory at least "
+                    + InMiB(a.machineLeast);
         rows = static_cast<int64_t>(static_cast<double>(rows) * kind.step);
         a = Open(Write(rows));
     }
