@@ -1,17 +1,63 @@
 #include "app/WinHelp.h"
 
+#include "common/InstalledPaths.h"
 #include "common/Platform.h"
 #include "ui/SingleWindow.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QTextBrowser>
-#include <QUrl>
+#include <QPdfDocument>
+#include <QPdfPageNavigator>
+#include <QPdfSelection>
 #include <QVBoxLayout>
 
 namespace {
 SingleWindow<WinHelp> gWinHelp;
+}
+
+HelpViewer::HelpViewer(QWidget* parent)
+    : QPdfView(parent), document_(new QPdfDocument)
+{
+    setPageMode(PageMode::MultiPage);
+    setZoomMode(ZoomMode::FitToWidth);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+HelpViewer::~HelpViewer()
+{
+    setDocument(nullptr);
+    delete document_;
+}
+
+bool HelpViewer::Load(const QString& path)
+{
+    selected_.clear();
+    if (document_->load(path) != QPdfDocument::Error::None) {
+        document_->close();
+        setDocument(nullptr);
+        return false;
+    }
+    setDocument(document_);
+    pageNavigator()->jump(0, {}, 0);
+    return true;
+}
+
+bool HelpViewer::_EditCopy_Action()
+{
+    if (!selected_.isEmpty())
+        platform().SetClipboardText(selected_.toStdString());
+    return true;
+}
+
+bool HelpViewer::_EditSelectAll_Action()
+{
+    if (!document())
+        return true;
+    QStringList pages;
+    for (int page = 0; page < document_->pageCount(); ++page)
+        pages << document_->getAllText(page).text();
+    selected_ = pages.join(QLatin1Char('\n'));
+    return true;
 }
 
 WinHelp* WinHelp::Instance()
@@ -40,29 +86,21 @@ WinHelp::WinHelp()
     HTMLViewer1 = new HelpViewer(Content());
     layout->addWidget(HTMLViewer1);
     HTMLViewer1->setObjectName(QStringLiteral("HTMLViewer1"));
-    HTMLViewer1->setOpenLinks(false);
-    connect(HTMLViewer1, &QTextBrowser::anchorClicked, this, [](const QUrl& url) { QDesktopServices::openUrl(url); });
     Event_Open();
 }
 
 QString WinHelp::ManualPath()
 {
-    QString folder = QString::fromStdString(platform().ApplicationFolder());
+    const QString folder = QString::fromStdString(InstalledDataFolder());
     if (folder.isEmpty())
         return {};
-    QString path = QDir(folder).filePath(QString::fromLatin1(ManualName));
-    return QFileInfo(path).isFile() ? path : QString();
+    const QString place = QDir(folder).filePath(QString::fromLatin1(ManualName));
+    return QFileInfo(place).isFile() ? QDir::cleanPath(place) : QString();
 }
 
 void WinHelp::Event_Open()
 {
     QString path = ManualPath();
-    if (path.isEmpty())
-        return;
-    // Qt has no PDF view of its own here: the desktop's viewer shows the
-    // manual, and the window keeps a link to open it again.
-    QUrl url = QUrl::fromLocalFile(path);
-    HTMLViewer1->setHtml(QStringLiteral("<p><a href=\"%1\">%2</a></p>")
-                             .arg(url.toString().toHtmlEscaped(), QString::fromLatin1(ManualName).toHtmlEscaped()));
-    QDesktopServices::openUrl(url);
+    if (!path.isEmpty())
+        HTMLViewer1->Load(path);
 }

@@ -4,6 +4,7 @@
 #include "ui/QtPlatform.h"
 
 #include <QApplication>
+#include <QIcon>
 
 #include <string>
 #include <vector>
@@ -14,6 +15,10 @@ int main(int argc, char** argv)
     IgnoreFileSizeSignal();
     ReportingApplication qapp(argc, argv);
     QApplication::setApplicationName("Vantorel 6");
+    // The desktop entry's name: Wayland's app id, and how a desktop ties the
+    // windows to the entry and its icon, which the installed theme holds.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.vantorel.Vantorel6"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.vantorel.Vantorel6")));
     static QtPlatform qtPlatform;
     setPlatform(&qtPlatform);
 

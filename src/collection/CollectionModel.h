@@ -23,6 +23,9 @@ struct CollectionRow {
     std::vector<std::string> Cells;
     Color Swatch;
     bool HasSwatch = false;
+    // The swatch is still to be worked out from the specimen, under the
+    // monitor the list keeps for it, when the row is first shown or asked for.
+    bool SwatchDue = false;
     // A new row shows its specimen's Id1 in column 1 and nothing else until
     // its texts are set; it holds no cells till then (100,000 rows would
     // otherwise hold 8 MB of copies of their identifiers).

@@ -241,6 +241,8 @@ void CollectionSession::RowEdited(int64_t row)
 int64_t CollectionSession::EditRows(const std::vector<int64_t>& rows, const std::function<void(Specimen&)>& edit)
 {
     int64_t edited = 0;
+    if (!rows.empty())
+        Tell([](CollectionListener& l) { l.SpecimensAboutToChange(); });
     for (int64_t row : rows) {
         if (Specimen* s = model_.RowSpecimen(row)) {
             edit(*s);
@@ -253,6 +255,7 @@ int64_t CollectionSession::EditRows(const std::vector<int64_t>& rows, const std:
 
 ConditionsChange CollectionSession::ChangeConditions(CollectionConditions next)
 {
+    Tell([](CollectionListener& l) { l.SpecimensAboutToChange(); });
     ConditionsChange change = model_.ChangeConditions(std::move(next));
     if (change.Any())
         Tell([&change](CollectionListener& l) { l.ConditionsChanged(change); });

@@ -48,6 +48,8 @@ public:
     virtual void RowsAboutToBeReordered() {}
     // The rows stand in a new order (their specimens are unchanged).
     virtual void RowsReordered() {}
+    // The specimens' values are about to change in place (new conditions, an edit).
+    virtual void SpecimensAboutToChange() {}
     // A row's specimen changed in place.
     virtual void RowChanged(int64_t /*row*/) {}
     virtual void ConditionsChanged(const ConditionsChange& /*change*/) {}

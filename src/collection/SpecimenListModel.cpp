@@ -3,6 +3,7 @@
 #include "collection/CollectionModel.h"
 #include "collection/ListColumns.h"
 #include "collection/ViewSettings.h"
+#include "specimen/ColorSwatch.h"
 #include "specimen/Specimen.h"
 
 #include "common/NumberFormat.h"
@@ -164,6 +165,8 @@ QVariant SpecimenListModel::data(const QModelIndex& index, int role) const
     case SpecIndexRole:
         return QVariant::fromValue<qint64>(r.Index);
     case Qt::BackgroundRole:
+        if (c == 0)
+            MakeSwatch(collection_.Rows[static_cast<std::size_t>(index.row())]);
         if (c == 0 && r.HasSwatch)
             return QColor(r.Swatch.r, r.Swatch.g, r.Swatch.b);
         // Alternate rows white and light grey.
@@ -310,7 +313,8 @@ QColor SpecimenListModel::Swatch(int row) const
 {
     if (row < 0 || row >= rowCount())
         return QColor();
-    const CollectionRow& r = collection_.Rows[static_cast<std::size_t>(row)];
+    CollectionRow& r = collection_.Rows[static_cast<std::size_t>(row)];
+    MakeSwatch(r);
     return r.HasSwatch ? QColor(r.Swatch.r, r.Swatch.g, r.Swatch.b) : QColor();
 }
 
@@ -332,11 +336,60 @@ void SpecimenListModel::SetSwatches(int first, int last, const std::function<std
         if (!color)
             continue;
         CollectionRow& r = collection_.Rows[static_cast<std::size_t>(row)];
+        r.SwatchDue = false;
         r.HasSwatch = color->isValid();
         if (r.HasSwatch)
             r.Swatch = Color::RGB(color->red(), color->green(), color->blue());
     }
     emit dataChanged(index(first, 0), index(last, 0));
+}
+
+namespace {
+
+// What a swatch is worked out from.
+bool SameSwatchMonitor(const MonitorProfile& a, const MonitorProfile& b)
+{
+    return a.MonWhite == b.MonWhite && a.MonXYZtoRGB == b.MonXYZtoRGB && a.MonInvGamma == b.MonInvGamma;
+}
+
+} // namespace
+
+void SpecimenListModel::SetSwatchesWhenShown(int first, int last, const MonitorProfile& monitor)
+{
+    first = std::max(first, 0);
+    last = std::min(last, rowCount() - 1);
+    if (first > last)
+        return;
+    // One monitor for all the rows still to be worked out.
+    if (swatchMonitor_ && !SameSwatchMonitor(*swatchMonitor_, monitor))
+        SettleSwatches();
+    if (!swatchMonitor_)
+        swatchMonitor_ = monitor;
+    for (int row = first; row <= last; ++row)
+        collection_.Rows[static_cast<std::size_t>(row)].SwatchDue = true;
+    emit dataChanged(index(first, 0), index(last, 0));
+}
+
+void SpecimenListModel::MakeSwatch(CollectionRow& r) const
+{
+    if (!r.SwatchDue)
+        return;
+    r.SwatchDue = false;
+    if (const Specimen* s = collection_.At(r.Index); s && swatchMonitor_) {
+        const QColor color = SpecModule::ColorBoxColor(*s, *swatchMonitor_);
+        r.HasSwatch = color.isValid();
+        if (r.HasSwatch)
+            r.Swatch = Color::RGB(color.red(), color.green(), color.blue());
+    }
+}
+
+void SpecimenListModel::SettleSwatches()
+{
+    if (!swatchMonitor_)
+        return;
+    for (CollectionRow& r : collection_.Rows)
+        MakeSwatch(r);
+    swatchMonitor_.reset();
 }
 
 int64_t SpecimenListModel::SpecIndex(int row) const { return collection_.SpecIndex(row); }

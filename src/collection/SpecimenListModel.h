@@ -7,6 +7,7 @@
 // filled in. Sized for tens of thousands of rows: the view asks only for the
 // rows it shows.
 #include "collection/CollectionSession.h"
+#include "colour/MonitorProfile.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
@@ -71,6 +72,13 @@ public:
     // Sets the swatches of rows first to last in one change of the list;
     // a row for which colorOf gives no colour keeps its swatch.
     void SetSwatches(int first, int last, const std::function<std::optional<QColor>(int row)>& colorOf);
+    // Rows first to last take their specimens' swatches under `monitor`, each
+    // worked out when the row is first shown or asked for (of 10,000 rows a
+    // list shows a few dozen); a row without a specimen keeps its swatch.
+    void SetSwatchesWhenShown(int first, int last, const MonitorProfile& monitor);
+    // Works out every swatch still to be worked out: before the specimens'
+    // values change, so each row shows what it would have shown at once.
+    void SettleSwatches();
     // The index into the specimen array the row stands for; -1 when the row
     // does not exist.
     int64_t SpecIndex(int row) const;
@@ -105,6 +113,7 @@ private:
     void RowsAboutToBeReordered() override;
     void RowsReordered() override;
     void RowChanged(int64_t row) override;
+    void SpecimensAboutToChange() override { SettleSwatches(); }
 
     // A change of the rows' order that views follow row by row: their
     // selection and current row move with the rows. newRowOf[old row] gives
@@ -119,10 +128,14 @@ private:
     // The row's cells for writing, those it shows made first.
     std::vector<std::string>& HeldCells(CollectionRow& r) const;
     static inline const std::string kNoText;
+    // Works out the row's swatch if it is still to be worked out.
+    void MakeSwatch(CollectionRow& r) const;
 
     CollectionModel& collection_;
     CollectionSession* session_ = nullptr;
     QStringList headings_;
     QModelIndexList movingIndexes_;     // persistent indexes during an order change
     std::vector<int64_t> movingSpecs_;  // and the specimen indices of their rows
+    // The monitor of the swatches still to be worked out, while any are.
+    std::optional<MonitorProfile> swatchMonitor_;
 };

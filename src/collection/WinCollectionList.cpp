@@ -70,10 +70,7 @@ void WinCollection::AddSpecimen(std::shared_ptr<Specimen> s)
 
 void WinCollection::RowsAdded(int64_t first, int64_t count)
 {
-    listModel_->SetSwatches(static_cast<int>(first), static_cast<int>(first + count - 1), [this](int row) {
-        const Specimen* s = RowSpecimen(row);
-        return s ? std::optional<QColor>(SpecModule::ColorBoxColor(*s, AppMonitor())) : std::nullopt;
-    });
+    listModel_->SetSwatchesWhenShown(static_cast<int>(first), static_cast<int>(first + count - 1), AppMonitor());
     // A document's or an import's rows are filled once they are all shown.
     if (count == 1)
         FillColumnData(first);

@@ -71,6 +71,7 @@ void WinCollection::RecalcColorimetry()
 {
     if (RowCount() < 1)
         return;
+    listModel_->SettleSwatches();
     const std::string failure = Collection().Recalculate();
     ListRefresh();
     if (!failure.empty())

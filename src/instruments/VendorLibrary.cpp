@@ -1,5 +1,6 @@
 #include "instruments/VendorLibrary.h"
 
+#include "common/InstalledPaths.h"
 #include "common/Platform.h"
 
 #include <cstdlib>
@@ -26,7 +27,7 @@ std::string VendorLibraryPath(const std::string& file)
     // Read at every call, so a test or a user can point at other libraries without a restart.
     if (const char* folder = std::getenv("VANTOREL_FRAMEWORKS"); folder && *folder)
         return (fs::path(folder) / file).lexically_normal().string();
-    return (fs::path(platform().ApplicationFolder()) / ".." / "Frameworks" / file).lexically_normal().string();
+    return (fs::path(InstalledLibraryFolder()) / file).lexically_normal().string();
 }
 
 void* VendorFunction(const std::string& file, const char* function)

@@ -1,7 +1,7 @@
 #pragma once
 // Reaching the instrument makers' libraries: each wrapper looks its function up
-// by name at every call, from <program folder>/../Frameworks or from the folder
-// named by VANTOREL_FRAMEWORKS. A library once loaded stays loaded: the MYIRO-1
+// by name at every call, from the application's library folder
+// (common/InstalledPaths.h) or from the folder named by VANTOREL_FRAMEWORKS. A library once loaded stays loaded: the MYIRO-1
 // library runs its event thread inside it.
 #include "instruments/SerialLink.h"
 

@@ -2,6 +2,7 @@
 
 #include "ui/X11Selection.h"
 
+#include "common/InstalledPaths.h"
 #include "common/Tone.h"
 #include "ui/QtPdf.h"
 #include "ui/QtSerialPort.h"
@@ -728,9 +729,11 @@ LibraryHandle QtPlatform::OpenLibrary(const std::string& nameOrPath)
     if (QFileInfo(name).isAbsolute()) {
         candidates << name;
     } else {
-        // Bundled libraries beside the program come first.
-        const QDir app(QCoreApplication::applicationDirPath());
-        candidates << app.filePath(name) << app.filePath("lib/" + name) << app.filePath("../lib/" + name) << name;
+        // The application's own libraries come first, then the system's.
+        const QString own = qs(InstalledLibraryFolder());
+        if (!own.isEmpty())
+            candidates << QDir(own).filePath(name);
+        candidates << name;
     }
     for (const QString& candidate : candidates) {
         // One object per library, kept while the program runs: instrument

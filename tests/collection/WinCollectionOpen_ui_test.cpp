@@ -787,3 +787,67 @@ TEST_F(OpenTest, ASampleThatIsNotAFiniteNumberIsReadAsZeroAndNeverSavedOverTheFi
         EXPECT_TRUE(w->ListModified());
     }
 }
+
+// Of an opened document's rows only those shown have their swatches worked
+// out; a row scrolled into view shows the colour it would have had at the
+// open, under the open's monitor, and an edit first works out every swatch
+// still due from the values before it.
+TEST_F(OpenTest, ASwatchIsWorkedOutWhenItsRowIsFirstShownAsAtTheOpen)
+{
+    MonitorProfile& monitor = *appMonitorProfile();
+    const MonitorProfile saved = monitor;
+    monitor.SetMonitorSRGB();
+    std::vector<std::shared_ptr<Specimen>> many;
+    for (int i = 0; i < 200; ++i)
+        many.push_back(Measured("s" + std::to_string(i), 3, 0.05 + 0.9 * i / 199.0));
+    WinCollection* w = Open(WriteDocument("many.vantorel", many));
+    ASSERT_EQ(w->RowCount(), 200);
+    const MonitorProfile atOpen = AppMonitor();
+    const auto expected = [&](int r) {
+        return SpecModule::ColorBoxColor(*w->Collection().spec.at(static_cast<std::size_t>(w->RowSpecIndex(r))), atOpen);
+    };
+    const auto due = [&](int r) { return w->Collection().Rows.at(static_cast<std::size_t>(r)).SwatchDue; };
+    const auto shown = [&](int r) {
+        return w->ListModel()->data(w->ListModel()->index(r, 0), Qt::BackgroundRole).value<QColor>();
+    };
+    const auto rowsInView = [&] {
+        w->LstId->viewport()->repaint();
+        const int first = w->LstId->rowAt(0);
+        int last = w->LstId->rowAt(w->LstId->viewport()->height() - 1);
+        return std::pair(first, last < 0 ? w->RowCount() - 1 : last);
+    };
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+
+    const auto [top, topEnd] = rowsInView();
+    ASSERT_EQ(top, 0);
+    ASSERT_GT(topEnd, 3);
+    ASSERT_LT(topEnd, 150);
+    for (int r = top; r <= topEnd; ++r) {
+        EXPECT_FALSE(due(r)) << r;
+        EXPECT_EQ(shown(r), expected(r)) << r;
+    }
+    EXPECT_NE(expected(top), expected(topEnd));
+    EXPECT_TRUE(due(199));
+
+    // A monitor changed since the open does not reach the rows still due.
+    monitor.MonWhite = {96.4212, 100.0, 82.5188};
+    ASSERT_NE(SpecModule::ColorBoxColor(*w->Collection().spec.at(199), monitor), expected(199));
+    w->LstId->scrollToBottom();
+    const auto [bottom, bottomEnd] = rowsInView();
+    ASSERT_EQ(bottomEnd, 199);
+    for (int r = bottom; r <= bottomEnd; ++r) {
+        EXPECT_FALSE(due(r)) << r;
+        EXPECT_EQ(shown(r), expected(r)) << r;
+    }
+
+    const int middle = 100;
+    ASSERT_TRUE(due(middle));
+    const QColor beforeEdit = expected(middle);
+    w->Session().EditRows({middle}, [](Specimen& s) { s.Xt *= 0.5; });
+    for (int r = 0; r < w->RowCount(); ++r)
+        ASSERT_FALSE(due(r)) << r;
+    EXPECT_EQ(w->ListModel()->Swatch(middle), beforeEdit);
+    monitor = saved;
+    w->Session().SetModified(false);
+}

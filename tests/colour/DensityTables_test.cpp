@@ -1,6 +1,7 @@
 // ISO 5-3 density response rows: reference values, row shapes, scaling to 100 and
 // the relations between the rows.
 #include "colour/ColorModule.h"
+#include "colour/DensityRowFormation.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -335,6 +337,21 @@ TEST_F(DensityTables, FillingAgainChangesNothing)
                                      ColorModule::gdensM, ColorModule::gdensT, ColorModule::gdensV};
     for (int t = 0; t < 6; ++t)
         EXPECT_EQ(before[t], after[t]) << t;
+}
+
+// The stored constants are what their knots form, to the bit: the table was written
+// from these steps, and a knot or step changed without it shows here.
+TEST_F(DensityTables, EveryStoredValueIsTheOneItsKnotsFormToTheBit)
+{
+    const std::vector<std::vector<double>> formed = ColorModule::FormDensityRows();
+    ASSERT_EQ(formed.size(), std::size(kRows));
+    for (std::size_t i = 0; i < formed.size(); ++i) {
+        const std::vector<double> stored = Values(kRows[i]);
+        ASSERT_EQ(formed[i].size(), stored.size()) << kRows[i].name;
+        for (std::size_t k = 0; k < stored.size(); ++k)
+            EXPECT_EQ(std::memcmp(&formed[i][k], &stored[k], sizeof(double)), 0)
+                << kRows[i].name << " at " << 380 + k << " nm: formed " << formed[i][k] << ", stored " << stored[k];
+    }
 }
 
 } // namespace

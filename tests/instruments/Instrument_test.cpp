@@ -82,10 +82,10 @@ TEST(VendorLibrary, AMissingLibraryOrFunctionIsAMessageNamingBoth)
         EXPECT_FALSE(e.LibraryMissing);
         EXPECT_EQ(e.Library, std::string(VANTOREL_SIM_DIR) + "/libeXact.so");
     }
-    // Without the variable the libraries lie beside the program's folder.
+    // Without the variable they lie in the application's library folder.
     unsetenv("VANTOREL_FRAMEWORKS");
     EXPECT_EQ(VendorLibraryPath("libi1Pro.so"),
-              (std::filesystem::path(rec.ApplicationFolder()).parent_path() / "Frameworks/libi1Pro.so").string());
+              (std::filesystem::path(rec.ApplicationFolder()) / "Frameworks/libi1Pro.so").string());
     setPlatform(nullptr);
 }
 
