@@ -19,6 +19,7 @@
 
 
 #include "ui/FieldLeaving.h"
+#include "ui/LineEdit.h"
 #include "ui/MenuBar1.h"
 #include "charts/ChartFile.h"
 #include "charts/ChartLayout.h"
@@ -56,7 +57,7 @@ QIcon Swatch(int64_t r, int64_t g, int64_t b)
 QComboBox* SeparatorBox(QWidget* parent, const char* name, QPoint origin, int left, int top)
 {
     auto* box = Make<QComboBox>(parent, name, origin, left, top, 60, 18);
-    box->setEditable(true);
+    LineEdit::MakeEditable(box);
     box->setCompleter(nullptr);
     box->addItems({"-", "_", "space", "none"});
     box->setInsertPolicy(QComboBox::NoInsert);

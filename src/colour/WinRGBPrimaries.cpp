@@ -4,6 +4,7 @@
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
 #include "ui/FieldLeaving.h"
+#include "ui/LineEdit.h"
 #include "ui/SingleWindow.h"
 
 #include <QEvent>
@@ -42,7 +43,7 @@ QLabel* PrimariesLabel(QWidget* parent, const char* text, int left, int top, int
 
 QLineEdit* PrimariesField(QWidget* parent, const char* text, int left, int top)
 {
-    auto* field = new QLineEdit(QString::fromUtf8(text), parent);
+    auto* field = new LineEdit(QString::fromUtf8(text), parent);
     field->setGeometry(left, top, 45, 18);
     field->setFont(SmallFont(field, false));
     field->setFrame(true);

@@ -124,6 +124,24 @@ public:
     // where it stands: a Wayland compositor never tells a client.
     virtual bool KnowsWindowPlaces() { return true; }
 
+    // Of the clipboard's offer beside its text: whether the clipboard's (or the selection's) offer is another
+    // program's, where the platform tells it itself; nullopt where the
+    // toolkit's clipboard tells it (whether this process owns it).
+    virtual std::optional<bool> ClipboardIsForeign(ClipboardKind) { return std::nullopt; }
+    // Another program's offer of a form other than plain text (`format`, a
+    // MIME type: "text/html"), handed to `more` piece by piece as it comes,
+    // so that it is counted before it is held; `more` answers whether it
+    // wants the rest. Unavailable where the platform cannot read the form so
+    // (nothing of it is read: the caller takes the plain text instead).
+    enum class FormatRead {
+        Unavailable,
+        Empty,   // the form is not offered
+        Read,    // `more` was handed all of it
+        Stopped, // `more` wanted no more: the rest was not read
+    };
+    virtual FormatRead ReadClipboardFormat(std::string_view format, const std::function<bool(std::string_view)>& more,
+                                           ClipboardKind kind = ClipboardKind::Clipboard);
+
     // Ticks of 1/60 s since an arbitrary start; never goes back.
     virtual int64_t Ticks() = 0;
     // Lets `ticks` ticks pass, keeping windows painted but handling no

@@ -7,6 +7,7 @@
 #include "ui/QtPdf.h"
 #include "ui/QtSerialPort.h"
 #include "ui/ShownText.h"
+#include "ui/TextPaste.h"
 #include "ui/WindowRegistry.h"
 #include "ui/WindowStacking.h"
 
@@ -95,6 +96,7 @@ QWidget* QtPlatform::dialogParent()
 
 int QtPlatform::execDialog(QDialog& dialog)
 {
+    TextPaste::WatchFields(&dialog);
     OpenAboveWindowsKeptAbove(&dialog);
     if (StandsOverWithoutRaising(&dialog)) {
         // Qt still places it in its parent's middle; without a transient
