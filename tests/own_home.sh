@@ -10,6 +10,14 @@
 # The program's end comes back as it was: an exit code, or the signal that
 # ended it.
 set -eu
+usage="usage: own_home.sh PROGRAM [ARGUMENT]...
+Runs PROGRAM with a home folder (HOME, the XDG folders, TMPDIR) of its own,
+made fresh and removed after; its end comes back as it was."
+case "${1-}" in
+  --help | -h) echo "$usage"; exit 0 ;;
+  -*) echo "own_home.sh: unknown option: $1" >&2; echo "$usage" >&2; exit 2 ;;
+  "") echo "$usage" >&2; exit 2 ;;
+esac
 home=$(mktemp -d "${TMPDIR:-/tmp}/vantorel_home_XXXXXX")
 child=
 # A test may leave a folder read-only there: made writable, it goes too.

@@ -178,14 +178,16 @@ void App::Open_WindowPositions()
     WindowPositionsFile::Positions positions;
     for (std::size_t i = 0; i < pairs.size(); ++i)
         positions[i] = {*pairs[i].Left, *pairs[i].Top};
+    readPositions_ = positions;
     try {
-        if (!WindowPositionsFile::Read(file, positions))
+        if (!WindowPositionsFile::Read(file, positions, &readTools_))
             return;
     } catch (const std::exception&) {
         // An unreadable file must not stop the start: the defaults stay.
         platform().MsgBox("** Error ** Unable to read the window positions file.");
         return;
     }
+    readPositions_ = positions;
     for (std::size_t i = 0; i < pairs.size(); ++i) {
         *pairs[i].Left = positions[i].Left;
         *pairs[i].Top = positions[i].Top;
@@ -206,6 +208,12 @@ void App::SaveWindowPositions()
     WindowPositionsFile::WindowPos tools{0, 0};
     if (WinTools* palette = WinTools::Existing())
         tools = {palette->x(), palette->y()};
+    // Where the windows' places are not known, those of this session are
+    // not theirs: the file keeps what it held.
+    if (!platform().KnowsWindowPlaces()) {
+        positions = readPositions_;
+        tools = readTools_.value_or(WindowPositionsFile::WindowPos{0, 0});
+    }
     WindowPositionsFile::Write(file, positions, tools);
 }
 

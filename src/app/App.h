@@ -7,6 +7,7 @@
 // current collection or the copy window.
 #include "settings/AppSettings.h"
 #include "settings/AppState.h"
+#include "settings/WindowPositionsFile.h"
 #include "common/Array2D.h"
 #include "specimen/SpecModule.h"
 
@@ -138,6 +139,11 @@ private:
 
     bool closed_ = false;
     bool quitting_ = false;
+    // What the window-positions file held at the start (the pairs' defaults
+    // where it held none), written back where the platform cannot tell
+    // where the windows are.
+    WindowPositionsFile::Positions readPositions_{};
+    std::optional<WindowPositionsFile::WindowPos> readTools_;
 };
 
 // The running application object (null before it is created).

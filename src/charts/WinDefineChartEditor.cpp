@@ -24,6 +24,7 @@
 #include "common/AtomicFile.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
+#include "ui/FieldLeaving.h"
 #include "ui/FileTypes.h"
 #include "ui/FormControls.h"
 #include "ui/LineEdit.h"
@@ -798,9 +799,9 @@ bool WinDefineChartEditor::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusOut) {
         if (watched == FldChartSizeH)
-            FldChartSizeH_LostFocus();
+            FieldLeaving::Check(watched, event, [this] { FldChartSizeH_LostFocus(); });
         else if (watched == FldChartSizeV)
-            FldChartSizeV_LostFocus();
+            FieldLeaving::Check(watched, event, [this] { FldChartSizeV_LostFocus(); });
     } else if (watched == LstPatches && event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
         const bool plain = !(k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier));

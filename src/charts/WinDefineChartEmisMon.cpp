@@ -18,6 +18,7 @@
 #include <QToolButton>
 
 
+#include "ui/FieldLeaving.h"
 #include "ui/LineEdit.h"
 #include "ui/MenuBar1.h"
 #include "charts/ChartFile.h"
@@ -570,14 +571,16 @@ void WinDefineChartEmisMon::keyPressEvent(QKeyEvent* event)
 bool WinDefineChartEmisMon::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusOut) {
-        if (watched == FldSamples)
-            FldSamples_LostFocus();
-        else if (watched == FldRed)
-            ChannelField_LostFocus(SldRed, FldRed, TxtNameR, "R");
-        else if (watched == FldGrn)
-            ChannelField_LostFocus(SldGrn, FldGrn, TxtNameG, "G");
-        else if (watched == FldBlu)
-            ChannelField_LostFocus(SldBlu, FldBlu, TxtNameB, "B");
+        FieldLeaving::Check(watched, event, [this, watched] {
+            if (watched == FldSamples)
+                FldSamples_LostFocus();
+            else if (watched == FldRed)
+                ChannelField_LostFocus(SldRed, FldRed, TxtNameR, "R");
+            else if (watched == FldGrn)
+                ChannelField_LostFocus(SldGrn, FldGrn, TxtNameG, "G");
+            else if (watched == FldBlu)
+                ChannelField_LostFocus(SldBlu, FldBlu, TxtNameB, "B");
+        });
     } else if (watched == LstPatch && event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
         const bool plain = !(k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier));

@@ -121,6 +121,9 @@ public:
     virtual std::string ApplicationDataFolder() = 0;
     // The folder of the running program (manual, bundled libraries).
     virtual std::string ApplicationFolder() = 0;
+    // Whether a window's place on the screen, as the window reads it, is
+    // where it stands: a Wayland compositor never tells a client.
+    virtual bool KnowsWindowPlaces() { return true; }
 
     // Of the clipboard's offer beside its text: whether the clipboard's (or the selection's) offer is another
     // program's, where the platform tells it itself; nullopt where the

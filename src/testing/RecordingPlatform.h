@@ -123,6 +123,9 @@ public:
     }
     std::string PreferencesFolder() override;
     std::string ApplicationDataFolder() override;
+    bool KnowsWindowPlaces() override { return WindowPlacesKnown; }
+    // False stands in for a Wayland session.
+    bool WindowPlacesKnown = true;
     std::string ApplicationFolder() override;
     // Whether the toolkit's clipboard shows another program's offer, whose
     // text only ReadClipboardText (Clipboard, Selection) hands over.

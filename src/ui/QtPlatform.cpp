@@ -797,6 +797,13 @@ std::string QtPlatform::ApplicationDataFolder()
     return folderOf(QStandardPaths::GenericDataLocation);
 }
 
+bool QtPlatform::KnowsWindowPlaces()
+{
+    // Qt's wayland plugins ("wayland", "wayland-egl", ...) see every window at
+    // the place it asked for, or at none.
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"), Qt::CaseInsensitive);
+}
+
 std::string QtPlatform::ApplicationFolder()
 {
     return QCoreApplication::applicationDirPath().toStdString();

@@ -58,6 +58,7 @@ public:
                                     std::optional<char> through = std::nullopt) override;
     std::string PreferencesFolder() override;
     std::string ApplicationDataFolder() override;
+    bool KnowsWindowPlaces() override;
     std::string ApplicationFolder() override;
     int64_t Ticks() override;
     void WaitTicks(int64_t ticks) override;

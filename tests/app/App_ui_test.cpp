@@ -183,6 +183,27 @@ TEST_F(AppTest, QuitWritesThePositionsWithoutTheI1ProLibraryAndTheNextStartReads
     EXPECT_EQ(WinTools::Existing()->pos(), QPoint(0, 50));
 }
 
+TEST_F(AppTest, WhereThePlatformCannotTellWindowPlacesQuitKeepsWhatTheFileHeld)
+{
+    // As a Wayland session's: the palette seen at (0, 50), a measuring
+    // window's close storing a place it was never told.
+    const std::string held = "WinMeasSpecRefl\t-1200\t300\nWinTools\t-1\t30\n";
+    fs::create_directories(DataFile().parent_path());
+    Put(DataFile(), held);
+    rec.WindowPlacesKnown = false;
+    application->Event_Open();
+    EXPECT_EQ(application->WMeasSpecReflLeft, -1200);
+    application->WMeasSpecReflLeft = 0;
+    application->WMeasSpecTransTop = 0;
+    WinTools::Existing()->move(0, 50);
+    application->Event_Close();
+
+    const std::string text = Slurp(DataFile());
+    EXPECT_NE(text.find("WinMeasSpecRefl\t-1200\t300\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("WinMeasSpecTrans\t151\t40\n"), std::string::npos) << text;
+    EXPECT_TRUE(text.ends_with("WinTools\t-1\t30\n")) << text;
+}
+
 namespace {
 std::vector<std::string> gOptionCalls;
 int64_t RecordOption(const char* key, const char* value)
