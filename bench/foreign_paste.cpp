@@ -3,7 +3,9 @@
 // named by VANTOREL_SELECTION_OWNER), read through the platform as a paste
 // reads it, on the X11 platform (DISPLAY). Counters, in MB: the text, the
 // most the read held above the resident memory before it (peak_MB), and how
-// far that rose beyond the text once (over_MB).
+// far that rose beyond the text once (over_MB); for an owner that tells no
+// size, as xclip's INCR transfer does, the processor time of the read too
+// (cpu_s).
 #include "ProcessMeasures.h"
 
 #include "ui/QtPlatform.h"
@@ -18,6 +20,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <string>
 
@@ -30,7 +33,8 @@ constexpr std::size_t kTextBytes = 200'000'000;
 // its file removed with this.
 class Owner {
 public:
-    Owner(benchmark::State& state, std::size_t bytes, std::size_t piece, long pieces)
+    // `told`: the size its INCR transfer tells (-1: the whole, 0: none).
+    Owner(benchmark::State& state, std::size_t bytes, std::size_t piece, long pieces, long long told = -1)
     {
         const char* owner = std::getenv("VANTOREL_SELECTION_OWNER");
         if (!owner || !std::getenv("DISPLAY")) {
@@ -50,12 +54,17 @@ public:
             state.SkipWithError("no pipe");
             return;
         }
-        const std::string pieceText = std::to_string(piece), piecesText = std::to_string(pieces);
+        const std::string pieceText = std::to_string(piece), piecesText = std::to_string(pieces),
+                          toldText = "--told=" + std::to_string(told);
         child_ = ::fork();
         if (child_ == 0) {
             ::dup2(ready[1], 1);
-            ::execl(owner, owner, "CLIPBOARD", "UTF8_STRING", file_.c_str(), pieceText.c_str(), piecesText.c_str(),
-                    static_cast<char*>(nullptr));
+            if (told >= 0)
+                ::execl(owner, owner, toldText.c_str(), "CLIPBOARD", "UTF8_STRING", file_.c_str(), pieceText.c_str(),
+                        piecesText.c_str(), static_cast<char*>(nullptr));
+            else
+                ::execl(owner, owner, "CLIPBOARD", "UTF8_STRING", file_.c_str(), pieceText.c_str(),
+                        piecesText.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ::close(ready[1]);
@@ -89,18 +98,29 @@ private:
     bool owned_ = false;
 };
 
-void BM_ForeignPasteRead(benchmark::State& state)
+double ProcessSeconds()
 {
-    const Owner owner(state, kTextBytes, 256 * 1024, -1);
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// Reads of `bytes` from an owner whose INCR transfer tells `told` (-1: the
+// whole size), in pieces of 256 KiB, with their peak and processor time.
+void MeasureReads(benchmark::State& state, std::size_t bytes, long long told)
+{
+    const Owner owner(state, bytes, 256 * 1024, -1, told);
     if (!owner.Owned())
         return;
     QtPlatform platform;
-    double peak = 0, text = 0;
+    double peak = 0, text = 0, cpu = 0;
     for (auto _ : state) {
         PeakResident rise;
         rise.Start();
+        const double before = ProcessSeconds();
         platform.ReadClipboardText([&](std::string_view t) { text = static_cast<double>(t.size()) / 1e6; });
         state.PauseTiming();
+        cpu = std::max(cpu, ProcessSeconds() - before);
         peak = std::max(peak, rise.AboveStart());
         ReturnFreedMemory();
         state.ResumeTiming();
@@ -108,8 +128,17 @@ void BM_ForeignPasteRead(benchmark::State& state)
     state.counters["text_MB"] = text;
     state.counters["peak_MB"] = peak;
     state.counters["over_MB"] = peak - text;
+    if (told >= 0)
+        state.counters["cpu_s"] = cpu;
 }
+
+void BM_ForeignPasteRead(benchmark::State& state) { MeasureReads(state, kTextBytes, -1); }
 BENCHMARK(BM_ForeignPasteRead)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// 360 MB from an owner that tells no size, as xclip: what is held grows
+// piece by piece, its peak and processor time the cost of that growth.
+void BM_ForeignPasteOfNoToldSize(benchmark::State& state) { MeasureReads(state, 360'000'000, 0); }
+BENCHMARK(BM_ForeignPasteOfNoToldSize)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // How long a paste waits on an owner that ended in the middle of an INCR
 // transfer before it gives up: the read's limit without progress (5 s on the

@@ -207,7 +207,12 @@ def keys(window, *sequence):
 class Application:
     def __init__(self, app, *arguments, cores=None):
         self.home = tempfile.mkdtemp(prefix="vantorel_real_")
-        env = dict(os.environ, HOME=self.home, XDG_CONFIG_HOME=os.path.join(self.home, ".config"))
+        # A runtime folder and no session bus of the user's: the start would
+        # otherwise hand its document to a Vantorel the user has running.
+        runtime = os.path.join(self.home, "runtime")
+        os.makedirs(runtime, mode=0o700)
+        env = dict(os.environ, HOME=self.home, XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
+                   XDG_RUNTIME_DIR=runtime, DBUS_SESSION_BUS_ADDRESS="unix:path=" + os.path.join(runtime, "no-bus"))
         pinned = ["taskset", "-c", cores] if cores else []
         self.process = subprocess.Popen([*pinned, app, *arguments], env=env, stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL)

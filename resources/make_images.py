@@ -1,10 +1,15 @@
 #!/usr/bin/env python3
-"""Draws the application's pictures (graph backgrounds and button icons).
+"""Draws the application's pictures (graph backgrounds and button icons)
+into the images/ folder beside this script, from whatever folder it is run.
+Plain Python, no imaging library.
 
-Run from this folder; writes into images/. Plain Python, no imaging library.
+  make_images.py
 """
+import argparse
 import math
+import os
 import struct
+import sys
 import zlib
 
 
@@ -141,13 +146,19 @@ def chart3d(x, y):
     return (255, 255, 255)
 
 
-if __name__ == "__main__":
+def main(argv):
+    argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter).parse_args(argv)
+    images = os.path.join(os.path.dirname(os.path.abspath(__file__)), "images")
     # Stored without compression: every new collection window reads it, and
     # inflating it took longer than the rest of its reading.
-    write_png("images/ab_T25_255x255.png", 255, 255, ab_plane, level=0)
-    write_png("images/spectrum_background.png", 401, 60, spectrum)
-    write_png("images/CVG_Background", 300, 300, cvg)
-    write_png("images/by_rows.png", 30, 30, grid_icon(30, True))
-    write_png("images/by_columns.png", 30, 30, grid_icon(30, False))
-    write_png("images/chart1D_icon.png", 48, 48, chart1d)
-    write_png("images/chart3D_icon.png", 48, 48, chart3d)
+    write_png(os.path.join(images, "ab_T25_255x255.png"), 255, 255, ab_plane, level=0)
+    write_png(os.path.join(images, "spectrum_background.png"), 401, 60, spectrum)
+    write_png(os.path.join(images, "CVG_Background"), 300, 300, cvg)
+    write_png(os.path.join(images, "by_rows.png"), 30, 30, grid_icon(30, True))
+    write_png(os.path.join(images, "by_columns.png"), 30, 30, grid_icon(30, False))
+    write_png(os.path.join(images, "chart1D_icon.png"), 48, 48, chart1d)
+    write_png(os.path.join(images, "chart3D_icon.png"), 48, 48, chart3d)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])

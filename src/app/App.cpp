@@ -133,6 +133,9 @@ void App::Event_Close()
     } catch (const std::exception&) {
         platform().MsgBox("** Error ** Unable to save the window positions.");
     }
+    // A start from now on is an application of its own, and reads the
+    // positions just written.
+    platform().LeaveSession();
 }
 
 // --- State files ---
@@ -175,14 +178,16 @@ void App::Open_WindowPositions()
     WindowPositionsFile::Positions positions;
     for (std::size_t i = 0; i < pairs.size(); ++i)
         positions[i] = {*pairs[i].Left, *pairs[i].Top};
+    readPositions_ = positions;
     try {
-        if (!WindowPositionsFile::Read(file, positions))
+        if (!WindowPositionsFile::Read(file, positions, &readTools_))
             return;
     } catch (const std::exception&) {
         // An unreadable file must not stop the start: the defaults stay.
         platform().MsgBox("** Error ** Unable to read the window positions file.");
         return;
     }
+    readPositions_ = positions;
     for (std::size_t i = 0; i < pairs.size(); ++i) {
         *pairs[i].Left = positions[i].Left;
         *pairs[i].Top = positions[i].Top;
@@ -203,6 +208,12 @@ void App::SaveWindowPositions()
     WindowPositionsFile::WindowPos tools{0, 0};
     if (WinTools* palette = WinTools::Existing())
         tools = {palette->x(), palette->y()};
+    // Where the windows' places are not known, those of this session are
+    // not theirs: the file keeps what it held.
+    if (!platform().KnowsWindowPlaces()) {
+        positions = readPositions_;
+        tools = readTools_.value_or(WindowPositionsFile::WindowPos{0, 0});
+    }
     WindowPositionsFile::Write(file, positions, tools);
 }
 
@@ -279,13 +290,14 @@ WinCollection* App::ImportVantorel3InNewWindow(const QString& path)
     return nullptr;
 }
 
-void App::Event_OpenDocument(const QString& path)
+WinCollection* App::Event_OpenDocument(const QString& path)
 {
-    OpenDocumentInNewWindow(path, DocumentWindowTitle(path));
+    return OpenDocumentInNewWindow(path, DocumentWindowTitle(path));
 }
 
-void App::OpenArgumentDocuments(const std::vector<std::string>& arguments)
+WinCollection* App::OpenArgumentDocuments(const std::vector<std::string>& arguments)
 {
+    WinCollection* last = nullptr;
     for (const std::string& argument : arguments) {
         const QByteArray raw = QByteArray::fromStdString(argument);
         const QString path = QFile::decodeName(raw);
@@ -296,8 +308,30 @@ void App::OpenArgumentDocuments(const std::vector<std::string>& arguments)
                             QFileInfo(path).absoluteFilePath().toStdString());
             continue;
         }
-        Event_OpenDocument(QFileInfo(path).absoluteFilePath());
+        if (WinCollection* opened = Event_OpenDocument(QFileInfo(path).absoluteFilePath()))
+            last = opened;
     }
+    return last;
+}
+
+void App::Event_DocumentsHandedOver(const std::vector<std::string>& documents)
+{
+    WinCollection* last = nullptr;
+    for (const std::string& document : documents) {
+        // A desktop's address of something that is no local file.
+        if (document.empty() || document.front() != '/') {
+            MsgBoxAboutFile(kCollectionMissingFile, document);
+            continue;
+        }
+        if (WinCollection* opened = OpenArgumentDocuments({document}))
+            last = opened;
+    }
+    QWidget* front = last;
+    if (!front)
+        front = windowRegistry().frontWindow(
+            [](QWidget* w) { return isApplicationWindow(w) && !qobject_cast<WinProgress*>(w); });
+    if (front)
+        BringToFront(front);
 }
 
 // --- Menu commands ---
@@ -380,6 +414,26 @@ bool App::_HelpAboutVantorel_Action()
     BringToFront(WinAbout::Instance());
     return false;
 }
+
+namespace {
+
+bool RunTool(void (WinTools::*button)())
+{
+    (WinTools::Instance()->*button)();
+    return true;
+}
+
+} // namespace
+
+bool App::_ToolsMeasSpec_Action() { return RunTool(&WinTools::BvlMeasSpec_Action); }
+bool App::_ToolsMeasChart_Action() { return RunTool(&WinTools::BvlMeasChart_Action); }
+bool App::_ToolsDefChart_Action() { return RunTool(&WinTools::BvlDefChart_Action); }
+bool App::_ToolsGraph2D_Action() { return RunTool(&WinTools::BvlGraph2D_Action); }
+bool App::_ToolsLight_Action() { return RunTool(&WinTools::BvlLight_Action); }
+bool App::_ToolsCalculate_Action() { return RunTool(&WinTools::BvlCalculate_Action); }
+bool App::_ToolsDifference_Action() { return RunTool(&WinTools::BvlDifference_Action); }
+bool App::_ToolsSearch_Action() { return RunTool(&WinTools::BvlSearch_Action); }
+bool App::_ToolsMakeLightSource_Action() { return RunTool(&WinTools::BvlMakeLightSource_Action); }
 
 void App::Event_EnableMenuItems()
 {

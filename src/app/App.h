@@ -7,6 +7,7 @@
 // current collection or the copy window.
 #include "settings/AppSettings.h"
 #include "settings/AppState.h"
+#include "settings/WindowPositionsFile.h"
 #include "common/Array2D.h"
 #include "specimen/SpecModule.h"
 
@@ -45,11 +46,17 @@ public:
     // Quit: resets the i1Pro library's options and writes the window positions.
     virtual void Event_Close();
 
-    // The operating system asks to open a document.
-    virtual void Event_OpenDocument(const QString& path);
+    // The operating system asks to open a document; the window it opened in,
+    // or null.
+    virtual WinCollection* Event_OpenDocument(const QString& path);
     // The documents named on the command line, as their bytes came: each
-    // opens or says why it cannot, in turn.
-    void OpenArgumentDocuments(const std::vector<std::string>& arguments);
+    // opens or says why it cannot, in turn. The last window opened, or null.
+    WinCollection* OpenArgumentDocuments(const std::vector<std::string>& arguments);
+    // A later start of the application, or the desktop, hands over its
+    // documents (absolute paths' bytes, or a desktop's address of no file):
+    // each opens as the command line's do, then the window opened last, or
+    // else the window in front, comes to the front.
+    void Event_DocumentsHandedOver(const std::vector<std::string>& documents);
 
     // Menu handlers (see MenuBar1 for how commands reach them).
     Q_INVOKABLE virtual bool _FileNew_Action();
@@ -62,6 +69,16 @@ public:
     Q_INVOKABLE virtual bool _HelpHelp_Action();
     Q_INVOKABLE virtual bool _HelpPreferences_Action();
     Q_INVOKABLE virtual bool _HelpAboutVantorel_Action();
+    // The Tools menu: each runs its palette button's own handler.
+    Q_INVOKABLE bool _ToolsMeasSpec_Action();
+    Q_INVOKABLE bool _ToolsMeasChart_Action();
+    Q_INVOKABLE bool _ToolsDefChart_Action();
+    Q_INVOKABLE bool _ToolsGraph2D_Action();
+    Q_INVOKABLE bool _ToolsLight_Action();
+    Q_INVOKABLE bool _ToolsCalculate_Action();
+    Q_INVOKABLE bool _ToolsDifference_Action();
+    Q_INVOKABLE bool _ToolsSearch_Action();
+    Q_INVOKABLE bool _ToolsMakeLightSource_Action();
     Q_INVOKABLE virtual void Event_EnableMenuItems();
 
     // The current collection: the front-most visible collection window, or null.
@@ -122,6 +139,11 @@ private:
 
     bool closed_ = false;
     bool quitting_ = false;
+    // What the window-positions file held at the start (the pairs' defaults
+    // where it held none), written back where the platform cannot tell
+    // where the windows are.
+    WindowPositionsFile::Positions readPositions_{};
+    std::optional<WindowPositionsFile::WindowPos> readTools_;
 };
 
 // The running application object (null before it is created).

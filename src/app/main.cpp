@@ -6,8 +6,18 @@
 #include <QApplication>
 #include <QIcon>
 
+#include <cstdio>
 #include <string>
 #include <vector>
+
+namespace {
+
+// How the session bus starts the application for a desktop that asks for it
+// by name (its D-Bus service file): as a start without documents, whose
+// Activate or Open call follows.
+constexpr const char* kBusServiceOption = "--dbus-service";
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -22,13 +32,34 @@ int main(int argc, char** argv)
     static QtPlatform qtPlatform;
     setPlatform(&qtPlatform);
 
+    // Documents handed over by the desktop arrive as arguments, Qt's own
+    // options taken out; their bytes as they came, as no QString may keep them.
+    std::vector<std::string> documents(argv + 1, argv + argc);
+    if (!documents.empty() && documents.front() == kBusServiceOption)
+        documents.erase(documents.begin());
+
+    // Where the session's application runs, it takes the documents: this
+    // start shows nothing and writes neither preferences nor window positions.
+    std::string said;
+    switch (platform().JoinSession(
+        documents, [](const std::vector<std::string>& handed) {
+            if (App* running = app())
+                running->Event_DocumentsHandedOver(handed);
+        },
+        said)) {
+    case Platform::SessionStart::HandedOver:
+        return 0;
+    case Platform::SessionStart::Unanswered:
+        std::fprintf(stderr, "vantorel: %s\n", said.c_str());
+        return 1;
+    case Platform::SessionStart::First:
+        break;
+    }
+
     App application;
     QObject::connect(&qapp, &QCoreApplication::aboutToQuit, &application, &App::Event_Close);
     application.Event_Open();
-
-    // Documents handed over by the desktop arrive as arguments, Qt's own
-    // options taken out; their bytes as they came, as no QString may keep them.
-    application.OpenArgumentDocuments(std::vector<std::string>(argv + 1, argv + argc));
+    application.OpenArgumentDocuments(documents);
 
     // The platform stays installed while the windows and the application
     // object are torn down after the event loop.

@@ -24,8 +24,11 @@
 #include "common/AtomicFile.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
+#include "ui/FieldLeaving.h"
 #include "ui/FileTypes.h"
 #include "ui/FormControls.h"
+#include "ui/LineEdit.h"
+#include "ui/LongTextFields.h"
 #include "ui/Pictures.h"
 #include "ui/RowReorder.h"
 #include "ui/QtText.h"
@@ -327,7 +330,7 @@ void WinDefineChartEditor::CreateControls()
     connect(FldIdRoot, &QLineEdit::textChanged, this, [this] { FldIdRoot_TextChange(); });
     CmbSeparatorRG = MakePopup(rect, "CmbSeparatorRG", page, 130 + dx, 572 + dyField, 50, 18,
                                {"-", "_", "space", "none"}, 0);
-    CmbSeparatorRG->setEditable(true);
+    LineEdit::MakeEditable(CmbSeparatorRG);
     // "space" must show whole in the separator box: the box grows to the
     // left, the prefix field gives up that room, and the value and digits
     // keep their places.
@@ -380,7 +383,7 @@ void WinDefineChartEditor::CreateControls()
     // Tops of the UL, LL, UR and LR areas.
     const int ul = 202, ll = refl ? 249 : 252, ur = refl ? 296 : 294, lr = refl ? 343 : 337;
     auto area = [&](const char* name, int top) {
-        auto* a = Make<QPlainTextEdit>(GroupBox2, name, g2, 52, top, 240, 40);
+        auto* a = Make<LongPlainTextEdit>(GroupBox2, name, g2, 52, top, 240, 40);
         a->setTabChangesFocus(true);
         a->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         a->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -407,7 +410,7 @@ void WinDefineChartEditor::CreateControls()
     PopUnits = MakePopup(GroupBox2, "PopUnits", g2, 240, refl ? 158 : 156, 50, 18, {"cm", "in"}, 0);
     if (refl) {
         CmbSurface = MakePopup(GroupBox2, "CmbSurface", g2, 90, 126, 124, 18, {"matte", "semigloss", "gloss", "metallic"}, 0);
-        CmbSurface->setEditable(true);
+        LineEdit::MakeEditable(CmbSurface);
         label(GroupBox2, "StaticText43", g2, 10, 125, 74, 20, "Surface:");
     }
     label(GroupBox2, "Label01", g2, 10, 59, 74, 20, "Name:");
@@ -796,9 +799,9 @@ bool WinDefineChartEditor::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusOut) {
         if (watched == FldChartSizeH)
-            FldChartSizeH_LostFocus();
+            FieldLeaving::Check(watched, event, [this] { FldChartSizeH_LostFocus(); });
         else if (watched == FldChartSizeV)
-            FldChartSizeV_LostFocus();
+            FieldLeaving::Check(watched, event, [this] { FldChartSizeV_LostFocus(); });
     } else if (watched == LstPatches && event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
         const bool plain = !(k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier));

@@ -18,6 +18,8 @@
 #include <QToolButton>
 
 
+#include "ui/FieldLeaving.h"
+#include "ui/LineEdit.h"
 #include "ui/MenuBar1.h"
 #include "charts/ChartFile.h"
 #include "charts/ChartLayout.h"
@@ -55,7 +57,7 @@ QIcon Swatch(int64_t r, int64_t g, int64_t b)
 QComboBox* SeparatorBox(QWidget* parent, const char* name, QPoint origin, int left, int top)
 {
     auto* box = Make<QComboBox>(parent, name, origin, left, top, 60, 18);
-    box->setEditable(true);
+    LineEdit::MakeEditable(box);
     box->setCompleter(nullptr);
     box->addItems({"-", "_", "space", "none"});
     box->setInsertPolicy(QComboBox::NoInsert);
@@ -569,14 +571,16 @@ void WinDefineChartEmisMon::keyPressEvent(QKeyEvent* event)
 bool WinDefineChartEmisMon::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusOut) {
-        if (watched == FldSamples)
-            FldSamples_LostFocus();
-        else if (watched == FldRed)
-            ChannelField_LostFocus(SldRed, FldRed, TxtNameR, "R");
-        else if (watched == FldGrn)
-            ChannelField_LostFocus(SldGrn, FldGrn, TxtNameG, "G");
-        else if (watched == FldBlu)
-            ChannelField_LostFocus(SldBlu, FldBlu, TxtNameB, "B");
+        FieldLeaving::Check(watched, event, [this, watched] {
+            if (watched == FldSamples)
+                FldSamples_LostFocus();
+            else if (watched == FldRed)
+                ChannelField_LostFocus(SldRed, FldRed, TxtNameR, "R");
+            else if (watched == FldGrn)
+                ChannelField_LostFocus(SldGrn, FldGrn, TxtNameG, "G");
+            else if (watched == FldBlu)
+                ChannelField_LostFocus(SldBlu, FldBlu, TxtNameB, "B");
+        });
     } else if (watched == LstPatch && event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
         const bool plain = !(k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier));

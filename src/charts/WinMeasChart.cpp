@@ -13,6 +13,8 @@
 #include "measure/MeasureRules.h"
 #include "specimen/Specimen.h"
 #include "ui/FormControls.h"
+#include "ui/LineEdit.h"
+#include "ui/LongTextFields.h"
 #include "ui/QtPlatform.h"
 #include "ui/WindowRegistry.h"
 
@@ -48,7 +50,7 @@ QGroupBox* MakeGroup(QWidget* parent, const char* name, int left, int top, int w
 
 QPlainTextEdit* MakeArea(QWidget* parent, const char* name, QPoint origin, int left, int top, int width, int height)
 {
-    auto* a = Make<QPlainTextEdit>(parent, name, origin, left, top, width, height);
+    auto* a = Make<LongPlainTextEdit>(parent, name, origin, left, top, width, height);
     a->setTabChangesFocus(true);
     a->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     a->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -119,7 +121,7 @@ void WinMeasChart::CreateControls()
     if (f.Backing) {
         CmbBacking = Make<QComboBox>(GrpMeasurement, "CmbBacking", gm, 76, 311, 140, 20);
         CmbBacking->setFont(SmallSystem(11));
-        CmbBacking->setEditable(true);
+        LineEdit::MakeEditable(CmbBacking);
         CmbBacking->addItems({"White", "Black", "Self", "Substrate"});
         CmbBacking->setCurrentIndex(0);
         CmbBacking->setCompleter(nullptr);

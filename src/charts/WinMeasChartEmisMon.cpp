@@ -11,6 +11,7 @@
 #include "measure/MeasureRules.h"
 #include "measure/WinMonitorSpec.h"
 #include "measure/WindowControl.h"
+#include "ui/FieldLeaving.h"
 #include "ui/FormControls.h"
 #include "ui/SingleWindow.h"
 
@@ -171,8 +172,8 @@ bool WinMeasChartEmisMon::eventFilter(QObject* watched, QEvent* event)
         cancelRequested_ = true;
         return true;
     }
-    if (watched == FldNSecs && event->type() == QEvent::FocusOut)
-        FldNSecs_LostFocus();
+    if (watched == FldNSecs)
+        FieldLeaving::Check(watched, event, [this] { FldNSecs_LostFocus(); });
     return MeasureWindow::eventFilter(watched, event);
 }
 

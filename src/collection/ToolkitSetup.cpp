@@ -9,7 +9,7 @@
 #include "graph/Graph2D.h"
 #include "graph/GraphForms.h"
 #include "ui/AppWindow.h"
-#include "ui/TextPaste.h"
+#include "ui/LineEdit.h"
 
 #include <QMenuBar>
 
@@ -23,5 +23,5 @@ void ConnectToolkit()
     ColorPatch::SetMonitorProfile([]() -> const MonitorProfile* { return appMonitorProfile(); });
     FormControls::RegisterGraphKinds();
     CollectionWidgets::RegisterFormKinds();
-    TextPaste::Install();
+    LineEdit::UseForCellEditors();
 }

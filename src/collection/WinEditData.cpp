@@ -11,6 +11,7 @@
 #include "specimen/SpecModule.h"
 #include "specimen/Specimen.h"
 #include "ui/FormControls.h"
+#include "ui/LineEdit.h"
 #include "ui/SingleWindow.h"
 
 #include <QCloseEvent>
@@ -164,7 +165,7 @@ void WinEditData::CreateControls()
         return l;
     };
     auto field = [c](const char* text, int left, int top, int width, int height) {
-        auto* f = new QLineEdit(QString::fromUtf8(text), c);
+        auto* f = new LineEdit(QString::fromUtf8(text), c);
         f->setGeometry(left, top, width, height);
         return f;
     };

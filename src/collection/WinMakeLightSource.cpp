@@ -7,6 +7,7 @@
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
 #include "specimen/Specimen.h"
+#include "ui/LineEdit.h"
 #include "ui/SingleWindow.h"
 
 #include <QDate>
@@ -74,7 +75,7 @@ void WinMakeLightSource::CreateControls()
         return l;
     };
     auto field = [c](const char* text, int top) {
-        auto* f = new QLineEdit(QString::fromUtf8(text), c);
+        auto* f = new LineEdit(QString::fromUtf8(text), c);
         f->setGeometry(140, top, 80, 20);
         return f;
     };

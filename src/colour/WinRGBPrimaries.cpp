@@ -3,6 +3,8 @@
 #include "colour/RgbSpaces.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
+#include "ui/FieldLeaving.h"
+#include "ui/LineEdit.h"
 #include "ui/SingleWindow.h"
 
 #include <QEvent>
@@ -41,7 +43,7 @@ QLabel* PrimariesLabel(QWidget* parent, const char* text, int left, int top, int
 
 QLineEdit* PrimariesField(QWidget* parent, const char* text, int left, int top)
 {
-    auto* field = new QLineEdit(QString::fromUtf8(text), parent);
+    auto* field = new LineEdit(QString::fromUtf8(text), parent);
     field->setGeometry(left, top, 45, 18);
     field->setFont(SmallFont(field, false));
     field->setFrame(true);
@@ -117,17 +119,18 @@ bool WinRGBPrimaries::eventFilter(QObject* watched, QEvent* event)
     // Focus moving to another control; leaving the whole window does not count.
     if (event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            if (watched == FldRx) FldRx_LostFocus();
-            else if (watched == FldRy) FldRy_LostFocus();
-            else if (watched == FldGx) FldGx_LostFocus();
-            else if (watched == FldGy) FldGy_LostFocus();
-            else if (watched == FldBx) FldBx_LostFocus();
-            else if (watched == FldBy) FldBy_LostFocus();
-            else if (watched == FldWx) FldWx_LostFocus();
-            else if (watched == FldWy) FldWy_LostFocus();
-            else if (watched == FldGamma) FldGamma_LostFocus();
-        }
+        if (reason != Qt::ActiveWindowFocusReason)
+            FieldLeaving::Check(watched, event, [this, watched] {
+                if (watched == FldRx) FldRx_LostFocus();
+                else if (watched == FldRy) FldRy_LostFocus();
+                else if (watched == FldGx) FldGx_LostFocus();
+                else if (watched == FldGy) FldGy_LostFocus();
+                else if (watched == FldBx) FldBx_LostFocus();
+                else if (watched == FldBy) FldBy_LostFocus();
+                else if (watched == FldWx) FldWx_LostFocus();
+                else if (watched == FldWy) FldWy_LostFocus();
+                else if (watched == FldGamma) FldGamma_LostFocus();
+            });
     }
     return AppWindow::eventFilter(watched, event);
 }

@@ -475,10 +475,10 @@ bool FiniteAtLeast(double value, double lower)
 
 std::string KeptValueText(double value, std::string_view shown)
 {
+    if (ValLocal(shown) == value)
+        return std::string(shown);
     const double magnitude = std::fabs(value);
     const bool plain = magnitude == 0 || (magnitude >= 1e-7 && magnitude < 1e21);
-    if (plain && ValLocal(shown) == value)
-        return std::string(shown);
     char buf[64];
     const auto res = std::to_chars(buf, buf + sizeof buf, value,
                                    plain ? std::chars_format::fixed : std::chars_format::scientific);

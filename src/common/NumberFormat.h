@@ -81,10 +81,10 @@ bool FiniteAtLeast(double value, double lower);
 
 // What a field shows again for the value it keeps after refusing a text:
 // `shown` (the field's own look for it) where that reads back as the very
-// same double, else the shortest decimal that does, written out from 1e-7 to
-// below 1e21 and with an exponent beyond ("1e-100", "1e+308"), with the
-// start-up decimal separator. A mask's rounding would hand the next focus
-// loss another number ("0" for 1e-100), and 1e308 written out is 309 digits.
+// same double, however small or large, else the shortest decimal that does,
+// written out from 1e-7 to below 1e21 and with an exponent beyond ("1e-100",
+// "1e+308"), with the start-up decimal separator. A mask's rounding would
+// hand the next focus loss another number ("0" for 1e-100).
 std::string KeptValueText(double value, std::string_view shown);
 
 // Truncates toward zero into the int64 range (NaN gives 0), so counts read

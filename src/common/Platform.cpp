@@ -30,6 +30,18 @@ Platform::ClipboardRead Platform::ReadClipboardText(const std::function<void(std
     return ClipboardRead::Read;
 }
 
+Platform::FormatRead Platform::ReadClipboardFormat(std::string_view, const std::function<bool(std::string_view)>&,
+                                                  ClipboardKind)
+{
+    return FormatRead::Unavailable;
+}
+
 void setPlatform(Platform* p) { gInstalled = p; }
 
 void setDefaultPlatform(Platform* p) { gDefault = p; }
+
+Platform::SessionStart Platform::JoinSession(const std::vector<std::string>&,
+                                             std::function<void(const std::vector<std::string>&)>, std::string&)
+{
+    return SessionStart::First;
+}

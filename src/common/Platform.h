@@ -1,8 +1,8 @@
 #pragma once
 // The one seam between the application and the desktop platform: message
 // boxes, file dialogs, the colour picker, print dialogs, PDF documents,
-// sound, the clipboard, special folders, the tick clock, serial ports and
-// loading functions from libraries.
+// sound, the clipboard, special folders, the tick clock, serial ports,
+// loading functions from libraries and the session's one application.
 //
 // Core code reaches the folders, the clock, serial ports and libraries
 // through platform() and never includes Qt; it hands its messages back as
@@ -103,6 +103,7 @@ public:
         Empty,    // no text: `read` was not called
         Read,     // `read` was handed the text
         TooLarge, // the text could not be held in the memory left: nothing read
+        Abandoned, // the user gave the read up (Esc): nothing read, nothing to say
     };
     // Hands `read` the clipboard's text as UTF-8, where it lies when the
     // platform can, so a paste of many megabytes holds it once; the view
@@ -120,6 +121,28 @@ public:
     virtual std::string ApplicationDataFolder() = 0;
     // The folder of the running program (manual, bundled libraries).
     virtual std::string ApplicationFolder() = 0;
+    // Whether a window's place on the screen, as the window reads it, is
+    // where it stands: a Wayland compositor never tells a client.
+    virtual bool KnowsWindowPlaces() { return true; }
+
+    // Of the clipboard's offer beside its text: whether the clipboard's (or the selection's) offer is another
+    // program's, where the platform tells it itself; nullopt where the
+    // toolkit's clipboard tells it (whether this process owns it).
+    virtual std::optional<bool> ClipboardIsForeign(ClipboardKind) { return std::nullopt; }
+    // Another program's offer of a form other than plain text (`format`, a
+    // MIME type: "text/html"), handed to `more` piece by piece as it comes,
+    // so that it is counted before it is held; `more` answers whether it
+    // wants the rest. Unavailable where the platform cannot read the form so
+    // (nothing of it is read: the caller takes the plain text instead).
+    enum class FormatRead {
+        Unavailable,
+        Empty,   // the form is not offered
+        Read,    // `more` was handed all of it
+        Stopped, // `more` wanted no more: the rest was not read
+        Abandoned, // the user gave the read up (Esc): nothing to paste, nothing to say
+    };
+    virtual FormatRead ReadClipboardFormat(std::string_view format, const std::function<bool(std::string_view)>& more,
+                                           ClipboardKind kind = ClipboardKind::Clipboard);
 
     // Ticks of 1/60 s since an arbitrary start; never goes back.
     virtual int64_t Ticks() = 0;
@@ -140,6 +163,25 @@ public:
     virtual std::vector<std::string> SerialPortNames() = 0;
     // A new, closed serial link over that list.
     virtual std::unique_ptr<SerialTransport> NewSerialPort() = 0;
+
+    // One application per session: documents opened from the desktop, or a
+    // second start, reach the application that runs.
+    enum class SessionStart {
+        First,      // this start is the session's application
+        HandedOver, // the running application took this start's documents
+        Unanswered, // one runs but did not take them; `said` tells why
+    };
+    // Asked once, before the application is made. `documents` are this
+    // start's, their bytes as they came, relative ones from this start's
+    // folder; none brings the running application's windows to the front.
+    // After First, `handed` runs from the event loop (never inside a modal
+    // dialog) with each later start's documents as absolute paths, or as
+    // the address a desktop gave where it is no file's. Without a platform
+    // of sessions every start is First.
+    virtual SessionStart JoinSession(const std::vector<std::string>& documents,
+                                     std::function<void(const std::vector<std::string>&)> handed, std::string& said);
+    // At quit: later starts become the session's application themselves.
+    virtual void LeaveSession() {}
 };
 
 // The installed platform, else the default one. Throws std::logic_error when

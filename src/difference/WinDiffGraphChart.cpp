@@ -1,5 +1,6 @@
 #include "difference/WinDiffGraphChart.h"
 
+#include "ui/FieldLeaving.h"
 #include "ui/MenuBar1.h"
 #include "charts/ChartFile.h"
 #include "common/NumberFormat.h"
@@ -177,9 +178,8 @@ bool WinDiffGraphChart::eventFilter(QObject* watched, QEvent* event)
     for (int k = 0; k < 4; ++k) {
         if (watched != FldZone[static_cast<std::size_t>(k)])
             continue;
-        if (event->type() == QEvent::FocusOut)
-            FldZone_LostFocus(k);
-        else if (event->type() == QEvent::KeyPress) {
+        FieldLeaving::Check(watched, event, [this, k] { FldZone_LostFocus(k); });
+        if (event->type() == QEvent::KeyPress) {
             // Return presses the default button, as in a dialog.
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {

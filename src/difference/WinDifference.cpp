@@ -6,6 +6,7 @@
 #include "settings/AppCollectionDefaults.h"
 #include "settings/AppDifferenceDefaults.h"
 #include "settings/AppMonitor.h"
+#include "ui/FieldLeaving.h"
 #include "ui/MenuBar1.h"
 #include "collection/ColorValues.h"
 #include "collection/SpecimenListModel.h"
@@ -184,14 +185,11 @@ bool WinDifference::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     if (event->type() == QEvent::FocusOut && !refusing_) {
-        // Leaving for a popup list or menu is not leaving the field.
-        if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason)
-            return false;
         // The field's handler is the method named after it.
-        auto* field = qobject_cast<QLineEdit*>(watched);
-        if (field)
-            QMetaObject::invokeMethod(this,
-                                      (field->objectName() + QStringLiteral("_LostFocus")).toLatin1().constData());
+        if (auto* field = qobject_cast<QLineEdit*>(watched))
+            FieldLeaving::Check(field, event, [this, field] {
+                QMetaObject::invokeMethod(this, (field->objectName() + QStringLiteral("_LostFocus")).toLatin1().constData());
+            });
         return false;
     }
     return AppWindow::eventFilter(watched, event);

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include "ui/LineEdit.h"
 #include "ui/QtText.h"
 
 using namespace FormControls;
@@ -31,7 +32,7 @@ constexpr QPoint kCalibration(10, 325);
 QComboBox* MakeCombo(QWidget* parent, const char* name, QPoint origin, int left, int top, int width, int height)
 {
     auto* c = Make<QComboBox>(parent, name, origin, left, top, width, height);
-    c->setEditable(true);
+    LineEdit::MakeEditable(c);
     c->setCompleter(nullptr);
     c->setInsertPolicy(QComboBox::NoInsert);
     return c;

@@ -7,6 +7,7 @@
 #include "lighting/CustomListBoxLighting.h"
 #include "lighting/LightingDisplay.h"
 #include "ui/FormControls.h"
+#include "ui/LongTextFields.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
@@ -82,7 +83,7 @@ void WinLighting::CreateControls()
     GraphLHS = graph("GraphLHS", 605, 265, 340, 130);
     GraphLCF = graph("GraphLCF", 605, 400, 340, 130);
 
-    TxtNote = Make<QTextEdit>(w, "TxtNote", kWinLightingFormWindow, 605, 70, 308, 45);
+    TxtNote = Make<LongTextEdit>(w, "TxtNote", kWinLightingFormWindow, 605, 70, 308, 45);
     TxtNote->setEnabled(false);
     TxtNote->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     TxtNote->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

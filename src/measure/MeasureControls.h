@@ -3,6 +3,7 @@
 // repeat-count field with its arrows, the production-date field, and the two
 // signal tones.
 #include "collection/CollectionWidgets.h"
+#include "ui/FieldLeaving.h"
 
 #include <QColor>
 #include <QEvent>
@@ -65,8 +66,8 @@ void WatchDateField(W* w, const QObject* watched, const QEvent* event)
         return;
     if (event->type() == QEvent::FocusIn)
         w->FldProdDate_GotFocus();
-    else if (event->type() == QEvent::FocusOut)
-        w->FldProdDate_LostFocus();
+    else
+        FieldLeaving::Check(watched, event, [w] { w->FldProdDate_LostFocus(); });
 }
 
 } // namespace MeasureControls

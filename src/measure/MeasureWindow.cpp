@@ -10,6 +10,8 @@
 #include "instruments/VendorLibrary.h"
 #include "specimen/SpecModule.h"
 #include "ui/FormControls.h"
+#include "ui/LineEdit.h"
+#include "ui/LongTextFields.h"
 #include "ui/QtPlatform.h"
 #include "ui/WindowRegistry.h"
 
@@ -426,7 +428,7 @@ QComboBox* MakeCombo(QWidget* parent, const char* name, QPoint origin, int left,
                      const QStringList& rows, int selected)
 {
     auto* c = Make<QComboBox>(parent, name, origin, left, top, width, height);
-    c->setEditable(true);
+    LineEdit::MakeEditable(c);
     c->setCompleter(nullptr);
     c->setInsertPolicy(QComboBox::NoInsert);
     c->addItems(rows);
@@ -436,7 +438,7 @@ QComboBox* MakeCombo(QWidget* parent, const char* name, QPoint origin, int left,
 
 QPlainTextEdit* MakeArea(QWidget* parent, const char* name, QPoint origin, int left, int top, int width, int height)
 {
-    auto* a = Make<QPlainTextEdit>(parent, name, origin, left, top, width, height);
+    auto* a = Make<LongPlainTextEdit>(parent, name, origin, left, top, width, height);
     a->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     a->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     a->setTabChangesFocus(true);

@@ -4,6 +4,7 @@
 #include "measure/WinMonitorSpec.h"
 #include "measure/WindowControl.h"
 #include "settings/AppWindowPositions.h"
+#include "ui/FieldLeaving.h"
 #include "ui/FormControls.h"
 #include "ui/SingleWindow.h"
 
@@ -251,14 +252,12 @@ void WinMeasSpecEmisMon::SldBlu_ValueChanged() { ComponentSliderChanged(kBlue); 
 
 bool WinMeasSpecEmisMon::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusOut) {
-        if (watched == FldRed)
-            FldRed_LostFocus();
-        else if (watched == FldGrn)
-            FldGrn_LostFocus();
-        else if (watched == FldBlu)
-            FldBlu_LostFocus();
-    }
+    if (watched == FldRed)
+        FieldLeaving::Check(watched, event, [this] { FldRed_LostFocus(); });
+    else if (watched == FldGrn)
+        FieldLeaving::Check(watched, event, [this] { FldGrn_LostFocus(); });
+    else if (watched == FldBlu)
+        FieldLeaving::Check(watched, event, [this] { FldBlu_LostFocus(); });
     return MeasureWindow::eventFilter(watched, event);
 }
 

@@ -192,7 +192,8 @@ void WinPreferences::OpenMiscellaneousAndReports()
             PopRGBMonitor()->setCurrentIndex(row);
             break;
         }
-    FldGamma()->setText(NumberText(1.0 / s.MonInvGamma));
+    // The closing reads the gamma as a monitor field, whose own look it keeps.
+    FldGamma()->setText(QText(Format(1.0 / s.MonInvGamma, "-0.##########")));
     const std::array<QLineEdit*, 9> fields = MonitorFields();
     for (std::size_t i = 0; i < 8; ++i)
         fields[i]->setText(QText(Format(s.MonPrimaries.at(i), "0.0000")));

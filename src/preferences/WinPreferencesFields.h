@@ -26,8 +26,15 @@ inline AppState& State()
 
 inline QString QText(const std::string& s) { return QString::fromStdString(s); }
 
-// The default number-to-text form: as many decimals as the number needs.
-inline QString NumberText(double v) { return QText(Format(v, "-0.##########")); }
+// The default number-to-text form: as many decimals as the number needs, up
+// to ten, or where that would read back as another number (1e-100 as "0"),
+// the shortest digits that do, so that a field the closing reads back
+// stores the setting it was shown.
+inline QString NumberText(double v)
+{
+    const std::string shown = Format(v, "-0.##########");
+    return QText(KeptValueText(v, shown));
+}
 
 inline Color SwatchOf(const ColorSelector* c) { return c->RctColor()->FillColor; }
 inline void SetSwatch(ColorSelector* c, Color color) { c->RctColor()->SetFillColor(color); }

@@ -60,7 +60,7 @@ std::string Format(const Positions& positions, WindowPos tools)
     return out.str();
 }
 
-void Apply(std::string_view text, Positions& positions)
+void Apply(std::string_view text, Positions& positions, std::optional<WindowPos>* tools)
 {
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -69,6 +69,12 @@ void Apply(std::string_view text, Positions& positions)
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
         std::vector<std::string_view> fields = SplitTabs(line);
+        if (tools && fields.size() >= 3 && EqualsIgnoringCase(fields[0], ToolsName)) {
+            std::optional<int64_t> left = ParseCoordinate(fields[1]);
+            std::optional<int64_t> top = ParseCoordinate(fields[2]);
+            if (left && top)
+                *tools = WindowPos{*left, *top};
+        }
         for (std::size_t i = 0; i < WindowNames.size(); ++i) {
             if (!EqualsIgnoringCase(fields[0], WindowNames[i]))
                 continue;
@@ -86,7 +92,7 @@ void Apply(std::string_view text, Positions& positions)
     }
 }
 
-bool Read(const std::filesystem::path& file, Positions& positions)
+bool Read(const std::filesystem::path& file, Positions& positions, std::optional<WindowPos>* tools)
 {
     std::ifstream in;
     if (!OpenToRead(file, in))
@@ -96,7 +102,7 @@ bool Read(const std::filesystem::path& file, Positions& positions)
     std::string text(MaxBytes, '\0');
     in.read(text.data(), static_cast<std::streamsize>(MaxBytes));
     text.resize(static_cast<std::size_t>(in.gcount()));
-    Apply(text, positions);
+    Apply(text, positions, tools);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,14 +31,16 @@ using Positions = std::array<WindowPos, 8>;
 // The file's whole text: the eight pairs, then the palette's position.
 std::string Format(const Positions& positions, WindowPos tools);
 
-// Applies every recognised line of the text to the pairs. Names are compared
-// without regard to case, a later line wins, and a line without two numbers
-// (or with an absurd one) is skipped so the pair keeps its value.
-void Apply(std::string_view text, Positions& positions);
+// Applies every recognised line of the text to the pairs, and the palette's
+// to `tools` where given. Names are compared without regard to case, a later
+// line wins, and a line without two numbers (or with an absurd one) is
+// skipped so the pair keeps its value.
+void Apply(std::string_view text, Positions& positions, std::optional<WindowPos>* tools = nullptr);
 
-// Reads the file into the pairs; returns false when there is no such file.
-// A file that exists but cannot be read throws std::runtime_error.
-bool Read(const std::filesystem::path& file, Positions& positions);
+// Reads the file into the pairs (and `tools`); returns false when there is
+// no such file. A file that exists but cannot be read throws
+// std::runtime_error.
+bool Read(const std::filesystem::path& file, Positions& positions, std::optional<WindowPos>* tools = nullptr);
 
 // Replaces the file through a temporary file; throws std::runtime_error.
 void Write(const std::filesystem::path& file, const Positions& positions, WindowPos tools);

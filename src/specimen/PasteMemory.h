@@ -6,6 +6,7 @@
 #include "specimen/SpecimenMemory.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,12 +42,22 @@ private:
 
 // Another program's text, held once in one array as it comes in: each size
 // is counted against the memory left before its bytes are held, so a text
-// that cannot be held is let go whole instead of ending the program.
+// that cannot be held is let go whole instead of ending the program. The
+// array is a mapping of its own that grows where it lies or is moved by the
+// kernel's page tables: what is held is never copied to make room, told its
+// size or not.
 class IncomingText {
 public:
     // `through`: only the text up to and with the first such character is
     // kept (a paste that reads one record); what comes after is passed over.
     explicit IncomingText(std::optional<char> through = std::nullopt) : through_(through) {}
+    // A text not held here but handed to `sink` piece by piece as it comes,
+    // so that its reader counts each piece before it keeps it; `sink`
+    // answers whether it wants the rest.
+    explicit IncomingText(std::function<bool(std::string_view)> sink) : sink_(std::move(sink)) {}
+    ~IncomingText();
+    IncomingText(const IncomingText&) = delete;
+    IncomingText& operator=(const IncomingText&) = delete;
     // The text takes at least `bytes`, as told before they come: room for
     // them at once (unless it is cut at `through`). False, with everything
     // let go, when they cannot be held.
@@ -59,7 +70,11 @@ public:
     bool Refused() const { return refused_; }
     // Everything wanted has come (the `through` character).
     bool Complete() const { return complete_; }
-    std::string_view Text() const { return text_; }
+    std::string_view Text() const { return {data_, size_}; }
+    // Some of the text came: held, or handed to the sink.
+    bool Received() const { return size_ > 0 || sunk_; }
+    // The sink wanted no more: the rest was not read.
+    bool Stopped() const { return stopped_; }
     // Lets the text go, giving its memory back.
     void Clear();
 
@@ -68,9 +83,20 @@ private:
     // Of `more`, what is wanted: up to the `through` character, once it comes.
     std::string_view Wanted(std::string_view more);
     bool Refuse();
+    bool Sink(std::string_view more);
 
     std::optional<char> through_;
-    std::string text_;
+    std::function<bool(std::string_view)> sink_;
+    bool sunk_ = false;
+    bool stopped_ = false;
+    char* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t mapped_ = 0;
+    // Of the mapping, what was counted against the memory left.
+    uint64_t counted_ = 0;
+    // What was left when the text first asked for room, shared out as it grows.
+    uint64_t budget_ = 0;
+    bool budgeted_ = false;
     bool refused_ = false;
     bool complete_ = false;
 };

@@ -123,7 +123,34 @@ public:
     }
     std::string PreferencesFolder() override;
     std::string ApplicationDataFolder() override;
+    bool KnowsWindowPlaces() override { return WindowPlacesKnown; }
+    // False stands in for a Wayland session.
+    bool WindowPlacesKnown = true;
     std::string ApplicationFolder() override;
+    // Whether the toolkit's clipboard shows another program's offer, whose
+    // text only ReadClipboardText (Clipboard, Selection) hands over.
+    bool OfferIsForeign = false;
+    std::optional<bool> ClipboardIsForeign(ClipboardKind) override { return OfferIsForeign; }
+    // Another program's offers of other forms, by MIME type, each handed
+    // over in pieces of FormatPiece bytes; FormatPieces counts those handed.
+    std::map<std::string, std::string> ClipboardFormats, SelectionFormats;
+    std::size_t FormatPiece = 4096;
+    std::size_t FormatPieces = 0;
+    FormatRead ReadClipboardFormat(std::string_view format, const std::function<bool(std::string_view)>& more,
+                                   ClipboardKind kind = ClipboardKind::Clipboard) override
+    {
+        const auto& offers = kind == ClipboardKind::Clipboard ? ClipboardFormats : SelectionFormats;
+        const auto offer = offers.find(std::string(format));
+        if (offer == offers.end())
+            return FormatRead::Empty;
+        const std::string_view all = offer->second;
+        for (std::size_t at = 0; at < all.size(); at += FormatPiece) {
+            ++FormatPieces;
+            if (!more(all.substr(at, FormatPiece)))
+                return FormatRead::Stopped;
+        }
+        return FormatRead::Read;
+    }
     int64_t Ticks() override { return Now; }
     void WaitTicks(int64_t ticks) override;
     LibraryHandle OpenLibrary(const std::string& nameOrPath) override;

@@ -1,5 +1,6 @@
 #include "ui/FocusWatcher.h"
 
+#include "ui/FieldLeaving.h"
 #include "ui/LongTextFields.h"
 
 #include <QAbstractScrollArea>
@@ -7,6 +8,7 @@
 #include <QDrag>
 #include <QDropEvent>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -81,7 +83,7 @@ void FocusWatcher::TakeTexts()
 void FocusWatcher::LeaveFocusedField()
 {
     if (Field* f = focused_ ? Find(focused_) : nullptr; f && f->Lost)
-        f->Lost();
+        FieldLeaving::Run(f->Widget, f->Lost);
 }
 
 void FocusWatcher::Dropped(Field& f, QObject* source)
@@ -144,17 +146,24 @@ bool FocusWatcher::eventFilter(QObject* watched, QEvent* event)
     if (!f || watched != f->Widget)
         return false;
     if (in) {
+        // Back from its own context menu or pop-up list: never left.
+        if (focused_ == f->Widget && static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason)
+            return false;
         // Left as any focused field is.
         f->DropPending = false;
         f->TextAtFocusIn = Text(f->Widget);
         f->Seen = true;
         focused_ = f->Widget;
-    } else if (focused_ == f->Widget) {
-        focused_ = nullptr;
+        // The handler may show a message or move the focus: copy it first.
+        if (const Handler run = f->Got)
+            run();
+        return false;
     }
-    // The handler may show a message or move the focus: copy it first.
-    const Handler run = in ? f->Got : f->Lost;
-    if (run)
-        run();
+    if (!FieldLeaving::Leaves(event))
+        return false;
+    if (focused_ == f->Widget)
+        focused_ = nullptr;
+    if (const Handler run = f->Lost)
+        FieldLeaving::Run(f->Widget, run);
     return false;
 }

@@ -1,6 +1,7 @@
 #include "ui/FormControls.h"
 
 #include "colour/ConditionNames.h"
+#include "ui/LineEdit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -303,7 +304,7 @@ int WidthToShowRows(const QComboBox* c, int atLeast)
 
 QLineEdit* MakeField(QWidget* parent, const char* name, QPoint origin, int left, int top, int width, int height)
 {
-    auto* f = Make<QLineEdit>(parent, name, origin, left, top, width, height);
+    auto* f = Make<LineEdit>(parent, name, origin, left, top, width, height);
     f->setFrame(true);
     f->setTextMargins(0, 0, 0, 0);
     return f;

@@ -2,6 +2,7 @@
 
 #include "ui/LineFieldAccess.h"
 #include "ui/ShownText.h"
+#include "ui/TextPaste.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -696,6 +697,12 @@ bool LongTextArea<Base>::canInsertFromMimeData(const QMimeData* source) const
 template <class Base>
 void LongTextArea<Base>::insertFromMimeData(const QMimeData* source)
 {
+    // Qt hands a paste, Edit's, the context menu's or a middle click's, the
+    // clipboard's offer itself: counted by the one road first.
+    if (const auto kind = TextPaste::OfferOf(source)) {
+        TextPaste::Paste(this, *kind);
+        return;
+    }
     // Rich text keeps formats of its own, none of them ours.
     const bool rich = source && (source->hasHtml() || source->hasFormat(QStringLiteral("application/x-qrichtext")));
     if constexpr (std::is_same_v<Base, QTextEdit>)
@@ -716,6 +723,8 @@ void LongTextArea<Base>::insertFromMimeData(const QMimeData* source)
 template <class Base>
 void LongTextArea<Base>::dropEvent(QDropEvent* e)
 {
+    if (TextPaste::DropForeign(this, this->viewport(), e))
+        return;
     movingWithin_ = (e->source() == this->viewport() || e->source() == this) && e->dropAction() == Qt::MoveAction;
     Base::dropEvent(e);
     movingWithin_ = false;

@@ -22,6 +22,23 @@ namespace {
 
 const char* const ItemNameProperty = "menuItemName";
 
+// An item's keys: its own shortcut, then the keys Linux desktops give the
+// same command (Ctrl+Insert copies, Shift+Insert pastes), so that a list
+// takes them as its menu's Copy and Paste, as a text field takes them as its
+// own.
+QList<QKeySequence> ItemKeys(const MenuItemData& item)
+{
+    QList<QKeySequence> keys;
+    if (item.Shortcut.empty())
+        return keys;
+    keys.append(QKeySequence(QString::fromStdString(PortableShortcut(item.Shortcut))));
+    if (item.Name == "EditCopy")
+        keys.append(QKeySequence(Qt::CTRL | Qt::Key_Insert));
+    else if (item.Name == "EditPaste")
+        keys.append(QKeySequence(Qt::SHIFT | Qt::Key_Insert));
+    return keys;
+}
+
 QPointer<QObject>& ApplicationTarget()
 {
     static QPointer<QObject> target;
@@ -128,9 +145,7 @@ bool MenuBar1::IsItemShortcut(const QKeyEvent& key) const
     const QKeySequence pressed(QKeyCombination(key.modifiers() & ~Qt::KeypadModifier, Qt::Key(key.key())));
     std::function<bool(const MenuItemData&)> holds = [&](const MenuItemData& parent) {
         for (const MenuItemData& item : parent.Children)
-            if ((!item.Shortcut.empty() &&
-                 QKeySequence(QString::fromStdString(PortableShortcut(item.Shortcut))) == pressed) ||
-                holds(item))
+            if (ItemKeys(item).contains(pressed) || holds(item))
                 return true;
         return false;
     };
@@ -219,7 +234,7 @@ void MenuBar1::Populate(QMenu* menu, const MenuItemData& parent, QWidget* window
         QAction* action = menu->addAction(QString::fromStdString(item.Text));
         action->setProperty(ItemNameProperty, name);
         if (!item.Shortcut.empty())
-            action->setShortcut(QKeySequence(QString::fromStdString(PortableShortcut(item.Shortcut))));
+            action->setShortcuts(ItemKeys(item));
         if (item.Kind == MenuItemKind::Quit)
             action->setMenuRole(QAction::QuitRole);
         else if (item.Kind == MenuItemKind::Preferences)

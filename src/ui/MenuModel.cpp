@@ -52,6 +52,7 @@ MenuModel::MenuModel()
 {
     Untitled0();
     Untitled1();
+    ToolsMenu();
     Untitled2();
     Untitled3();
 }
@@ -94,6 +95,24 @@ void MenuModel::Untitled1()
     c.push_back(Item("EditPaste", "Paste", "Cmd+V"));
     c.push_back(Separator("UntitledSeparator2"));
     c.push_back(Item("EditSelectAll", "Select All", "Cmd+A"));
+    root_.Children.push_back(std::move(menu));
+}
+
+void MenuModel::ToolsMenu()
+{
+    // The palette's buttons take no focus: here each is reached by its
+    // access key. The captions are the buttons', in their order.
+    MenuItemData menu = Item("ToolsMenu", "&Tools");
+    auto& c = menu.Children;
+    c.push_back(Item("ToolsMeasSpec", "&Measure Specimens"));
+    c.push_back(Item("ToolsMeasChart", "Measure C&hart"));
+    c.push_back(Item("ToolsDefChart", "Create/&Edit Chart"));
+    c.push_back(Item("ToolsGraph2D", "&Graph"));
+    c.push_back(Item("ToolsLight", "&Lighting"));
+    c.push_back(Item("ToolsCalculate", "&Calculator"));
+    c.push_back(Item("ToolsDifference", "&Difference"));
+    c.push_back(Item("ToolsSearch", "&Spectral Search"));
+    c.push_back(Item("ToolsMakeLightSource", "C&reate Light Source"));
     root_.Children.push_back(std::move(menu));
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The one shared menu model: names, captions, shortcuts and enabling of every
-// item of the File, Edit, Window and Help menus. Every window's menu bar is
+// item of the File, Edit, Tools, Window and Help menus. Every window's menu bar is
 // built from it, so a change made here shows in all of them.
 #include <string>
 #include <string_view>
@@ -26,10 +26,10 @@ struct MenuItemData {
 
 class MenuModel {
 public:
-    // Builds File, Edit, Window and Help with their items.
+    // Builds File, Edit, Tools, Window and Help with their items.
     MenuModel();
 
-    // The four menu titles with their items.
+    // The menu titles with their items.
     MenuItemData& Root() { return root_; }
     const MenuItemData& Root() const { return root_; }
 
@@ -47,6 +47,8 @@ public:
 private:
     void Untitled0();
     void Untitled1();
+    // The Tools palette's buttons, for a user without a mouse.
+    void ToolsMenu();
     void Untitled2();
     void Untitled3();
 

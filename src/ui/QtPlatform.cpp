@@ -6,7 +6,9 @@
 #include "common/Tone.h"
 #include "ui/QtPdf.h"
 #include "ui/QtSerialPort.h"
+#include "ui/SessionHandover.h"
 #include "ui/ShownText.h"
+#include "ui/TextPaste.h"
 #include "ui/WindowRegistry.h"
 #include "ui/WindowStacking.h"
 
@@ -15,6 +17,7 @@
 #include <QApplication>
 #include <QBackingStore>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
@@ -41,6 +44,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <spawn.h>
 #include <cstdlib>
 #include <mutex>
 
@@ -51,6 +55,8 @@
 #ifdef VANTOREL_HAVE_ALSA
 #include <alsa/asoundlib.h>
 #endif
+
+extern char** environ;
 
 namespace {
 
@@ -72,6 +78,7 @@ std::string folderOf(QStandardPaths::StandardLocation location)
 QtPlatform::QtPlatform() : clockScale_(ClockScale())
 {
     clock_.start();
+    WatchInputTimes();
 }
 
 int64_t QtPlatform::ClockScale()
@@ -95,6 +102,7 @@ QWidget* QtPlatform::dialogParent()
 
 int QtPlatform::execDialog(QDialog& dialog)
 {
+    TextPaste::WatchFields(&dialog);
     OpenAboveWindowsKeptAbove(&dialog);
     if (StandsOverWithoutRaising(&dialog)) {
         // Qt still places it in its parent's middle; without a transient
@@ -551,6 +559,170 @@ std::string QtPlatform::ClipboardText()
     return QGuiApplication::clipboard()->text().toStdString();
 }
 
+namespace {
+
+// The user's input while another program's text comes in: Esc gives the
+// read up; every other key, click and the window manager's close is
+// dropped, never carried out once the read ends. Painting and the window
+// system's own events (its ping, others asking for our selections) go on.
+class ReadingInput : public QObject {
+public:
+    bool abandoned = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+                abandoned = true;
+            return true;
+        case QEvent::Close:
+            return event->spontaneous();
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::InputMethod:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
+// The window system's time of the last key or click, which asks for
+// another program's text: an owner may refuse a request of a later time.
+class InputTimes : public QObject {
+public:
+    uint32_t last = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+            if (event->spontaneous())
+                last = static_cast<uint32_t>(static_cast<QInputEvent*>(event)->timestamp());
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
+// Of another program's offer, one text form's bytes as Qt's platform plugin
+// reads them: one array, never a QString of it.
+QByteArray OfferedTextBytes(const QMimeData* offer)
+{
+    if (!offer)
+        return {};
+    for (const char* format : {"text/plain;charset=utf-8", "UTF8_STRING", "text/plain"})
+        if (offer->hasFormat(QLatin1String(format)))
+            return offer->data(QLatin1String(format));
+    return {};
+}
+
+} // namespace
+
+void QtPlatform::WatchInputTimes()
+{
+    if (inputTimes_ || !qApp)
+        return;
+    auto times = std::make_unique<InputTimes>();
+    qApp->installEventFilter(times.get());
+    inputTimes_ = std::move(times);
+}
+
+uint32_t QtPlatform::LastInputTime() const
+{
+    return inputTimes_ ? static_cast<const InputTimes*>(inputTimes_.get())->last : 0;
+}
+
+std::string QtPlatform::DisplayName()
+{
+#if defined(VANTOREL_HAVE_XCB) && QT_CONFIG(xcb)
+    if (auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
+        return X11DisplayName(x11->display());
+#endif
+    return {};
+}
+
+X11SelectionRead QtPlatform::ReadForeignX11(ClipboardKind kind, SpecimenMemory::IncomingText& text,
+                                            const char* form)
+{
+    if (reading_)
+        return X11SelectionRead::Empty;
+    reading_ = true;
+    ReadingInput input;
+    if (qApp)
+        qApp->installEventFilter(&input);
+    BeginWaiting();
+    const X11SelectionWait wait{[this] { return Ticks(); },
+                                [this, &input] {
+                                    AnswerMeanwhile();
+                                    return !input.abandoned;
+                                }};
+    const std::string display = DisplayName();
+    const X11SelectionRead got =
+        ReadX11Selection(kind == ClipboardKind::Selection ? "PRIMARY" : "CLIPBOARD", text, wait,
+                         display.empty() ? nullptr : display.c_str(), LastInputTime(), form);
+    // What was given up to the end is dropped with the rest.
+    if (got != X11SelectionRead::Unavailable)
+        AnswerMeanwhile();
+    if (qApp)
+        qApp->removeEventFilter(&input);
+    EndWaiting();
+    reading_ = false;
+    return got;
+}
+
+Platform::FormatRead QtPlatform::ReadClipboardFormat(std::string_view format,
+                                                    const std::function<bool(std::string_view)>& more,
+                                                    ClipboardKind kind)
+{
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const QClipboard::Mode mode = kind == ClipboardKind::Selection ? QClipboard::Selection : QClipboard::Clipboard;
+    if (mode == QClipboard::Selection && !clipboard->supportsSelection())
+        return FormatRead::Empty;
+    const bool own = mode == QClipboard::Selection ? clipboard->ownsSelection() : clipboard->ownsClipboard();
+    // Only our own X11 read hands the form over as it comes.
+    if (own || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return FormatRead::Unavailable;
+    SpecimenMemory::IncomingText pieces(more);
+    const std::string form(format);
+    switch (ReadForeignX11(kind, pieces, form.c_str())) {
+    case X11SelectionRead::Read:
+        return pieces.Stopped() ? FormatRead::Stopped : FormatRead::Read;
+    case X11SelectionRead::TooLarge:
+        return FormatRead::Stopped;
+    case X11SelectionRead::Empty:
+        return FormatRead::Empty;
+    case X11SelectionRead::Abandoned:
+        return FormatRead::Abandoned;
+    case X11SelectionRead::Unavailable:
+        break;
+    }
+    return FormatRead::Unavailable;
+}
+
 Platform::ClipboardRead QtPlatform::ReadClipboardText(const std::function<void(std::string_view)>& read,
                                                       ClipboardKind kind, std::optional<char> through)
 {
@@ -561,30 +733,36 @@ Platform::ClipboardRead QtPlatform::ReadClipboardText(const std::function<void(s
     // Our own text is still the UTF-8 it was set as: the array shares those
     // bytes.
     QByteArray bytes;
+    const bool own = mode == QClipboard::Selection ? clipboard->ownsSelection() : clipboard->ownsClipboard();
     if (mode == QClipboard::Clipboard && ownClipboard_ && clipboard->mimeData() == ownClipboard_.data()) {
         bytes = ownClipboard_->data(QStringLiteral("text/plain"));
-    } else {
+    } else if (!own && QGuiApplication::platformName() == QLatin1String("xcb")) {
         // Another program's, over X11: Qt's read would hold it three times
         // (its bytes, a QString of them and that as UTF-8) before anyone
-        // could count it. Our own selection is left to Qt, which answers for
-        // it only from this thread's event loop.
-        if (!(mode == QClipboard::Selection ? clipboard->ownsSelection() : clipboard->ownsClipboard()) &&
-            QGuiApplication::platformName() == QLatin1String("xcb")) {
-            SpecimenMemory::IncomingText text(through);
-            const X11SelectionWait wait{[this] { return Ticks(); }, [this] { WaitTicks(0); }};
-            switch (ReadX11Selection(mode == QClipboard::Selection ? "PRIMARY" : "CLIPBOARD", text, wait)) {
-            case X11SelectionRead::Read:
-                read(text.Text());
-                return ClipboardRead::Read;
-            case X11SelectionRead::TooLarge:
-                return ClipboardRead::TooLarge;
-            case X11SelectionRead::Empty:
-                return ClipboardRead::Empty;
-            case X11SelectionRead::Unavailable:
-                break;
-            }
+        // could count it, and would keep the windows from answering while
+        // it comes. Our own selection is left to Qt, which answers for it
+        // only from this thread's event loop.
+        SpecimenMemory::IncomingText text(through);
+        switch (ReadForeignX11(kind, text)) {
+        case X11SelectionRead::Read:
+            read(text.Text());
+            return ClipboardRead::Read;
+        case X11SelectionRead::TooLarge:
+            return ClipboardRead::TooLarge;
+        case X11SelectionRead::Empty:
+            return ClipboardRead::Empty;
+        case X11SelectionRead::Abandoned:
+            return ClipboardRead::Abandoned;
+        case X11SelectionRead::Unavailable:
+            break;
         }
-        // Elsewhere (Wayland, offscreen) the platform's own read.
+        bytes = clipboard->text(mode).toUtf8();
+    } else if (!own && QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        // Qt's Wayland plugin reads the offer whole into one array: taken as
+        // it is, without a QString and a UTF-8 copy of that.
+        bytes = OfferedTextBytes(clipboard->mimeData(mode));
+    } else {
+        // Offscreen and elsewhere, the platform's own read.
         bytes = clipboard->text(mode).toUtf8();
     }
     if (bytes.isEmpty())
@@ -619,6 +797,13 @@ std::string QtPlatform::ApplicationDataFolder()
     return folderOf(QStandardPaths::GenericDataLocation);
 }
 
+bool QtPlatform::KnowsWindowPlaces()
+{
+    // Qt's wayland plugins ("wayland", "wayland-egl", ...) see every window at
+    // the place it asked for, or at none.
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"), Qt::CaseInsensitive);
+}
+
 std::string QtPlatform::ApplicationFolder()
 {
     return QCoreApplication::applicationDirPath().toStdString();
@@ -633,20 +818,7 @@ void QtPlatform::WaitTicks(int64_t ticks)
 {
     constexpr int64_t longest = int64_t(1) << 40; // keeps the arithmetic in range
     const qint64 end = clock_.elapsed() + std::clamp<int64_t>(ticks, 0, longest) * 1000 / 60 / clockScale_;
-    // Waits that follow one another without the event loop going idle are one
-    // wait to the user: the busy cursor comes once they pass half a second.
-    if (waitingSince_ < 0) {
-        waitingSince_ = clock_.elapsed();
-        // A wait shorter than the busy cursor's delay (a measuring window's
-        // poll, say) keeps what the user typed meanwhile: to the user the
-        // windows answered.
-        busy_.emplace(kBusyAfterMs);
-        if (!idleWatch_ && QAbstractEventDispatcher::instance()) {
-            idleWatch_ = std::make_unique<QObject>();
-            QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
-                             idleWatch_.get(), [this] { EndWaiting(); });
-        }
-    }
+    BeginWaiting();
     for (;;) {
         // Only repaints run: no input, no timer, no posted call, so no handler
         // is entered again. Windows uncovered meanwhile get their last picture
@@ -657,19 +829,52 @@ void QtPlatform::WaitTicks(int64_t ticks)
             lastRedraw_ = now;
             RedrawWindows();
         }
-        if (!busyCursor_ && now - waitingSince_ >= kBusyAfterMs && qobject_cast<QApplication*>(qApp)) {
-            busyCursor_ = true;
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            // Shown now, not when the loop next runs; sent, not synced: a
-            // sync would handle every pending event, the user's clicks and
-            // the timers among them, in the middle of the wait.
-            flushWindowSystem();
-        }
+        ShowBusyCursorWhenDue();
         const qint64 left = end - clock_.elapsed();
         if (left <= 0)
             break;
         QThread::msleep(static_cast<unsigned long>(std::min<qint64>(left, 10)));
     }
+}
+
+void QtPlatform::BeginWaiting()
+{
+    // Waits that follow one another without the event loop going idle are one
+    // wait to the user: the busy cursor comes once they pass half a second.
+    if (waitingSince_ >= 0)
+        return;
+    waitingSince_ = clock_.elapsed();
+    // A wait shorter than the busy cursor's delay (a measuring window's
+    // poll, say) keeps what the user typed meanwhile: to the user the
+    // windows answered.
+    busy_.emplace(kBusyAfterMs);
+    if (!idleWatch_ && QAbstractEventDispatcher::instance()) {
+        idleWatch_ = std::make_unique<QObject>();
+        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                         idleWatch_.get(), [this] { EndWaiting(); });
+    }
+}
+
+void QtPlatform::ShowBusyCursorWhenDue()
+{
+    if (busyCursor_ || waitingSince_ < 0 || clock_.elapsed() - waitingSince_ < kBusyAfterMs ||
+        !qobject_cast<QApplication*>(qApp))
+        return;
+    busyCursor_ = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // Shown now, not when the loop next runs; sent, not synced: a
+    // sync would handle every pending event, the user's clicks and
+    // the timers among them, in the middle of the wait.
+    flushWindowSystem();
+}
+
+void QtPlatform::AnswerMeanwhile()
+{
+    // The window system's events and the posted ones (repaints among them)
+    // run, the input filtered out by the caller; no timer fires, so no
+    // window's own work starts in the middle of the read.
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::X11ExcludeTimers);
+    ShowBusyCursorWhenDue();
 }
 
 void QtPlatform::flushWindowSystem()
@@ -713,6 +918,40 @@ std::vector<std::string> QtPlatform::SerialPortNames()
 std::unique_ptr<SerialTransport> QtPlatform::NewSerialPort()
 {
     return std::make_unique<QtSerialPort>();
+}
+
+Platform::SessionStart QtPlatform::JoinSession(const std::vector<std::string>& documents,
+                                               std::function<void(const std::vector<std::string>&)> handed,
+                                               std::string& said)
+{
+    session_ = std::make_unique<SessionHandover>();
+    const SessionStart start = session_->Join(documents, std::move(handed), said);
+    if (start != SessionStart::First)
+        session_.reset();
+    return start;
+}
+
+// Gone before the application object is, with what it serves through.
+void QtPlatform::LeaveSession()
+{
+    if (!session_)
+        return;
+    const std::vector<std::vector<std::string>> untaken = session_->Leave();
+    session_.reset();
+    // What a later start handed over while this one was quitting (its save
+    // prompt up, say) was taken: a start of its own opens it, the session's
+    // application from now on.
+    const QByteArray program = QFile::encodeName(QCoreApplication::applicationFilePath());
+    for (const std::vector<std::string>& documents : untaken) {
+        std::vector<std::string> words{program.toStdString()};
+        words.insert(words.end(), documents.begin(), documents.end());
+        std::vector<char*> argv;
+        for (std::string& w : words)
+            argv.push_back(w.data());
+        argv.push_back(nullptr);
+        pid_t pid = -1;
+        posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+    }
 }
 
 LibraryHandle QtPlatform::OpenLibrary(const std::string& nameOrPath)

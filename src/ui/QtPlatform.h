@@ -2,6 +2,7 @@
 // The platform facilities of the running application, through Qt.
 #include "common/Platform.h"
 #include "ui/BusyInput.h"
+#include "ui/X11Selection.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,6 +20,7 @@ class QFileDialog;
 class QObject;
 class QPrinter;
 class QWidget;
+class SessionHandover;
 
 // Where the note tones sound: the sound card, or a recorder in tests.
 class ToneOutput {
@@ -49,11 +51,14 @@ public:
     std::unique_ptr<PdfDocument> NewPdfDocument(double pageWidth, double pageHeight) override;
     std::string ClipboardText() override;
     void SetClipboardText(const std::string& text) override;
+    FormatRead ReadClipboardFormat(std::string_view format, const std::function<bool(std::string_view)>& more,
+                                   ClipboardKind kind = ClipboardKind::Clipboard) override;
     ClipboardRead ReadClipboardText(const std::function<void(std::string_view)>& read,
                                     ClipboardKind kind = ClipboardKind::Clipboard,
                                     std::optional<char> through = std::nullopt) override;
     std::string PreferencesFolder() override;
     std::string ApplicationDataFolder() override;
+    bool KnowsWindowPlaces() override;
     std::string ApplicationFolder() override;
     int64_t Ticks() override;
     void WaitTicks(int64_t ticks) override;
@@ -62,6 +67,9 @@ public:
     void CloseLibrary(LibraryHandle library) override;
     std::vector<std::string> SerialPortNames() override;
     std::unique_ptr<SerialTransport> NewSerialPort() override;
+    SessionStart JoinSession(const std::vector<std::string>& documents,
+                             std::function<void(const std::vector<std::string>&)> handed, std::string& said) override;
+    void LeaveSession() override;
 
     // The printer that the page setup and print dialogs configured; the
     // Qt layer paints on it after PrintDialog returned true.
@@ -127,6 +135,23 @@ private:
 
     QElapsedTimer clock_;
     void RedrawWindows();
+    // The first of waits one after another: the busy cursor is due half a
+    // second from now, and the input given meanwhile is dropped at their end.
+    void BeginWaiting();
+    void ShowBusyCursorWhenDue();
+    // While another program's text comes in: the windows painted and the
+    // window system answered.
+    void AnswerMeanwhile();
+    // Another program's selection read over X11 into `text` (its text, or
+    // the one `form` named), where the display has one; Unavailable elsewhere.
+    X11SelectionRead ReadForeignX11(ClipboardKind kind, SpecimenMemory::IncomingText& text,
+                                    const char* form = nullptr);
+    // The X11 display Qt was started on ("" elsewhere).
+    static std::string DisplayName();
+    void WatchInputTimes();
+    uint32_t LastInputTime() const;
+    std::unique_ptr<QObject> inputTimes_;
+    bool reading_ = false; // another program's text is coming in
     // Sends the window system the requests Qt has queued (a cursor change), handling no event.
     static void flushWindowSystem();
     qint64 lastRedraw_ = 0;
@@ -145,4 +170,5 @@ private:
     std::unique_ptr<QObject> quitWatch_;
     // What this process put on the clipboard, while the clipboard still holds it.
     QPointer<QMimeData> ownClipboard_;
+    std::unique_ptr<SessionHandover> session_;
 };

@@ -81,7 +81,7 @@ TextFieldCommands* TextFieldCommands::For(QWidget* focus)
 bool TextFieldCommands::_EditCut_Action()
 {
     QWidget* keys = field_ ? KeysOf(field_) : nullptr;
-    if (!keys || TextPaste::IsReadOnly(keys) || !HasSelection(keys))
+    if (!keys || TextPaste::TakesNoEdits(keys) || !HasSelection(keys))
         return false;
     Run(keys, Command::Cut);
     return true;
@@ -105,7 +105,7 @@ bool TextFieldCommands::_EditCopy_Action()
 bool TextFieldCommands::_EditPaste_Action()
 {
     QWidget* keys = field_ ? KeysOf(field_) : nullptr;
-    if (!keys || TextPaste::IsReadOnly(keys))
+    if (!keys || TextPaste::TakesNoEdits(keys))
         return false;
     Run(keys, Command::Paste);
     return true;
@@ -128,7 +128,7 @@ void TextFieldCommands::Event_EnableMenuItems()
     MenuModel& m = MenuBar1::Instance().Model();
     const QWidget* window = field_->window();
     const bool selected = HasSelection(keys);
-    const bool editable = !TextPaste::IsReadOnly(keys);
+    const bool editable = !TextPaste::TakesNoEdits(keys);
     if (!DeclaresSignature(window, "_EditCut_Action()"))
         m.SetEnabled("EditCut", editable && selected);
     if (!DeclaresSignature(window, "_EditCopy_Action()")) {

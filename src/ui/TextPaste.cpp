@@ -1,15 +1,18 @@
 #include "ui/TextPaste.h"
 
-#include "specimen/TextMemory.h"
 #include "ui/LongTextFields.h"
+#include "ui/TextMemory.h"
 
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCompleter>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -17,14 +20,15 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QStyleHints>
 #include <QTextEdit>
 
 #include <algorithm>
 #include <cstdint>
 #include <functional>
-#include <memory>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -41,6 +45,8 @@ uint64_t RoomOf(const QWidget* control)
         return static_cast<uint64_t>(std::max<qsizetype>(0, line->maxLength() - line->text().size() + line->selectedText().size()));
     return UINT64_MAX;
 }
+
+std::string_view View(const QByteArray& bytes) { return {bytes.constData(), static_cast<std::size_t>(bytes.size())}; }
 
 // The start of `utf8` holding at most `units` UTF-16 units, whole characters.
 std::string_view FirstUnits(std::string_view utf8, uint64_t units)
@@ -76,10 +82,7 @@ bool Holds(const QWidget* control, uint64_t units, uint64_t bytes = 0)
     return TextMemory::Fits(HeldBytes(control, units, bytes));
 }
 
-bool HtmlFits(const QByteArray& html)
-{
-    return TextMemory::Fits(TextMemory::HtmlBytes(std::string_view(html.constData(), static_cast<std::size_t>(html.size()))));
-}
+bool HtmlFits(const QByteArray& html) { return TextMemory::Fits(TextMemory::HtmlBytes(View(html))); }
 
 void Refuse() { platform().MsgBox(TextMemory::kTooLargeMessage); }
 
@@ -103,6 +106,8 @@ void SeparateSteps(QLineEdit* line)
 
 void Insert(QWidget* control, const QString& text, bool html)
 {
+    if (text.isEmpty())
+        return;
     if (auto* line = qobject_cast<QLineEdit*>(control)) {
         SeparateSteps(line);
         line->insert(text);
@@ -117,275 +122,182 @@ void Insert(QWidget* control, const QString& text, bool html)
     InsertPastedText(control, source);
 }
 
-// A text area of ours, which tells a paste from the formats offered itself.
-bool IsOurs(const QWidget* control)
+// Whether the clipboard's (or the selection's) offer is another program's,
+// whose text this process does not hold.
+bool IsForeign(QClipboard::Mode mode)
 {
-    return dynamic_cast<const LongTextArea<QTextEdit>*>(control) || dynamic_cast<const LongTextArea<QPlainTextEdit>*>(control);
+    const auto kind = mode == QClipboard::Selection ? Platform::ClipboardKind::Selection : Platform::ClipboardKind::Clipboard;
+    if (const std::optional<bool> told = platform().ClipboardIsForeign(kind))
+        return *told;
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    return mode == QClipboard::Selection ? !clipboard->ownsSelection() : !clipboard->ownsClipboard();
 }
 
-// Another program's offer, as the platform plugin hands it over; ours is a
-// QMimeData of our own, whose text this process holds already.
-bool IsForeign(const QMimeData* data) { return data->inherits("QInternalMimeData"); }
-
-// What a drop of another program's text would have the control hold; the
-// drop itself is Qt's.
-bool DropFits(const QWidget* control, const QMimeData* data)
+// The plain text of a paste that `control` holds, counted and put in from the
+// bytes: Empty when there is none, TooLarge when it does not fit.
+Platform::ClipboardRead PastePlain(QWidget* control, const QMimeData* offer, bool ours, Platform::ClipboardKind kind)
 {
-    if (TakesHtml(control) && data->hasHtml())
-        return HtmlFits(data->data(QStringLiteral("text/html")));
-    if (!data->hasText())
-        return true;
-    const QByteArray bytes = data->data(QStringLiteral("text/plain"));
-    const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    return Holds(control, TextMemory::UnitsOf(FirstUnits(text, RoomOf(control))));
-}
-
-// Another program's offer as a drag over a text control of Qt's shows it:
-// Qt reads the whole text to see that it is not empty, at every move. Told
-// from the formats offered alone, text where text is offered.
-class OfferedFormats : public QMimeData {
-public:
-    explicit OfferedFormats(const QMimeData* offer) : offer_(offer) {}
-    QStringList formats() const override { return offer_->formats(); }
-    bool hasFormat(const QString& type) const override { return offer_->hasFormat(type); }
-
-protected:
-    QVariant retrieveData(const QString& type, QMetaType) const override
-    {
-        if (type.startsWith(QLatin1String("text/plain")) && offer_->hasFormat(type))
-            return QStringLiteral(" ");
-        return {};
+    const uint64_t room = RoomOf(control);
+    if (ours) {
+        if (!offer->hasText())
+            return Platform::ClipboardRead::Empty;
+        const QString whole = offer->text();
+        const QString held = room < static_cast<uint64_t>(whole.size()) ? whole.left(static_cast<qsizetype>(room)) : whole;
+        if (!Holds(control, static_cast<uint64_t>(held.size())))
+            return Platform::ClipboardRead::TooLarge;
+        Insert(control, held, false);
+        return held.isEmpty() ? Platform::ClipboardRead::Empty : Platform::ClipboardRead::Read;
     }
+    bool fits = true;
+    QString text;
+    const Platform::ClipboardRead read = platform().ReadClipboardText(
+        [&](std::string_view utf8) {
+            const std::string_view held = FirstUnits(utf8, room);
+            const uint64_t units = TextMemory::UnitsOf(held);
+            fits = Holds(control, units, held.size());
+            // A long paste is shown from the bytes, never a QString whole.
+            if (fits && !InsertLongPaste(control, held, static_cast<std::size_t>(units)))
+                text = QString::fromUtf8(held.data(), static_cast<qsizetype>(held.size()));
+        },
+        kind);
+    if (read == Platform::ClipboardRead::Read && !fits)
+        return Platform::ClipboardRead::TooLarge;
+    Insert(control, text, false);
+    return read;
+}
 
-private:
-    const QMimeData* offer_;
+// The HTML of a paste into a rich text area, counted from its bytes as they
+// come, where it fits; nothing where it is not offered or does not fit
+// (`tooLarge`), or where the platform cannot count it as it comes; nothing
+// and `abandoned` where the user gave the read up.
+std::optional<QString> PastedHtml(const QMimeData* offer, bool ours, Platform::ClipboardKind kind, bool& tooLarge,
+                                  bool& abandoned)
+{
+    if (ours) {
+        if (!offer->hasHtml())
+            return std::nullopt;
+        // Held by this process already.
+        if (HtmlFits(offer->data(QStringLiteral("text/html"))))
+            return offer->html();
+        tooLarge = true;
+        return std::nullopt;
+    }
+    if (!offer || !offer->hasHtml())
+        return std::nullopt;
+    TextMemory::HtmlCount count;
+    std::string held;
+    const Platform::FormatRead read = platform().ReadClipboardFormat(
+        "text/html",
+        [&](std::string_view piece) {
+            count.Add(piece);
+            if (!TextMemory::Fits(count.Bytes()))
+                return false;
+            held.append(piece);
+            return true;
+        },
+        kind);
+    if (read == Platform::FormatRead::Stopped)
+        tooLarge = true;
+    abandoned = read == Platform::FormatRead::Abandoned;
+    if (read != Platform::FormatRead::Read || held.empty())
+        return std::nullopt;
+    return QString::fromUtf8(held.data(), static_cast<qsizetype>(held.size()));
+}
+
+// Puts the cursor of `control` where a drop at `at` (in `target`) lands.
+void PlaceAt(QWidget* control, QWidget* target, QPoint at)
+{
+    const QPoint inControl = target == control ? at : target->mapTo(control, at);
+    if (auto* line = qobject_cast<QLineEdit*>(control)) {
+        line->setCursorPosition(line->cursorPositionAt(inControl));
+    } else if (auto* rich = qobject_cast<QTextEdit*>(control)) {
+        rich->setTextCursor(rich->cursorForPosition(rich->viewport()->mapFrom(control, inControl)));
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(control)) {
+        plain->setTextCursor(plain->cursorForPosition(plain->viewport()->mapFrom(control, inControl)));
+    }
+}
+
+// A drop's plain text, read once: UTF-8 where it says so.
+QByteArray PlainBytes(const QMimeData* data)
+{
+    const QString utf8 = QStringLiteral("text/plain;charset=utf-8");
+    return data->data(data->hasFormat(utf8) ? utf8 : QStringLiteral("text/plain"));
+}
+
+// Qt's line field menu's entries.
+struct LineItem {
+    const char* Caption;  // in Qt's translations of QLineEdit
+    const char* Icon;
+    std::optional<QKeySequence::StandardKey> Key;
+    bool Editing;  // left out of a read-only field's menu
 };
 
-class Filter : public QObject {
+QString Caption(const LineItem& item)
+{
+    QString caption = QCoreApplication::translate("QLineEdit", item.Caption);
+    if (item.Key && !QCoreApplication::testAttribute(Qt::AA_DontShowShortcutsInContextMenus))
+        caption += u'\t' + QKeySequence(*item.Key).toString(QKeySequence::NativeText);
+    return caption;
+}
+
+// The roads of a field of Qt's dialogs, and of its completion list, which
+// hands the field its keys.
+class FieldWatch : public QObject {
 public:
     using QObject::QObject;
+
+    // Watches each field of the dialog it belongs to, and its completion list.
+    void WatchLines()
+    {
+        auto* dialog = static_cast<QWidget*>(parent());
+        for (QLineEdit* line : dialog->findChildren<QLineEdit*>()) {
+            line->installEventFilter(this);
+            QCompleter* completer = line->completer();
+            if (QAbstractItemView* list = completer ? completer->popup() : nullptr) {
+                list->installEventFilter(this);
+                lists_.emplace_back(list, line);
+            }
+        }
+    }
+    static bool LineEvent(QLineEdit* line, QEvent* e);
+    static constexpr const char* kWatched = "textPasteWatched";
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
-        switch (e->type()) {
-        case QEvent::KeyPress:
-            if (static_cast<QKeyEvent*>(e)->matches(QKeySequence::Paste))
-                return TextPaste::Paste(TextPaste::ControlOf(watched));
-            return false;
-        case QEvent::MouseButtonRelease:
-            return static_cast<QMouseEvent*>(e)->button() == Qt::MiddleButton
-                   && PasteSelection(watched, static_cast<QMouseEvent*>(e)->position().toPoint());
-        case QEvent::DragEnter:
-        case QEvent::DragMove:
-            return DragOver(watched, static_cast<QDragMoveEvent*>(e));
-        case QEvent::Drop:
-            return Drop(watched, static_cast<QDropEvent*>(e));
-        case QEvent::ContextMenu:
-            return OpenMenu(watched, static_cast<QContextMenuEvent*>(e));
-        case QEvent::Show:
-            if (auto* menu = qobject_cast<QMenu*>(watched))
-                TakeMenusPaste(menu);
-            return false;
-        default:
+        if (watched == parent()) {
+            // A file dialog of Qt's makes its fields as it is first shown.
+            if (e->type() == QEvent::Show)
+                WatchLines();
             return false;
         }
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::MouseButtonRelease && e->type() != QEvent::ContextMenu &&
+            e->type() != QEvent::Drop)
+            return false;
+        for (const auto& [list, line] : lists_)
+            if (list == watched) {
+                if (!line || e->type() != QEvent::KeyPress || !static_cast<QKeyEvent*>(e)->matches(QKeySequence::Paste) ||
+                    TextPaste::TakesNoEdits(line))
+                    return false;
+                TextPaste::Paste(line);
+                return true;
+            }
+        auto* line = qobject_cast<QLineEdit*>(watched);
+        return line && LineEvent(line, e);
     }
 
 private:
-    // Where the middle button was let go, as Qt's own paste of the selection.
-    static bool PasteSelection(QObject* watched, QPoint at)
-    {
-        QWidget* control = TextPaste::ControlOf(watched);
-        if (!control || TextPaste::IsReadOnly(control))
-            return false;
-        if (auto* line = qobject_cast<QLineEdit*>(control))
-            line->deselect();  // its press placed the cursor
-        else if (auto* area = qobject_cast<QTextEdit*>(control); area && watched == area->viewport())
-            area->setTextCursor(area->cursorForPosition(at));
-        else if (auto* plain = qobject_cast<QPlainTextEdit*>(control); plain && watched == plain->viewport())
-            plain->setTextCursor(plain->cursorForPosition(at));
-        TextPaste::Paste(control, Platform::ClipboardKind::Selection);
-        return true;
-    }
-
-    // A drag over a text control of Qt's is answered by the control as Qt
-    // does, from the formats offered: nothing of the text is read before the
-    // drop, which is counted. Ours tell it so themselves.
-    static bool DragOver(QObject* watched, QDragMoveEvent* e)
-    {
-        static const QDragMoveEvent* told = nullptr;
-        static const QObject* to = nullptr;
-        if (told)
-            return e == told && watched != to;  // the control's answer is the drag's
-        QWidget* control = TextPaste::ControlOf(watched);
-        if (!control || !e->mimeData() || IsOurs(control))
-            return false;
-        OfferedFormats formats(e->mimeData());
-        const QPoint at = e->position().toPoint();
-        QDragEnterEvent enter(at, e->possibleActions(), &formats, e->buttons(), e->modifiers());
-        QDragMoveEvent move(at, e->possibleActions(), &formats, e->buttons(), e->modifiers());
-        QDragMoveEvent& answer = e->type() == QEvent::DragEnter ? enter : move;
-        answer.setDropAction(e->dropAction());
-        answer.setAccepted(e->isAccepted());
-        told = &answer;
-        to = watched;
-        QCoreApplication::sendEvent(watched, &answer);
-        told = nullptr;
-        to = nullptr;
-        e->setDropAction(answer.dropAction());
-        e->setAccepted(answer.isAccepted());
-        return true;
-    }
-
-    // A drop of our own drag carries text this process holds; another
-    // program's is counted first. The message waits for the drop to end.
-    static bool Drop(QObject* watched, QDropEvent* e)
-    {
-        QWidget* control = TextPaste::ControlOf(watched);
-        if (!control || TextPaste::IsReadOnly(control) || e->source() || DropFits(control, e->mimeData()))
-            return false;
-        e->setDropAction(Qt::IgnoreAction);
-        e->ignore();
-        QDragLeaveEvent leave;  // takes away the drop's cursor
-        QCoreApplication::sendEvent(watched, &leave);
-        QMetaObject::invokeMethod(qApp, &Refuse, Qt::QueuedConnection);
-        return true;
-    }
-
-    // Qt's own line fields and text areas read the clipboard's whole text to
-    // enable their menu's Paste, another program's hundreds of megabytes at
-    // every opening: they get the same menu with Paste told from the formats
-    // offered. Ours tell it so themselves; a read-only control has no Paste.
-    static bool OpenMenu(QObject* watched, QContextMenuEvent* e)
-    {
-        QWidget* control = TextPaste::ControlOf(watched);
-        if (!control || TextPaste::IsReadOnly(control) || IsOurs(control) || QGuiApplication::styleHints()->useRtlExtensions())
-            return false;
-        // A text area's viewport hands the event to the area; an editable
-        // box's line has none of its own, the box opens the line's.
-        const QWidget* opener = qobject_cast<QAbstractScrollArea*>(control) ? control : static_cast<QWidget*>(watched);
-        if (opener->contextMenuPolicy() != Qt::DefaultContextMenu)
-            return false;
-        QMenu* menu = EditMenu(control);
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->popup(e->globalPos());
-        return true;
-    }
-
-    // The entries of an editable control's menu as Qt makes them, each key
-    // shown where Qt shows it: a text area of ours makes Qt's menu, and its
-    // captions, without reading the clipboard's text.
-    static QMenu* EditMenu(QWidget* control)
-    {
-        auto* line = qobject_cast<QLineEdit*>(control);
-        auto* rich = qobject_cast<QTextEdit*>(control);
-        auto* plain = qobject_cast<QPlainTextEdit*>(control);
-        const QTextCursor cursor = rich ? rich->textCursor() : plain ? plain->textCursor() : QTextCursor();
-        const QTextDocument* document = rich ? rich->document() : plain ? plain->document() : nullptr;
-        const bool selected = line ? line->hasSelectedText() : cursor.hasSelection();
-        const bool shown = !line || line->echoMode() == QLineEdit::Normal;
-        const QMimeData* offer = QGuiApplication::clipboard()->mimeData();
-        const QString text = line ? line->text() : QString();
-        const struct {
-            const char* Name;
-            const char* Caption;
-            bool Enabled;
-            std::function<void()> Do;
-        } items[] = {
-            {"edit-undo", "&Undo", line ? line->isUndoAvailable() : document->isUndoAvailable(),
-             [=] { line ? line->undo() : rich ? rich->undo() : plain->undo(); }},
-            {"edit-redo", "&Redo", line ? line->isRedoAvailable() : document->isRedoAvailable(),
-             [=] { line ? line->redo() : rich ? rich->redo() : plain->redo(); }},
-            {nullptr, nullptr, true, {}},
-            {"edit-cut", "Cu&t", selected && shown, [=] { line ? line->cut() : rich ? rich->cut() : plain->cut(); }},
-            {"edit-copy", "&Copy", selected && shown, [=] { line ? line->copy() : rich ? rich->copy() : plain->copy(); }},
-            {"edit-paste", "&Paste", offer && OffersPaste(control, *offer),
-             [to = QPointer<QWidget>(control)] {
-                 if (to)
-                     TextPaste::Paste(to);
-             }},
-            {"edit-delete", "Delete", selected && (!line || !text.isEmpty()),
-             [=] {
-                 if (line) {
-                     line->del();
-                     return;
-                 }
-                 QTextCursor c = rich ? rich->textCursor() : plain->textCursor();
-                 c.removeSelectedText();
-                 rich ? rich->setTextCursor(c) : plain->setTextCursor(c);
-             }},
-            {nullptr, nullptr, true, {}},
-            {"select-all", "Select All",
-             line ? !text.isEmpty() && !(line->selectionStart() == 0 && line->selectedText().size() == text.size())
-                  : !document->isEmpty(),
-             [=] { line ? line->selectAll() : rich ? rich->selectAll() : plain->selectAll(); }},
-        };
-        // Qt leaves out the key that a shortcut of the window holds.
-        LongTextEdit standIn;
-        std::unique_ptr<QMenu> qt(standIn.createStandardContextMenu());
-        auto* menu = new QMenu(control);
-        if (line)
-            menu->setObjectName(QStringLiteral("qt_edit_menu"));
-        for (const auto& item : items) {
-            if (!item.Name) {
-                menu->addSeparator();
-                continue;
-            }
-            const QAction* model = qt->findChild<QAction*>(QLatin1String(item.Name));
-            QString caption = model ? model->text() : QString::fromLatin1(item.Caption);
-            if (line) {
-                const QString key = caption.section(u'\t', 1);
-                caption = QCoreApplication::translate("QLineEdit", item.Caption) + (key.isEmpty() ? QString() : u'\t' + key);
-            }
-            QAction* a = menu->addAction(caption);
-            if (!line)
-                a->setObjectName(QLatin1String(item.Name));
-            if (model)
-                a->setIcon(model->icon());
-            a->setEnabled(item.Enabled);
-            QObject::connect(a, &QAction::triggered, control, item.Do);
-            if (std::string_view(item.Name) == "edit-paste")
-                a->setProperty(kTaken, true);
-        }
-        return menu;
-    }
-
-    // A text area's menu names its items; a line field's is told by its caption.
-    static QAction* PasteItem(const QMenu* menu)
-    {
-        if (auto* named = menu->findChild<QAction*>(QStringLiteral("edit-paste")))
-            return named;
-        const QString caption = QCoreApplication::translate("QLineEdit", "&Paste");
-        for (QAction* item : menu->actions())
-            if (item->text() == caption || item->text().startsWith(caption + u'\t'))
-                return item;
-        return nullptr;
-    }
-
-    // The Paste of a text control's own context menu.
-    static void TakeMenusPaste(QMenu* menu)
-    {
-        QWidget* control = TextPaste::ControlOf(menu->parentWidget());
-        QAction* paste = control ? PasteItem(menu) : nullptr;
-        if (!paste || paste->property(kTaken).toBool())
-            return;
-        paste->setProperty(kTaken, true);
-        QObject::disconnect(paste, &QAction::triggered, nullptr, nullptr);
-        QObject::connect(paste, &QAction::triggered, control, [to = QPointer<QWidget>(control)] {
-            if (to)
-                TextPaste::Paste(to);
-        });
-    }
-    static constexpr const char* kTaken = "vantorelPaste";
+    std::vector<std::pair<QPointer<QObject>, QPointer<QLineEdit>>> lists_;
 };
 
 } // namespace
 
 namespace TextPaste {
 
-bool IsReadOnly(const QWidget* control)
+bool TakesNoEdits(const QWidget* control)
 {
+    if (!control || !control->isEnabled())
+        return true;
     if (auto* line = qobject_cast<const QLineEdit*>(control))
         return line->isReadOnly();
     if (auto* area = qobject_cast<const QTextEdit*>(control))
@@ -414,55 +326,179 @@ QWidget* ControlOf(QObject* target)
 
 bool Paste(QWidget* control, Platform::ClipboardKind kind)
 {
-    if (!control || TextPaste::IsReadOnly(control))
+    if (!control || TakesNoEdits(control))
         return false;
     const QClipboard::Mode mode = kind == Platform::ClipboardKind::Selection ? QClipboard::Selection : QClipboard::Clipboard;
-    const uint64_t room = RoomOf(control);
-    QString text;
-    bool html = false;
-    bool fits = true;
     const QMimeData* offer = QGuiApplication::clipboard()->mimeData(mode);
-    if (offer && TakesHtml(control) && offer->hasHtml()) {
-        // Styled text is counted from its bytes.
-        fits = HtmlFits(offer->data(QStringLiteral("text/html")));
-        if (fits)
-            text = offer->html();
-        html = true;
-    } else if (offer && !IsForeign(offer) && offer->hasText()) {
-        const QString whole = offer->text();
-        const QString held = room < static_cast<uint64_t>(whole.size()) ? whole.left(static_cast<qsizetype>(room)) : whole;
-        fits = Holds(control, static_cast<uint64_t>(held.size()));
-        text = held;
-    } else {
-        const Platform::ClipboardRead read = platform().ReadClipboardText(
-            [&](std::string_view utf8) {
-                const std::string_view held = FirstUnits(utf8, room);
-                const uint64_t units = TextMemory::UnitsOf(held);
-                fits = Holds(control, units, held.size());
-                // A long paste is shown from the bytes, never a QString whole.
-                if (fits && !InsertLongPaste(control, held, static_cast<std::size_t>(units)))
-                    text = QString::fromUtf8(held.data(), static_cast<qsizetype>(held.size()));
-            },
-            kind);
-        if (read == Platform::ClipboardRead::TooLarge)
-            fits = false;
+    const bool ours = offer && !IsForeign(mode);  // a foreign offer is read through the platform
+    bool htmlTooLarge = false;
+    if (TakesHtml(control)) {
+        bool abandoned = false;
+        if (const std::optional<QString> html = PastedHtml(offer, ours, kind, htmlTooLarge, abandoned)) {
+            Insert(control, *html, true);
+            return true;
+        }
+        if (abandoned)
+            return true;
     }
-    if (!fits) {
+    // The plain text where no styled text is offered, or where it does not
+    // fit: refused only when no form fits.
+    const Platform::ClipboardRead plain = PastePlain(control, offer, ours, kind);
+    if (plain == Platform::ClipboardRead::TooLarge || (htmlTooLarge && plain == Platform::ClipboardRead::Empty))
         Refuse();
-        return true;
-    }
-    if (!text.isEmpty())
-        Insert(control, text, html);
     return true;
 }
 
-void Install()
+std::optional<Platform::ClipboardKind> OfferOf(const QMimeData* source)
 {
-    static Filter* filter = nullptr;
-    if (filter || !qApp)
-        return;
-    filter = new Filter(qApp);
-    qApp->installEventFilter(filter);
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!source)
+        return std::nullopt;
+    if (source == clipboard->mimeData(QClipboard::Clipboard))
+        return Platform::ClipboardKind::Clipboard;
+    if (clipboard->supportsSelection() && source == clipboard->mimeData(QClipboard::Selection))
+        return Platform::ClipboardKind::Selection;
+    return std::nullopt;
 }
 
+bool DropForeign(QWidget* control, QWidget* target, QDropEvent* e)
+{
+    const QMimeData* data = e->mimeData();
+    if (e->source() || !control || !data)
+        return false;
+    const bool styled = TakesHtml(control) && data->hasHtml();
+    if (!styled && !data->hasText())
+        return false;
+    if (TakesNoEdits(control)) {
+        e->ignore();
+        return true;
+    }
+    // Each form is read once, as the drop hands it over, and counted before
+    // it goes in; the plain text where the styled one does not fit.
+    bool fits = false;
+    QString text;
+    if (styled) {
+        const QByteArray html = data->data(QStringLiteral("text/html"));
+        fits = HtmlFits(html);
+        if (fits) {
+            PlaceAt(control, target, e->position().toPoint());
+            Insert(control, QString::fromUtf8(html), true);
+        }
+    }
+    if (!fits && data->hasText()) {
+        const QByteArray bytes = PlainBytes(data);
+        const std::string_view held = FirstUnits(View(bytes), RoomOf(control));
+        const uint64_t units = TextMemory::UnitsOf(held);
+        fits = Holds(control, units, held.size());
+        if (fits) {
+            PlaceAt(control, target, e->position().toPoint());
+            if (!InsertLongPaste(control, held, static_cast<std::size_t>(units)))
+                Insert(control, QString::fromUtf8(held.data(), static_cast<qsizetype>(held.size())), false);
+        }
+    }
+    if (!fits) {
+        e->setDropAction(Qt::IgnoreAction);
+        e->ignore();
+        QDragLeaveEvent leave;  // takes away the drop's cursor
+        QCoreApplication::sendEvent(target, &leave);
+        // The message waits for the drop to end.
+        QMetaObject::invokeMethod(qApp, &Refuse, Qt::QueuedConnection);
+        return true;
+    }
+    e->acceptProposedAction();
+    return true;
+}
+
+QMenu* LineMenu(QLineEdit* line)
+{
+    const bool editable = !line->isReadOnly();
+    const bool shown = line->echoMode() == QLineEdit::Normal;
+    const bool selected = line->hasSelectedText();
+    const QString text = line->text();
+    const QMimeData* offer = QGuiApplication::clipboard()->mimeData();
+    const bool all = !text.isEmpty() && line->selectionStart() == 0 && line->selectedText().size() == text.size();
+    const struct {
+        LineItem Item;
+        bool Enabled;
+        std::function<void()> Do;
+    } items[] = {
+        {{"&Undo", "edit-undo", QKeySequence::Undo, true}, line->isUndoAvailable(), [line] { line->undo(); }},
+        {{"&Redo", "edit-redo", QKeySequence::Redo, true}, line->isRedoAvailable(), [line] { line->redo(); }},
+        {{nullptr, nullptr, std::nullopt, true}, true, {}},
+        {{"Cu&t", "edit-cut", QKeySequence::Cut, true}, editable && selected && shown, [line] { line->cut(); }},
+        {{"&Copy", "edit-copy", QKeySequence::Copy, false}, selected && shown, [line] { line->copy(); }},
+        // Told from the formats offered: Qt's own reads the whole text to see
+        // that it is not empty.
+        {{"&Paste", "edit-paste", QKeySequence::Paste, true}, editable && offer && offer->hasText(),
+         [line] { TextPaste::Paste(line); }},
+        {{"Delete", "edit-delete", std::nullopt, true}, editable && !text.isEmpty() && selected, [line] { line->del(); }},
+        {{nullptr, nullptr, std::nullopt, false}, true, {}},
+        {{"Select All", "edit-select-all", QKeySequence::SelectAll, false}, !text.isEmpty() && !all,
+         [line] { line->selectAll(); }},
+    };
+    auto* menu = new QMenu(line);
+    menu->setObjectName(QStringLiteral("qt_edit_menu"));
+    for (const auto& item : items) {
+        if (item.Item.Editing && !editable)
+            continue;
+        if (!item.Item.Caption) {
+            if (!menu->isEmpty())
+                menu->addSeparator();
+            continue;
+        }
+        QAction* a = menu->addAction(Caption(item.Item));
+        if (const QIcon icon = QIcon::fromTheme(QLatin1String(item.Item.Icon)); !icon.isNull())
+            a->setIcon(icon);
+        a->setEnabled(item.Enabled);
+        QObject::connect(a, &QAction::triggered, line, item.Do);
+    }
+    return menu;
+}
+
+void WatchFields(QWidget* dialog)
+{
+    if (dialog->property(FieldWatch::kWatched).toBool())
+        return;
+    dialog->setProperty(FieldWatch::kWatched, true);
+    auto* watch = new FieldWatch(dialog);
+    dialog->installEventFilter(watch);
+    watch->WatchLines();
+}
+
+bool LineEvent(QLineEdit* line, QEvent* e) { return FieldWatch::LineEvent(line, e); }
+
 } // namespace TextPaste
+
+bool FieldWatch::LineEvent(QLineEdit* line, QEvent* e)
+{
+    // Qt hands a disabled field no input at all.
+    if (!line->isEnabled())
+        return false;
+    switch (e->type()) {
+    case QEvent::KeyPress:
+        if (!static_cast<QKeyEvent*>(e)->matches(QKeySequence::Paste) || line->isReadOnly())
+            return false;
+        TextPaste::Paste(line);
+        return true;
+    case QEvent::MouseButtonRelease:
+        // The press placed the cursor, as Qt's own paste of the selection.
+        if (static_cast<QMouseEvent*>(e)->button() != Qt::MiddleButton || line->isReadOnly() ||
+            !QGuiApplication::clipboard()->supportsSelection())
+            return false;
+        line->deselect();
+        TextPaste::Paste(line, Platform::ClipboardKind::Selection);
+        return true;
+    case QEvent::ContextMenu: {
+        if (line->contextMenuPolicy() != Qt::DefaultContextMenu)
+            return false;
+        QMenu* menu = TextPaste::LineMenu(line);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(static_cast<QContextMenuEvent*>(e)->globalPos());
+        return true;
+    }
+    case QEvent::Drop:
+        return TextPaste::DropForeign(line, line, static_cast<QDropEvent*>(e));
+    default:
+        return false;
+    }
+}

@@ -1,13 +1,25 @@
 #pragma once
 // One road for a text pasted or dropped into a text field, text area or
-// editable pop-up of any window, Qt's own controls among them: Ctrl+V,
-// Shift+Insert, Edit > Paste, the context menu's Paste, a middle click's
-// paste of the selection and a drop. What the control will hold of the text
-// is counted before it goes in; a text that does not fit in the memory left
-// is refused with a message and the control keeps its text, one that fits
-// goes in as one edit.
+// editable pop-up of any window: Ctrl+V, Shift+Insert, Edit > Paste, the
+// context menu's Paste, a middle click's paste of the selection and a drop.
+// What the control will hold of the text is counted before it goes in; a
+// text that does not fit in the memory left is refused with a message and
+// the control keeps its text, one that fits goes in as one edit. Another
+// program's text is read once, counted as it comes. A control that is
+// disabled or read-only takes nothing by any road.
+//
+// The controls come to it through Qt's own seams: the text areas' paste and
+// drop (canInsertFromMimeData, insertFromMimeData, dropEvent), the line
+// fields of ours (LineEdit), and a handler on each field of Qt's dialogs.
 #include "common/Platform.h"
 
+#include <optional>
+
+class QDropEvent;
+class QEvent;
+class QLineEdit;
+class QMenu;
+class QMimeData;
 class QObject;
 class QWidget;
 
@@ -17,16 +29,34 @@ namespace TextPaste {
 // area or its viewport, an editable pop-up or its line), or null.
 QWidget* ControlOf(QObject* target);
 
-// Whether `control` takes no edits: a line edit or text area set read-only,
-// or a widget that is neither.
-bool IsReadOnly(const QWidget* control);
+// Whether `control` takes no edits: disabled, read-only, or no text control.
+bool TakesNoEdits(const QWidget* control);
 
 // Pastes the clipboard's text, or the selection's, into `control` (as
-// ControlOf gives). False when the control takes no paste (read-only).
+// ControlOf gives). False when the control takes no edits.
 bool Paste(QWidget* control, Platform::ClipboardKind kind = Platform::ClipboardKind::Clipboard);
 
-// Sends every paste and drop of the application's text controls this way;
-// installing it again changes nothing.
-void Install();
+// Which of the clipboards `source` is the offer of, if it is one: a text
+// area's paste hands it over as it is.
+std::optional<Platform::ClipboardKind> OfferOf(const QMimeData* source);
+
+// A drop of another program's text on `control`, given to `target` (the
+// control or its viewport): read once, counted, then taken where it is
+// dropped or refused. False, doing nothing, for a drop from this program or
+// of no text, which the control takes as Qt does.
+bool DropForeign(QWidget* control, QWidget* target, QDropEvent* e);
+
+// A line field's context menu: Qt's entries, captions and keys, Paste told
+// from the formats offered, which reads none of another program's text.
+QMenu* LineMenu(QLineEdit* line);
+
+// Takes the event of a line field by the roads above (a paste key, a middle
+// click, the context menu, another program's drop) where it is one; false for
+// any other, which the field takes as Qt does.
+bool LineEvent(QLineEdit* line, QEvent* e);
+
+// Gives each line field of a dialog of Qt's (a file dialog's name field) the
+// roads above.
+void WatchFields(QWidget* dialog);
 
 } // namespace TextPaste

@@ -1,6 +1,7 @@
 #include "ui/X11Selection.h"
 
 #ifdef VANTOREL_HAVE_XCB
+#include <X11/Xlib.h>
 #include <xcb/xcb.h>
 
 #include <poll.h>
@@ -12,11 +13,20 @@
 #endif
 
 #ifndef VANTOREL_HAVE_XCB
-X11SelectionRead ReadX11Selection(const char*, SpecimenMemory::IncomingText&, const X11SelectionWait&, const char*)
+X11SelectionRead ReadX11Selection(const char*, SpecimenMemory::IncomingText&, const X11SelectionWait&, const char*,
+                                  uint32_t, const char*)
 {
     return X11SelectionRead::Unavailable;
 }
+
+std::string X11DisplayName(void*) { return {}; }
 #else
+std::string X11DisplayName(void* xlibDisplay)
+{
+    const char* name = xlibDisplay ? XDisplayString(static_cast<Display*>(xlibDisplay)) : nullptr;
+    return name ? name : "";
+}
+
 namespace {
 
 template <typename T>
@@ -31,11 +41,28 @@ Reply<T> Take(T* reply)
 // Pieces of a property read at a time: the reply is held beside the text.
 constexpr uint32_t kPieceLongs = 256 * 1024;
 
-enum AtomName { Selection, Targets, Utf8String, TextPlainUtf8, String, Incr, Property, kAtoms };
+enum AtomName {
+    Selection,
+    Targets,
+    Utf8String,
+    TextPlainUtf8,
+    TextPlain,
+    String,
+    Incr,
+    Property,
+    TargetsProperty,
+    Form,
+    kAtoms
+};
+
+enum class Wait { Taken, Silent, Abandoned };
 
 class Transfer {
 public:
-    Transfer(xcb_connection_t* c, const X11SelectionWait& wait) : c_(c), wait_(wait) {}
+    Transfer(xcb_connection_t* c, const X11SelectionWait& wait, uint32_t time, const char* form)
+        : c_(c), wait_(wait), time_(time), form_(form)
+    {
+    }
     ~Transfer() { xcb_disconnect(c_); }
 
     X11SelectionRead Read(const char* selection, SpecimenMemory::IncomingText& text)
@@ -52,10 +79,7 @@ public:
         const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
         xcb_create_window(c_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 1, 1, 0,
                           XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
-        const xcb_atom_t target = ChooseTarget();
-        if (target == XCB_NONE || !Convert(target))
-            return X11SelectionRead::Empty;
-        const X11SelectionRead read = ReadProperty(target, text);
+        const X11SelectionRead read = ReadText(text);
         if (read != X11SelectionRead::Read)
             text.Clear();
         return read;
@@ -65,7 +89,8 @@ private:
     bool InternAtoms(const char* selection)
     {
         const std::array<const char*, kAtoms> names = {
-            selection, "TARGETS", "UTF8_STRING", "text/plain;charset=utf-8", "STRING", "INCR", "VANTOREL_SELECTION"};
+            selection, "TARGETS",           "UTF8_STRING", "text/plain;charset=utf-8", "text/plain",
+            "STRING",  "INCR",              "VANTOREL_SELECTION", "VANTOREL_TARGETS", form_ ? form_ : "UTF8_STRING"};
         std::array<xcb_intern_atom_cookie_t, kAtoms> cookies{};
         for (std::size_t i = 0; i < names.size(); ++i)
             cookies[i] = xcb_intern_atom(c_, 0, static_cast<uint16_t>(std::strlen(names[i])), names[i]);
@@ -78,45 +103,89 @@ private:
         return all;
     }
 
-    // The first of ours the owner offers; UTF8_STRING where it lists none.
-    xcb_atom_t ChooseTarget()
+    X11SelectionRead Ended(Wait w) const
     {
-        if (!Convert(atoms_[Targets]))
-            return atoms_[Utf8String];
-        const auto reply = Take(xcb_get_property_reply(
-            c_, xcb_get_property(c_, 1, window_, atoms_[Property], XCB_ATOM_ATOM, 0, 4096), nullptr));
-        if (!reply || reply->format != 32)
-            return atoms_[Utf8String];
-        const auto* offered = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
-        const int count = xcb_get_property_value_length(reply.get()) / 4;
-        for (const AtomName wanted : {Utf8String, TextPlainUtf8, String})
-            for (int i = 0; i < count; ++i)
-                if (offered[i] == atoms_[wanted])
-                    return atoms_[wanted];
-        return XCB_NONE;
+        return w == Wait::Abandoned ? X11SelectionRead::Abandoned : X11SelectionRead::Empty;
     }
 
-    // Asks the owner for the selection as `target` into our property: true
-    // once it is there.
-    bool Convert(xcb_atom_t target)
+    X11SelectionRead ReadText(SpecimenMemory::IncomingText& text)
     {
-        xcb_convert_selection(c_, window_, atoms_[Selection], target, atoms_[Property], XCB_CURRENT_TIME);
-        xcb_flush(c_);
+        xcb_atom_t target = XCB_NONE;
+        if (const Wait w = ChooseTarget(target); w != Wait::Taken)
+            return Ended(w);
+        if (target == XCB_NONE)
+            return X11SelectionRead::Empty;
         bool converted = false;
-        const bool answered = WaitFor([&](const xcb_generic_event_t* e) {
+        if (const Wait w = Convert(target, atoms_[Property], converted); w != Wait::Taken)
+            return Ended(w);
+        if (!converted)
+            return X11SelectionRead::Empty;
+        return ReadProperty(target, text);
+    }
+
+    // The first of ours the owner offers (its whole list looked over);
+    // UTF8_STRING where it keeps no list. XCB_NONE when it offers no text.
+    Wait ChooseTarget(xcb_atom_t& target)
+    {
+        bool converted = false;
+        if (const Wait w = Convert(atoms_[Targets], atoms_[TargetsProperty], converted); w != Wait::Taken)
+            return w;
+        target = form_ ? atoms_[Form] : atoms_[Utf8String];
+        if (!converted)
+            return Wait::Taken;
+        // A form asked for by name is the only one wanted.
+        const std::array<xcb_atom_t, 3> wanted = form_ ? std::array<xcb_atom_t, 3>{atoms_[Form], XCB_NONE, XCB_NONE}
+                                                       : std::array<xcb_atom_t, 3>{atoms_[Utf8String],
+                                                                                   atoms_[TextPlainUtf8], atoms_[String]};
+        std::size_t best = form_ ? 1 : 3;
+        bool listed = false;
+        for (uint32_t offset = 0;;) {
+            const auto piece = Take(xcb_get_property_reply(
+                c_, xcb_get_property(c_, 0, window_, atoms_[TargetsProperty], XCB_GET_PROPERTY_TYPE_ANY, offset,
+                                     kPieceLongs),
+                nullptr));
+            if (!piece || piece->format != 32 || (piece->type != XCB_ATOM_ATOM && piece->type != atoms_[Targets]))
+                break;
+            listed = true;
+            const auto* offered = static_cast<const xcb_atom_t*>(xcb_get_property_value(piece.get()));
+            const int count = xcb_get_property_value_length(piece.get()) / 4;
+            for (int i = 0; i < count; ++i)
+                for (std::size_t k = 0; k < best; ++k)
+                    if (offered[i] == wanted[k])
+                        best = k;
+            if (piece->bytes_after == 0)
+                break;
+            offset += static_cast<uint32_t>(count);
+        }
+        xcb_delete_property(c_, window_, atoms_[TargetsProperty]);
+        xcb_flush(c_);
+        if (listed)
+            target = best < wanted.size() ? wanted[best] : XCB_NONE;
+        return Wait::Taken;
+    }
+
+    // Asks the owner for the selection as `target` into `property`;
+    // `converted` once it is there.
+    Wait Convert(xcb_atom_t target, xcb_atom_t property, bool& converted)
+    {
+        xcb_convert_selection(c_, window_, atoms_[Selection], target, property, time_);
+        xcb_flush(c_);
+        return WaitFor([&](const xcb_generic_event_t* e) {
             if ((e->response_type & 0x7F) != XCB_SELECTION_NOTIFY)
                 return false;
             const auto* n = reinterpret_cast<const xcb_selection_notify_event_t*>(e);
-            if (n->requestor != window_ || n->selection != atoms_[Selection])
+            // An answer to another ask (a TARGETS answered late, another
+            // selection) is not this one.
+            if (n->requestor != window_ || n->selection != atoms_[Selection] || n->target != target ||
+                (n->property != property && n->property != XCB_NONE))
                 return false;
-            converted = n->property != XCB_NONE;
+            converted = n->property == property;
             return true;
         });
-        return answered && converted;
     }
 
     // The next piece of an INCR transfer has been written.
-    bool NextPiece()
+    Wait NextPiece()
     {
         return WaitFor([&](const xcb_generic_event_t* e) {
             if ((e->response_type & 0x7F) != XCB_PROPERTY_NOTIFY)
@@ -126,10 +195,10 @@ private:
         });
     }
 
-    // Handles events until `done` takes one; false when the owner left us
+    // Handles events until `done` takes one; Silent when the owner left us
     // waiting past the limit or the connection broke.
     template <typename Done>
-    bool WaitFor(Done done)
+    Wait WaitFor(Done done)
     {
         const int64_t since = wait_.ticks();
         for (;;) {
@@ -137,12 +206,12 @@ private:
                 const bool taken = done(e);
                 std::free(e);
                 if (taken)
-                    return true;
+                    return Wait::Taken;
             }
             if (xcb_connection_has_error(c_) || wait_.ticks() - since > wait_.limitTicks)
-                return false;
-            if (wait_.meanwhile)
-                wait_.meanwhile();
+                return Wait::Silent;
+            if (wait_.meanwhile && !wait_.meanwhile())
+                return Wait::Abandoned;
             pollfd fd{xcb_get_file_descriptor(c_), POLLIN, 0};
             ::poll(&fd, 1, 10);
         }
@@ -155,23 +224,35 @@ private:
             c_, xcb_get_property(c_, 0, window_, atoms_[Property], XCB_GET_PROPERTY_TYPE_ANY, 0, 0), nullptr));
     }
 
+    // A text form, as Qt's own reader takes them: the target asked or
+    // another of the text types, in bytes.
+    bool IsText(const xcb_get_property_reply_t& p, xcb_atom_t target) const
+    {
+        if (p.format != 8)
+            return false;
+        if (form_)
+            return p.type == target;
+        return p.type == target || p.type == atoms_[Utf8String] || p.type == atoms_[TextPlainUtf8] ||
+               p.type == atoms_[TextPlain] || p.type == atoms_[String];
+    }
+
     // The property's bytes into `text` a piece at a time, counted before
     // they are held, then the property deleted. False when it could not be
     // read or held.
-    bool TakeProperty(xcb_atom_t target, SpecimenMemory::IncomingText& text, uint32_t bytes)
+    bool TakeProperty(const xcb_get_property_reply_t& size, SpecimenMemory::IncomingText& text)
     {
-        if (!text.Complete() && !text.Expect(bytes))
+        const bool latin1 = size.type == atoms_[String];
+        if (!text.Complete() && !text.Expect(size.bytes_after))
             return false;
         uint32_t offset = 0;
         while (!text.Complete()) {
             const auto piece = Take(xcb_get_property_reply(
-                c_, xcb_get_property(c_, 1, window_, atoms_[Property], XCB_GET_PROPERTY_TYPE_ANY, offset, kPieceLongs),
-                nullptr));
-            if (!piece)
+                c_, xcb_get_property(c_, 1, window_, atoms_[Property], size.type, offset, kPieceLongs), nullptr));
+            if (!piece || piece->type != size.type || piece->format != 8)
                 return false;
             const std::string_view got(static_cast<const char*>(xcb_get_property_value(piece.get())),
                                        static_cast<std::size_t>(xcb_get_property_value_length(piece.get())));
-            if (!(target == atoms_[String] ? text.AppendLatin1(got) : text.Append(got)))
+            if (!(latin1 ? text.AppendLatin1(got) : text.Append(got)))
                 return false;
             if (piece->bytes_after == 0)
                 return true;
@@ -183,15 +264,28 @@ private:
         return true;
     }
 
+    X11SelectionRead Held(SpecimenMemory::IncomingText& text) const
+    {
+        return text.Received() ? X11SelectionRead::Read : X11SelectionRead::Empty;
+    }
+
+    X11SelectionRead NotHeld(SpecimenMemory::IncomingText& text) const
+    {
+        return text.Refused() ? X11SelectionRead::TooLarge : X11SelectionRead::Empty;
+    }
+
     X11SelectionRead ReadProperty(xcb_atom_t target, SpecimenMemory::IncomingText& text)
     {
         const auto size = Size();
         if (!size)
             return X11SelectionRead::Empty;
         if (size->type != atoms_[Incr]) {
-            if (!TakeProperty(target, text, size->bytes_after))
-                return text.Refused() ? X11SelectionRead::TooLarge : X11SelectionRead::Empty;
-            return text.Text().empty() ? X11SelectionRead::Empty : X11SelectionRead::Read;
+            if (!IsText(*size, target)) {
+                xcb_delete_property(c_, window_, atoms_[Property]);
+                xcb_flush(c_);
+                return X11SelectionRead::Empty;
+            }
+            return TakeProperty(*size, text) ? Held(text) : NotHeld(text);
         }
         // INCR: the owner tells a least size, then writes piece after piece,
         // each once we deleted the one before; an empty piece ends it.
@@ -207,23 +301,26 @@ private:
         xcb_delete_property(c_, window_, atoms_[Property]);
         xcb_flush(c_);
         for (;;) {
-            if (!NextPiece())
-                return X11SelectionRead::Empty;
+            if (const Wait w = NextPiece(); w != Wait::Taken)
+                return Ended(w);
             const auto piece = Size();
             if (!piece)
                 return X11SelectionRead::Empty;
             if (piece->bytes_after == 0) {
                 xcb_delete_property(c_, window_, atoms_[Property]);
                 xcb_flush(c_);
-                return text.Text().empty() ? X11SelectionRead::Empty : X11SelectionRead::Read;
+                return Held(text);
             }
-            if (!TakeProperty(target, text, piece->bytes_after))
-                return text.Refused() ? X11SelectionRead::TooLarge : X11SelectionRead::Empty;
+            // A piece of another type or format pastes nothing of the whole.
+            if (!IsText(*piece, target) || !TakeProperty(*piece, text))
+                return NotHeld(text);
         }
     }
 
     xcb_connection_t* c_;
     const X11SelectionWait& wait_;
+    uint32_t time_;
+    const char* form_;
     std::array<xcb_atom_t, kAtoms> atoms_{};
     xcb_window_t window_ = XCB_NONE;
 };
@@ -231,13 +328,14 @@ private:
 } // namespace
 
 X11SelectionRead ReadX11Selection(const char* selection, SpecimenMemory::IncomingText& text,
-                                  const X11SelectionWait& wait, const char* display)
+                                  const X11SelectionWait& wait, const char* display, uint32_t time,
+                                  const char* form)
 {
-    xcb_connection_t* c = xcb_connect(display, nullptr);
+    xcb_connection_t* c = xcb_connect(display && *display ? display : nullptr, nullptr);
     if (xcb_connection_has_error(c)) {
         xcb_disconnect(c);
         return X11SelectionRead::Unavailable;
     }
-    return Transfer(c, wait).Read(selection, text);
+    return Transfer(c, wait, time, form).Read(selection, text);
 }
 #endif

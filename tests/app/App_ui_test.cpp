@@ -183,6 +183,27 @@ TEST_F(AppTest, QuitWritesThePositionsWithoutTheI1ProLibraryAndTheNextStartReads
     EXPECT_EQ(WinTools::Existing()->pos(), QPoint(0, 50));
 }
 
+TEST_F(AppTest, WhereThePlatformCannotTellWindowPlacesQuitKeepsWhatTheFileHeld)
+{
+    // As a Wayland session's: the palette seen at (0, 50), a measuring
+    // window's close storing a place it was never told.
+    const std::string held = "WinMeasSpecRefl\t-1200\t300\nWinTools\t-1\t30\n";
+    fs::create_directories(DataFile().parent_path());
+    Put(DataFile(), held);
+    rec.WindowPlacesKnown = false;
+    application->Event_Open();
+    EXPECT_EQ(application->WMeasSpecReflLeft, -1200);
+    application->WMeasSpecReflLeft = 0;
+    application->WMeasSpecTransTop = 0;
+    WinTools::Existing()->move(0, 50);
+    application->Event_Close();
+
+    const std::string text = Slurp(DataFile());
+    EXPECT_NE(text.find("WinMeasSpecRefl\t-1200\t300\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("WinMeasSpecTrans\t151\t40\n"), std::string::npos) << text;
+    EXPECT_TRUE(text.ends_with("WinTools\t-1\t30\n")) << text;
+}
+
 namespace {
 std::vector<std::string> gOptionCalls;
 int64_t RecordOption(const char* key, const char* value)
@@ -341,6 +362,37 @@ TEST_F(AppTest, OpeningAMissingDocumentSaysSo)
     application->Event_OpenDocument("/nonexistent/Gone.vantorel");
     ASSERT_EQ(rec.MessageTexts(), std::vector<std::string>{"The spectral file does not exist"});
     EXPECT_EQ(application->mWinID, 1);
+}
+
+// What a later start or the desktop hands over opens by File > Open's steps:
+// a document already open comes again as its " copy", a missing one and an
+// address of no local file say so under their names, and the window opened
+// last comes to the front; with nothing handed over, the window in front.
+TEST_F(AppTest, DocumentsHandedOverOpenAsFileOpenOpensThem)
+{
+    application->Event_Open();
+    const std::string x = Document("X.vantorel");
+    application->OpenArgumentDocuments({x});
+    const std::string gone = (fs::path(rec.PreferencesFolder()) / "Gone.vantorel").string();
+    const std::string remote = "sftp://host/Y.vantorel";
+    application->Event_DocumentsHandedOver({x, gone, remote});
+    EXPECT_EQ(WindowMenuTexts(), (std::vector<QString>{"X", "X copy"}));
+    ASSERT_EQ(rec.Messages.size(), 2u);
+    for (const auto& [message, file] : {std::pair{rec.Messages[0], gone}, std::pair{rec.Messages[1], remote}}) {
+        EXPECT_EQ(message.Text, "The spectral file does not exist");
+        EXPECT_EQ(message.Dialog.Explanation, file);
+    }
+    QApplication::processEvents();
+    WinCollection* copy = windowRegistry().windowsOf<WinCollection>().at(0);
+    EXPECT_EQ(WindowName(copy), "X copy");
+    EXPECT_EQ(QApplication::activeWindow(), copy);
+
+    WinTools* palette = WinTools::Instance();
+    Activate(palette);
+    application->Event_DocumentsHandedOver({});
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), palette);
+    EXPECT_EQ(rec.Messages.size(), 2u);
 }
 
 namespace {

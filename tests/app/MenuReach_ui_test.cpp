@@ -30,8 +30,12 @@ protected:
 };
 
 // Served by the application object, whichever window is in front.
-const std::set<std::string> kApplicationItems = {"FileNew",  "FileOpen", "FileClose",         "FileQuit", "ImportFile",
-                                                 "ImportPRxxx", "HelpHelp", "HelpPreferences", "HelpAboutVantorel"};
+const std::set<std::string> kApplicationItems = {"FileNew",         "FileOpen",          "FileClose",
+                                                 "FileQuit",        "ImportFile",        "ImportPRxxx",
+                                                 "HelpHelp",        "HelpPreferences",   "HelpAboutVantorel",
+                                                 "ToolsMeasSpec",   "ToolsMeasChart",    "ToolsDefChart",
+                                                 "ToolsGraph2D",    "ToolsLight",        "ToolsCalculate",
+                                                 "ToolsDifference", "ToolsSearch",       "ToolsMakeLightSource"};
 // The collection window's own commands; Copy and Paste through its lists.
 const std::set<std::string> kCollectionItems = {"FileSave",      "FileSaveAs", "FileSaveGraph",
                                                 "FileCreateReport", "FileExport", "FilePageSetup",

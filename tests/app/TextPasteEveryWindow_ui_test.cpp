@@ -4,9 +4,10 @@
 // control's text, and a text that fits goes in as one step of undo.
 #include "OnTheApplication.h"
 #include "collection/TextFitFixture.h"
-#include "specimen/TextMemory.h"
+#include "ui/TextMemory.h"
 #include "collection/CustomListBoxCollection.h"
 #include "support/AllWindows.h"
+#include "support/AnotherProgramsOffer.h"
 #include "support/SmallMachine.h"
 #include "ui/FocusWatcher.h"
 #include "ui/LongTextFields.h"
@@ -133,7 +134,6 @@ const std::vector<Road>& Roads()
         {"Shift+Insert", [](QWidget* c) { Key(c, Qt::Key_Insert, Qt::ShiftModifier); }},
         {"Edit > Paste", [](QWidget* c) { TextFieldCommands::For(c)->_EditPaste_Action(); }},
         {"the context menu", ContextMenuPaste},
-        {"a middle click", [](QWidget* c) { QTest::mouseClick(MouseTarget(c), Qt::MiddleButton, {}, QPoint(2, 2)); }},
     };
     return roads;
 }
@@ -191,8 +191,11 @@ protected:
                 check(c);
             }
         }
-        for (const char* kind : {"QLineEdit", "QPlainTextEdit", "LongTextEdit", "LongPlainTextEdit", "LineTextField"})
+        for (const char* kind : {"LineEdit", "LongTextEdit", "LongPlainTextEdit", "LineTextField"})
             EXPECT_TRUE(kinds.count(kind)) << kind;
+        // Every one of them is of ours, which take every road counted.
+        for (const char* kind : {"QLineEdit", "QTextEdit", "QPlainTextEdit"})
+            EXPECT_FALSE(kinds.count(kind)) << kind;
     }
 };
 
@@ -211,7 +214,7 @@ TEST_F(TextControls, EveryWindowsTextControlsRefuseWhatDoesNotFitAndTakeWhatFits
             SCOPED_TRACE(Name(window, c));
             ++controls;
             c->setFocus();
-            QGuiApplication::clipboard()->clear();
+            OfferAsAnotherProgram(rec);
             const QString before = FocusWatcher::Text(c);
             {
                 // No room for what any of them holds (a field of Qt's holds
@@ -258,23 +261,67 @@ TEST_F(TextControls, EveryWindowsTextControlsRefuseWhatDoesNotFitAndTakeWhatFits
     EXPECT_GT(controls, 20);
 }
 
-// Another program's offer, which counts every read of its data.
-class CountingOffer : public QMimeData {
-public:
-    QStringList formats() const override { return Formats; }
-    bool hasFormat(const QString& format) const override { return Formats.contains(format); }
-    QStringList Formats{QStringLiteral("text/plain"), QStringLiteral("text/html")};
-    mutable int Reads = 0;
-
-protected:
-    QVariant retrieveData(const QString& format, QMetaType) const override
-    {
-        ++Reads;
-        if (!hasFormat(format))
-            return {};
-        return format == QLatin1String("text/html") ? QStringLiteral("<p>x</p>") : QStringLiteral("x");
+// A disabled or read-only control takes nothing by any road, as Qt's own
+// take nothing: a collection's fields outside edit mode (its Surface and
+// Backing pop-ups disabled), Lighting's note, which is never enabled, and
+// every other such control of every window.
+TEST_F(TextControls, NoDisabledOrReadOnlyControlTakesATextByAnyRoad)
+{
+    application->Event_Open();
+    WinCollection* collection = NewWindow("A");
+    collection->AddSpecimen(Measured("one"));
+    collection->LstId->selectRow(0);
+    ASSERT_FALSE(collection->ToolEditValue);
+    const auto pasteFromMenu = [](QWidget* c) {
+        QContextMenuEvent open(QContextMenuEvent::Mouse, QPoint(2, 2), MouseTarget(c)->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(MouseTarget(c), &open);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction* item : menu->actions())
+            if (item->isEnabled() && item->text().startsWith(QCoreApplication::translate("QLineEdit", "&Paste")))
+                item->trigger();
+        menu->close();
+    };
+    const std::vector<Road> roads = {
+        {"Ctrl+V", [](QWidget* c) { Key(c, Qt::Key_V, Qt::ControlModifier); }},
+        {"Shift+Insert", [](QWidget* c) { Key(c, Qt::Key_Insert, Qt::ShiftModifier); }},
+        {"Edit > Paste", [](QWidget* c) { TextFieldCommands::For(c)->_EditPaste_Action(); }},
+        {"the context menu", pasteFromMenu},
+        {"a middle click", [](QWidget* c) { QTest::mouseClick(MouseTarget(c), Qt::MiddleButton, {}, QPoint(2, 2)); }},
+        {"a drop", [](QWidget* c) { Drop(c, QStringLiteral("dropped")); }},
+    };
+    std::set<std::string> met;
+    for (QWidget* window : ShowAllWindows(collection)) {
+        ASSERT_NE(window, nullptr);
+        std::set<QWidget*> seen;
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+            QWidget* c = TextPaste::ControlOf(w);
+            if (!c || (c->isEnabled() && !IsReadOnly(c)) || !seen.insert(c).second)
+                continue;
+            SCOPED_TRACE(Name(window, c));
+            met.insert(Name(window, c));
+            const QString before = FocusWatcher::Text(c);
+            for (const Road& road : roads) {
+                SCOPED_TRACE(road.Name);
+                OfferAsAnotherProgram(rec);
+                rec.Clipboard = "taken";
+                rec.Selection = "taken";
+                rec.Messages.clear();
+                road.Paste(c);
+                QApplication::processEvents();
+                EXPECT_EQ(FocusWatcher::Text(c), before);
+                EXPECT_TRUE(rec.MessageTexts().empty());
+            }
+        }
     }
-};
+    for (const char* control : {"WinCollection CmbSurface (LineTextField)", "WinCollection CmbBacking (LineTextField)",
+                                "WinCollection FldInfoNotes (LongTextEdit)", "WinCollection FldIdentifier1 (LineTextField)",
+                                "WinLighting TxtNote (LongTextEdit)"})
+        EXPECT_TRUE(met.count(control)) << control;
+    rec.Clipboard.clear();
+    rec.Selection.clear();
+}
 
 // Each entry of a menu: caption, whether enabled, its name and whether it
 // has an icon; "|" a separator.
@@ -385,7 +432,7 @@ TEST_F(TextControls, ADragMovingOverATextControlReadsNoneOfItsText)
             QDragLeaveEvent leave;
             QApplication::sendEvent(MouseTarget(c), &leave);
         }
-        // Dropped, the text is read and taken, as before (a field's
+        // Dropped, the text is read once and taken, as before (a field's
         // validator may still refuse it).
         rec.Messages.clear();
         CountingOffer offer;
@@ -394,7 +441,7 @@ TEST_F(TextControls, ADragMovingOverATextControlReadsNoneOfItsText)
         QApplication::processEvents();
         const std::vector<std::string> messages = rec.MessageTexts();
         EXPECT_EQ(std::count(messages.begin(), messages.end(), TextMemory::kTooLargeMessage), 0);
-        EXPECT_GT(offer.Reads, 0);
+        EXPECT_EQ(offer.Reads, 1);
     });
 }
 
@@ -405,7 +452,7 @@ TEST_F(TextControls, AnotherProgramsTextIntoATextAreaIsCountedByItsUtf8Bytes)
     // The area keeps a long paste's rest as UTF-8: three bytes for each unit
     // of these characters, which a count by units would take for one.
     QTextEdit* note = EditedNote();
-    QGuiApplication::clipboard()->clear();
+    OfferAsAnotherProgram(rec);
     std::string text;
     for (int i = 0; i < 1000; ++i)
         text += "\xE6\xBC\xA2"; // U+6F22
@@ -418,18 +465,80 @@ TEST_F(TextControls, AnotherProgramsTextIntoATextAreaIsCountedByItsUtf8Bytes)
     rec.Clipboard.clear();
 }
 
-TEST_F(TextControls, AnHtmlOfferIntoTheNoteIsCountedFromItsBytes)
+// Styled text is counted from the bytes of its HTML; where it does not fit,
+// the offer's plain text is taken instead, and only an offer of which no form
+// fits is refused.
+TEST_F(TextControls, AnHtmlOfferIntoTheNoteIsCountedFromItsBytesAndItsPlainTextTakenWhereItDoesNotFit)
 {
-    QTextEdit* note = EditedNote();
     const QString html = QStringLiteral("<p>plain <b>bold</b></p>");
-    auto* offer = new QMimeData;
-    offer->setHtml(html);
-    offer->setText(QStringLiteral("plain bold"));
-    QGuiApplication::clipboard()->setMimeData(offer);
-    RefusedBelowAndTakenAt(note, TextMemory::HtmlBytes(html.toStdString()));
-    EXPECT_TRUE(note->toPlainText().contains(QStringLiteral("plain bold")));
-    QTextCursor bold = note->document()->find(QStringLiteral("bold"));
-    EXPECT_EQ(bold.charFormat().fontWeight(), QFont::Bold);
+    const uint64_t counted = TextMemory::HtmlBytes(html.toStdString());
+    const struct {
+        const char* Name;
+        bool Plain;     // the offer has its plain text as well
+        uint64_t Room;  // the memory left
+        const char* Taken;  // what the note shows: styled, plain or nothing
+    } cases[] = {
+        {"room for the HTML", true, counted, "styled"},
+        {"no room for the HTML", true, counted - 1, "plain"},
+        {"no room for the HTML, no plain text", false, counted - 1, "nothing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QTextEdit* note = EditedNote();
+        auto* offer = new QMimeData;
+        offer->setHtml(html);
+        if (c.Plain)
+            offer->setText(QStringLiteral("plain bold"));
+        QGuiApplication::clipboard()->setMimeData(offer);
+        rec.Messages.clear();
+        {
+            SmallMachine room(c.Room);
+            Key(note, Qt::Key_V, Qt::ControlModifier);
+        }
+        const std::string taken = c.Taken;
+        EXPECT_EQ(rec.MessageTexts(), taken == "nothing" ? std::vector<std::string>{TextMemory::kTooLargeMessage}
+                                                          : std::vector<std::string>{});
+        EXPECT_EQ(note->toPlainText().contains(QStringLiteral("plain bold")), taken != "nothing");
+        const QTextCursor bold = note->document()->find(QStringLiteral("bold"));
+        EXPECT_EQ(!bold.isNull() && bold.charFormat().fontWeight() == QFont::Bold, taken == "styled");
+    }
+    QGuiApplication::clipboard()->clear();
+}
+
+// Another program's HTML is counted as its pieces come: where it does not fit
+// the read ends at the piece that passes the memory left, before the rest is
+// held, and the plain text goes in.
+TEST_F(TextControls, AnotherProgramsHtmlIsCountedAsItComesAndNeverHeldWholeWhereItDoesNotFit)
+{
+    std::string html;
+    while (html.size() < 1000000)
+        html += "<p>plain <b>bold</b></p>";
+    const std::size_t pieces = (html.size() + rec.FormatPiece - 1) / rec.FormatPiece;
+    for (const bool fits : {false, true}) {
+        SCOPED_TRACE(fits ? "fits" : "does not fit");
+        QTextEdit* note = EditedNote();
+        CountingOffer* offer = OfferAsAnotherProgram(rec, {QStringLiteral("text/plain"), QStringLiteral("text/html")});
+        rec.Clipboard = "plain bold";
+        rec.ClipboardFormats["text/html"] = html;
+        rec.FormatPieces = 0;
+        rec.Messages.clear();
+        {
+            // A tenth of the HTML's count, or all of it and the plain text.
+            SmallMachine room(fits ? 2 * TextMemory::HtmlBytes(html) : TextMemory::HtmlBytes(html) / 10);
+            Key(note, Qt::Key_V, Qt::ControlModifier);
+        }
+        EXPECT_TRUE(rec.MessageTexts().empty());
+        EXPECT_EQ(offer->Reads, 0) << "read through the platform alone";
+        if (fits) {
+            EXPECT_EQ(rec.FormatPieces, pieces);
+            EXPECT_EQ(note->document()->find(QStringLiteral("bold")).charFormat().fontWeight(), QFont::Bold);
+        } else {
+            EXPECT_LE(rec.FormatPieces, pieces / 10 + 1);
+            EXPECT_EQ(note->toPlainText(), QStringLiteral("plain bold"));
+        }
+    }
+    rec.Clipboard.clear();
+    rec.ClipboardFormats.clear();
     QGuiApplication::clipboard()->clear();
 }
 

@@ -270,7 +270,8 @@ QString ManualText(int page = 0)
     pdftotext.start(QStringLiteral("pdftotext"), arguments);
     EXPECT_TRUE(pdftotext.waitForFinished(30000));
     EXPECT_EQ(pdftotext.exitCode(), 0) << pdftotext.readAllStandardError().toStdString();
-    return QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
+    // The typesetter joins "ff" and its kin into one glyph: read as the reader does.
+    return QString::fromUtf8(pdftotext.readAllStandardOutput()).normalized(QString::NormalizationForm_KC).simplified();
 }
 
 TEST_F(HelpWindow, TheManualsContentsGiveThePageEachChapterBeginsOn)

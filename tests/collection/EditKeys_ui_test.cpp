@@ -4,11 +4,17 @@
 // list's built-in copy of its current cell is held back.
 #include "WinCollectionFixture.h"
 
+#include "calculator/CustomListBoxCalculate.h"
+#include "calculator/WinCalculate.h"
 #include "collection/ClipboardRecord.h"
+#include "collection/CustomListBoxCollection.h"
 #include "collection/CustomListBoxGraph2D.h"
 #include "collection/WinGraph2D.h"
 #include "difference/CustomListBoxDifference.h"
 #include "difference/WinDifference.h"
+#include "lighting/CustomListBoxLighting.h"
+#include "lighting/WinLighting.h"
+#include "search/CustomListBoxSearch.h"
 #include "search/WinSearch.h"
 #include "support/TopLevelWindows.h"
 #include "ui/MenuBar1.h"
@@ -149,8 +155,9 @@ protected:
 } // namespace
 
 // Shift+Delete, Qt's Cut on X11 and Windows, acts in the lists as Delete
-// does; Ctrl+Insert, Qt's other Copy, is held back as a list would copy its
-// current cell; text fields and a completion list keep every key as Qt does.
+// does; Ctrl+Insert, Qt's other Copy, is the menu's Copy where Ctrl+C is, and
+// held back elsewhere as a list would copy its current cell; text fields and
+// a completion list keep every key as Qt does.
 TEST_F(EditKeys, EachKeyDoesWhatQtAndItsWindowMakeOfIt)
 {
     const auto lineField = [this]() -> QWidget* {
@@ -169,7 +176,7 @@ TEST_F(EditKeys, EachKeyDoesWhatQtAndItsWindowMakeOfIt)
              return Focus(w->LstId) ? w->LstId : nullptr;
          },
          [this] { return Rows(windows.back()->LstId); },
-         {"menu copy", "-", "-", "-", "-", "prompt", "prompt", "prompt"}},
+         {"menu copy", "-", "-", "menu copy", "-", "prompt", "prompt", "prompt"}},
         {"Graph 2D's group list",
          []() -> QWidget* {
              WinGraph2D* g = WinGraph2D::Instance();
@@ -189,7 +196,7 @@ TEST_F(EditKeys, EachKeyDoesWhatQtAndItsWindowMakeOfIt)
              return Focus(d->LstReference) ? d->LstReference : nullptr;
          },
          [] { return Rows(WinDifference::Instance()->LstReference); },
-         {"menu copy", "-", "-", "-", "-", "rows: 0", "rows: 0", "rows: 0"}},
+         {"menu copy", "-", "-", "menu copy", "-", "rows: 0", "rows: 0", "rows: 0"}},
         {"the Difference's test list",
          []() -> QWidget* {
              WinDifference* d = WinDifference::Instance();
@@ -199,7 +206,7 @@ TEST_F(EditKeys, EachKeyDoesWhatQtAndItsWindowMakeOfIt)
              return Focus(d->LstTest) ? d->LstTest : nullptr;
          },
          [] { return Rows(WinDifference::Instance()->LstTest); },
-         {"menu copy", "-", "-", "-", "-", "rows: 0", "rows: 0", "rows: 0"}},
+         {"menu copy", "-", "-", "menu copy", "-", "rows: 0", "rows: 0", "rows: 0"}},
         {"Search's results",
          [this]() -> QWidget* {
              WinCollection* c = NewWindow("searched");
@@ -268,4 +275,90 @@ TEST_F(EditKeys, EachKeyDoesWhatQtAndItsWindowMakeOfIt)
     };
     for (const Place& place : places)
         Press(place);
+}
+
+namespace {
+
+// A list that takes specimens, made ready with the focus.
+struct SpecimenList {
+    const char* name;
+    std::function<QAbstractItemView*()> focus;
+};
+
+// Every cell a list shows, and beside them what its window holds where a
+// list shows less (Graph 2D's groups, Search's references).
+std::string ListShows(const QAbstractItemView* list, std::size_t held)
+{
+    std::string shown = std::to_string(held) + ":";
+    const QAbstractItemModel* m = list->model();
+    for (int r = 0; r < m->rowCount(); ++r)
+        for (int c = 0; c < m->columnCount(); ++c)
+            shown += " " + m->index(r, c).data().toString().toStdString();
+    return shown;
+}
+
+} // namespace
+
+// Ctrl+Insert and Shift+Insert, the other Copy and Paste of Linux desktops,
+// copy and paste in every list that takes specimens as Ctrl+C and Ctrl+V do:
+// through the Edit menu's handlers.
+TEST_F(EditKeys, TheInsertKeysCopyAndPasteInEveryListThatTakesSpecimensAsTheMenuDoes)
+{
+    WinCollection* collection = nullptr;
+    const auto focused = [](QAbstractItemView* list) { return Focus(list) ? list : nullptr; };
+    std::vector<SpecimenList> lists;
+    lists.push_back({"the collection list", [&]() -> QAbstractItemView* {
+                         if (!collection)
+                             collection = ThreeSpecimens();
+                         return focused(collection->LstId);
+                     }});
+    lists.push_back({"the custom light", [&]() -> QAbstractItemView* { return focused(collection->FldCustomIlluminant); }});
+    lists.push_back({"the relative reference", [&]() -> QAbstractItemView* { return focused(collection->FldRelative); }});
+    lists.push_back({"Graph 2D's specimens", [&]() -> QAbstractItemView* { return focused(WinGraph2D::Instance()->LstSpecimens); }});
+    lists.push_back({"Graph 2D's groups", [&]() -> QAbstractItemView* { return focused(WinGraph2D::Instance()->LstGraphSets); }});
+    lists.push_back({"Difference's references", [&]() -> QAbstractItemView* { return focused(WinDifference::Instance()->LstReference); }});
+    lists.push_back({"Difference's tests", [&]() -> QAbstractItemView* { return focused(WinDifference::Instance()->LstTest); }});
+    lists.push_back({"Search's references", [&]() -> QAbstractItemView* { return focused(WinSearch::Instance()->LstReference); }});
+    for (CustomListBoxCalculate* WinCalculate::*list :
+         {&WinCalculate::Lst1, &WinCalculate::Lst2, &WinCalculate::Lst3, &WinCalculate::Lst4})
+        lists.push_back({"the Calculator's list", [list, focused]() -> QAbstractItemView* {
+                             return focused(WinCalculate::Instance()->*list);
+                         }});
+    lists.push_back({"Lighting's sources", [&]() -> QAbstractItemView* { return focused(WinLighting::Instance()->LstTestSrc); }});
+    const auto held = [&](const QAbstractItemView* list) {
+        if (auto* graph = qobject_cast<WinGraph2D*>(list->window()); graph && list == graph->LstGraphSets)
+            return graph->setlist.size();
+        if (auto* search = qobject_cast<WinSearch*>(list->window()))
+            return search->spec.size();
+        return std::size_t(0);
+    };
+
+    const Key pastes[] = {{"Ctrl+V", Qt::Key_V, Qt::ControlModifier}, {"Shift+Insert", Qt::Key_Insert, Qt::ShiftModifier}};
+    const Key copies[] = {{"Ctrl+C", Qt::Key_C, Qt::ControlModifier}, {"Ctrl+Insert", Qt::Key_Insert, Qt::ControlModifier}};
+    int pasted = 0;
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        SCOPED_TRACE(std::string(lists[i].name) + " " + std::to_string(i));
+        QAbstractItemView* target = lists[i].focus();
+        ASSERT_NE(target, nullptr);
+        rec.Messages.clear();
+        for (int k = 0; k < 2; ++k) {
+            // Records of their own for each key, each seen where it went.
+            const std::string id = "pasted" + std::to_string(++pasted);
+            rec.Clipboard = ClipboardRecord::WriteRecords({Measured(id, 0, 0.5), Measured(id + "b", 0, 0.7)});
+            const std::string before = ListShows(target, held(target));
+            QTest::keyClick(target, pastes[k].key, pastes[k].modifiers);
+            ReleaseModifiers();
+            const std::string after = ListShows(target, held(target));
+            EXPECT_NE(after, before) << pastes[k].name;
+        }
+        EXPECT_TRUE(rec.MessageTexts().empty());
+        std::string copied[2];
+        for (int k = 0; k < 2; ++k) {
+            rec.Clipboard.clear();
+            QTest::keyClick(target, copies[k].key, copies[k].modifiers);
+            ReleaseModifiers();
+            copied[k] = rec.Clipboard;
+        }
+        EXPECT_EQ(copied[1], copied[0]) << "Ctrl+Insert as Ctrl+C";
+    }
 }

@@ -10,6 +10,7 @@
 #include "ui/LongTextFields.h"
 #include "ui/MenuBar1.h"
 #include "WinCollectionFixture.h"
+#include "support/AnotherProgramsOffer.h"
 #include "support/RepeatedText.h"
 
 #include <QClipboard>
@@ -990,12 +991,13 @@ TEST_F(LongTextTest, AnotherProgramsLongPasteIntoATextAreaShowsItsStartAndKeepsI
     } areas[] = {{w->FldInfoNotes, &Specimen::Note}, {w->FldAcquireNotes, &Specimen::AcquireNote}};
     for (const auto& a : areas) {
         SCOPED_TRACE(a.Area->objectName().toStdString());
-        QGuiApplication::clipboard()->clear();
+        OfferAsAnotherProgram(rec);
         rec.Clipboard = pasted;
         a.Area->setFocus();
         QTest::keyClick(a.Area, Qt::Key_End, Qt::ControlModifier);
         QTest::keyClick(a.Area, Qt::Key_V, Qt::ControlModifier);
         rec.Clipboard.clear();
+        rec.OfferIsForeign = false;
         EXPECT_TRUE(rec.MessageTexts().empty());
         const QString shown = plain(a.Area);
         const std::string start(ShownPart(whole, limits.AreaChars));

@@ -205,8 +205,7 @@ int Open(const fs::path& file, const Run& run)
     int status = 0;
     const bool waited = ::posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), envp.data()) == 0
                         && ::waitpid(child, &status, 0) == child;
-    std::error_code ec;
-    fs::remove(group, ec);
+    RemoveMemoryGroup(group);
     if (!waited)
         return NotRun;
     return WIFEXITED(status) ? WEXITSTATUS(status) : Killed;

@@ -265,7 +265,7 @@ TEST_F(TypedNumbers, EachFieldRefusesAValueOrGivesFiniteValuesFromIt)
 TEST_F(TypedNumbers, ARefusedFieldShowsTheValueInForceAsATextThatReadsBackAsIt)
 {
     // A mask would show 1e-100 as "0", which the next focus loss would take
-    // or refuse, and 1e308 as 309 digits.
+    // or refuse; 1e308 keeps the field's own look where that reads back.
     CountingDifference* d = NewDifference();
     WinCollection* c = NewWindow("La");
     struct Field {
@@ -288,9 +288,9 @@ TEST_F(TypedNumbers, ARefusedFieldShowsTheValueInForceAsATextThatReadsBackAsIt)
     };
     struct Value {
         const char* typed;
-        const char* shown;  // after a refusal
+        const char* shown;  // after a refusal; null: the field's own look
     };
-    const Value values[] = {{"1e-100", "1e-100"}, {"1e308", "1e+308"}, {"2.5", "2.5"},
+    const Value values[] = {{"1e-100", "1e-100"}, {"1e308", nullptr}, {"2.5", "2.5"},
                             {"0.30000000000000004", "0.30000000000000004"}};
     for (const Field& f : fields)
         for (const Value& v : values) {
@@ -304,7 +304,9 @@ TEST_F(TypedNumbers, ARefusedFieldShowsTheValueInForceAsATextThatReadsBackAsIt)
             f.leave("-1");
             ASSERT_EQ(rec.Messages.size(), 1u);
             EXPECT_EQ(f.inForce(), inForce);
-            EXPECT_EQ(f.field->text().toStdString(), v.shown);
+            if (v.shown) {
+                EXPECT_EQ(f.field->text().toStdString(), v.shown);
+            }
             EXPECT_EQ(ValLocal(f.field->text().toStdString()), inForce);
         }
 }

@@ -16,6 +16,7 @@
 #include "support/TextFit.h"
 #include "ui/WindowRegistry.h"
 #include "support/TempFolder.h"
+#include "ui/LineEdit.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -529,6 +530,7 @@ TEST_F(Graph2DWindow, TabOutOfANameEditorKeepsItsSetSelected)
         QTest::mouseClick(sets->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
         auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         ASSERT_NE(editor, nullptr) << "the click opens no name editor";
+        EXPECT_NE(qobject_cast<LineEdit*>(editor), nullptr) << "a field that counts a paste";
         editor->selectAll();
         QTest::keyClicks(editor, key.Name);
         QTest::keyClick(editor, key.Key, key.Held);

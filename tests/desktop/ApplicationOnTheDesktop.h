@@ -50,7 +50,7 @@ protected:
     void Start(const std::vector<std::string>& arguments = {})
     {
         app_ = std::make_unique<ApplicationProcess>(VANTOREL_PATH, arguments, home.Path().string(),
-                                                    (folder / "output.txt").string());
+                                                    (folder / "output.txt").string(), environment);
         ASSERT_TRUE(app_->Started()) << VANTOREL_PATH;
         windows_ = std::make_unique<ProcessWindows>(app_->Pid());
     }
@@ -149,6 +149,8 @@ protected:
         });
     }
 
+    // What the application is started with besides the test's own ("NAME=value").
+    std::vector<std::string> environment;
     TempFolder home{"desktop_home"};
     TempFolder folder{"desktop"};
     FakeInput input;

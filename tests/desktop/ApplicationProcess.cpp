@@ -17,11 +17,14 @@ namespace {
 
 // The variables that would lead the application's files elsewhere than the
 // home folder, or put it on another platform than the display's.
-bool Replaced(const std::string& entry)
+bool Replaced(const std::string& entry, const std::vector<std::string>& environment)
 {
     for (const char* name : {"HOME=", "XDG_CONFIG_HOME=", "XDG_DATA_HOME=", "XDG_CACHE_HOME=", "XDG_STATE_HOME=",
                              "QT_QPA_PLATFORM="})
         if (entry.rfind(name, 0) == 0)
+            return true;
+    for (const std::string& given : environment)
+        if (entry.rfind(given.substr(0, given.find('=') + 1), 0) == 0)
             return true;
     return false;
 }
@@ -29,13 +32,15 @@ bool Replaced(const std::string& entry)
 } // namespace
 
 ApplicationProcess::ApplicationProcess(const std::string& program, const std::vector<std::string>& arguments,
-                                       const std::string& home, const std::string& log)
+                                       const std::string& home, const std::string& log,
+                                       const std::vector<std::string>& given)
     : log_(log)
 {
     std::vector<std::string> environment;
     for (char** e = environ; *e; ++e)
-        if (!Replaced(*e))
+        if (!Replaced(*e, given))
             environment.emplace_back(*e);
+    environment.insert(environment.end(), given.begin(), given.end());
     environment.push_back("HOME=" + home);
     environment.push_back("QT_QPA_PLATFORM=xcb");
     std::vector<std::string> words{program};

@@ -17,9 +17,11 @@ namespace desktop {
 class ApplicationProcess {
 public:
     // Starts `program` with `arguments`; HOME is `home` (and the XDG folders
-    // fall back to it), its output goes to `log`.
+    // fall back to it), its output goes to `log`. `environment` ("NAME=value")
+    // replaces or adds variables.
     ApplicationProcess(const std::string& program, const std::vector<std::string>& arguments,
-                       const std::string& home, const std::string& log);
+                       const std::string& home, const std::string& log,
+                       const std::vector<std::string>& environment = {});
     // Kills it where it still runs.
     ~ApplicationProcess();
     ApplicationProcess(const ApplicationProcess&) = delete;

@@ -1,5 +1,6 @@
-// Another program's specimen records (tools/selection_owner, a process
-// outside the group) pasted into the application in a memory control group
+// Another program's specimen records (tools/selection_owner, which tells the
+// size, and xclip, whose INCR transfer tells none: processes outside the
+// group) pasted into the application in a memory control group
 // of its own, by Ctrl+V into Difference's references, the Calculator, a new
 // collection and its custom light: a text the group cannot take in records is
 // refused with the window's message and gives back what it held, a small one
@@ -17,12 +18,14 @@
 #include "ui/X11Selection.h"
 
 #include <QElapsedTimer>
+#include <xcb/xcb.h>
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -137,16 +140,76 @@ protected:
         ++starts_;
     }
 
-    // Another program, outside the group, owning the clipboard with `offer`.
-    void Own(const Offer& offer)
+    // The window owning the clipboard (XCB_NONE: none), from a connection of the test's.
+    static uint32_t ClipboardOwner()
+    {
+        xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+        uint32_t owner = XCB_NONE;
+        if (!xcb_connection_has_error(c)) {
+            const char name[] = "CLIPBOARD";
+            xcb_intern_atom_reply_t* atom =
+                xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
+            xcb_get_selection_owner_reply_t* r =
+                atom ? xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr) : nullptr;
+            owner = r ? r->owner : XCB_NONE;
+            std::free(r);
+            std::free(atom);
+        }
+        xcb_disconnect(c);
+        return owner;
+    }
+
+    // Another program, outside the group, owning the clipboard with `offer`:
+    // selection_owner, with `options` where given, or xclip.
+    void Own(const Offer& offer, const std::vector<std::string>& options = {},
+             const std::vector<std::string>& after = {})
     {
         owner_.reset();
-        owner_ = std::make_unique<desktop::ApplicationProcess>(
-            SELECTION_OWNER_PATH, std::vector<std::string>{"CLIPBOARD", "UTF8_STRING", offer.file.string()},
-            folder.Path().string(), (folder / "owner.txt").string());
-        ASSERT_TRUE(desktop::RunUntil([&] { return owner_->Output().find("owned") != std::string::npos; }, 10000))
+        // The owner ended lets the clipboard go; the application's own copy
+        // may hold it instead.
+        ASSERT_TRUE(desktop::RunUntil([&] { return lastOwner_ == XCB_NONE || ClipboardOwner() != lastOwner_; },
+                                      10000));
+        const uint32_t before = ClipboardOwner();
+        std::vector<std::string> words = options;
+        if (byXclip_) {
+            words.insert(words.end(), {"-quiet", "-selection", "clipboard", "-t", "UTF8_STRING", "-i",
+                                       offer.file.string()});
+        } else {
+            words.insert(words.end(), {"CLIPBOARD", "UTF8_STRING", offer.file.string()});
+            words.insert(words.end(), after.begin(), after.end());
+        }
+        owner_ = std::make_unique<desktop::ApplicationProcess>(byXclip_ ? "/usr/bin/xclip" : SELECTION_OWNER_PATH,
+                                                               words, folder.Path().string(),
+                                                               (folder / "owner.txt").string());
+        ASSERT_TRUE(desktop::RunUntil(
+            [&] {
+                lastOwner_ = ClipboardOwner();
+                return lastOwner_ != XCB_NONE && lastOwner_ != before;
+            },
+            20000))
             << owner_->Output();
     }
+
+    // Every paste road's refusal and addition, into each window.
+    void RefusedAndAddedEverywhere()
+    {
+        const Offer large = WriteOffer(folder / "large", Scaled(700));
+        const Offer middle = WriteOffer(folder / "middle", Scaled(360));
+        const Offer small = WriteOffer(folder / "small", Scaled(20));
+        ASSERT_NO_FATAL_FAILURE(StartAtThePalette());
+        for (const Target* target : {&difference_, &calculator_, &collection_}) {
+            ASSERT_NO_FATAL_FAILURE(ExpectRefused(*target, large));
+            ASSERT_NO_FATAL_FAILURE(ExpectRefused(*target, middle));
+            ASSERT_NO_FATAL_FAILURE(ExpectAdded(*target, small));
+            if (target->button > 0) {
+                ASSERT_NO_FATAL_FAILURE(Close());
+            }
+        }
+        EXPECT_EQ(starts_, 1) << "started anew after the system ended it";
+    }
+
+    bool byXclip_ = false;
+    uint32_t lastOwner_ = XCB_NONE;
 
     void Front(const Target& target)
     {
@@ -267,7 +330,7 @@ protected:
         SpecimenMemory::IncomingText copied;
         QElapsedTimer clock;
         clock.start();
-        const X11SelectionWait wait{[&] { return clock.elapsed() * 60 / 1000; }, [] {}, 10 * 60};
+        const X11SelectionWait wait{[&] { return clock.elapsed() * 60 / 1000; }, [] { return true; }, 10 * 60};
         ReadX11Selection("CLIPBOARD", copied, wait);
         return std::string(copied.Text());
     }
@@ -301,20 +364,42 @@ using foreignpaste::ForeignPastesInASmallMemory;
 
 TEST_F(ForeignPastesInASmallMemory, RecordsTheGroupCannotTakeAreRefusedAndASmallTextIsAddedWhole)
 {
+    RefusedAndAddedEverywhere();
+}
+
+TEST_F(ForeignPastesInASmallMemory, AnOwnerThatTellsNoSizeIsHeldWithinTheSameBound)
+{
+    byXclip_ = true;
+    RefusedAndAddedEverywhere();
+}
+
+TEST_F(ForeignPastesInASmallMemory, EscEndsATricklingReadAndTheOtherInputMeanwhileIsDropped)
+{
     namespace fp = foreignpaste;
-    const fp::Offer large = fp::WriteOffer(folder / "large", fp::Scaled(700));
-    const fp::Offer middle = fp::WriteOffer(folder / "middle", fp::Scaled(360));
-    const fp::Offer small = fp::WriteOffer(folder / "small", fp::Scaled(20));
+    // Ten bytes a piece, each in a second: well within the owner's limit, for hours.
+    const fp::Offer offer = fp::WriteOffer(folder / "trickled", 200000);
     ASSERT_NO_FATAL_FAILURE(StartAtThePalette());
-    for (const fp::Target* target : {&difference_, &calculator_, &collection_}) {
-        ASSERT_NO_FATAL_FAILURE(ExpectRefused(*target, large));
-        ASSERT_NO_FATAL_FAILURE(ExpectRefused(*target, middle));
-        ASSERT_NO_FATAL_FAILURE(ExpectAdded(*target, small));
-        if (target->button > 0) {
-            ASSERT_NO_FATAL_FAILURE(Close());
-        }
-    }
-    EXPECT_EQ(starts_, 1) << "started anew after the system ended it";
+    ASSERT_NO_FATAL_FAILURE(Front(collection_));
+    ASSERT_NO_FATAL_FAILURE(Own(offer, {"--told=0", "--every-ms=1000"}, {"10"}));
+    input.Click(shown_.At(collection_.list));
+    Settle();
+    input.Key(XK_v, {XK_Control_L});
+    desktop::RunUntil([] { return false; }, 1500);
+    // Given while the text comes in: a second paste and the window's close.
+    input.Key(XK_v, {XK_Control_L});
+    input.Key(XK_F4, {XK_Alt_L});
+    desktop::RunUntil([] { return false; }, 500);
+    input.Key(XK_Escape);
+    // The application answers once the read is over (what was given until
+    // then is dropped): a new collection opens.
+    const std::size_t shown = windows_->All().size();
+    ASSERT_TRUE(Eventually("a new collection opened", [&] {
+        input.Key(XK_n, {XK_Control_L});
+        return desktop::RunUntil([&] { return windows_->All().size() > shown; }, 1000);
+    }));
+    // The close given meanwhile was not carried out.
+    EXPECT_TRUE(windows_->Titled(shown_.Title)) << windows_->Titles();
+    EXPECT_FALSE(windows_->Titled("Vantorel 6")) << "a message was shown";
 }
 
 TEST_F(ForeignPastesInASmallMemory, TheCustomLightReadsTheFirstRecordOfALargeText)

@@ -19,6 +19,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace foreign {
 
@@ -40,15 +41,17 @@ protected:
 
     // Another program owning `selection` with `text` as `target`, in pieces of
     // `piece` bytes past that size; ends itself after `pieces` pieces (-1: never).
+    // `options`: selection_owner's, for an owner that misbehaves.
     ::testing::AssertionResult Own(const std::string& selection, const std::string& target, const std::string& text,
-                                   std::size_t piece = 1 << 18, int pieces = -1)
+                                   std::size_t piece = 1 << 18, int pieces = -1,
+                                   const std::vector<std::string>& options = {})
     {
         const fs::path file = folder_.Path() / ("offered" + std::to_string(++owners_));
         std::ofstream(file, std::ios::binary) << text;
         const fs::path log = folder_.Path() / ("owner" + std::to_string(owners_) + ".txt");
         owner_ = std::make_unique<desktop::ApplicationProcess>(
-            SELECTION_OWNER_PATH,
-            std::vector<std::string>{selection, target, file.string(), std::to_string(piece), std::to_string(pieces)},
+            SELECTION_OWNER_PATH, Words(options, {selection, target, file.string(), std::to_string(piece),
+                                                   std::to_string(pieces)}),
             folder_.Path().string(), log.string());
         if (!desktop::RunUntil([&] { return owner_->Output().find("owned") != std::string::npos; }, 10000))
             return ::testing::AssertionFailure() << "the owner did not take the selection: " << owner_->Output();
@@ -58,8 +61,14 @@ protected:
     X11SelectionRead Read(const char* selection, SpecimenMemory::IncomingText& text, int64_t limitTicks = 5 * 60)
     {
         clock_.start();
-        const X11SelectionWait wait{[this] { return clock_.elapsed() * 60 / 1000; }, [] {}, limitTicks};
+        const X11SelectionWait wait{[this] { return clock_.elapsed() * 60 / 1000; }, [] { return true; }, limitTicks};
         return ReadX11Selection(selection, text, wait);
+    }
+
+    static std::vector<std::string> Words(std::vector<std::string> first, const std::vector<std::string>& then)
+    {
+        first.insert(first.end(), then.begin(), then.end());
+        return first;
     }
 
     TempFolder folder_{"selection"};
@@ -127,7 +136,7 @@ TEST_F(ForeignSelection, AnOwnerEndedInTheMiddleOfATransferLeavesNothingWithinTh
     // A clock of the test's that moves a tick each time the read waits: the
     // read ends by its own limit on that clock, not by the owner's going.
     int64_t ticks = 0;
-    const X11SelectionWait wait{[&] { return ticks; }, [&] { ++ticks; }, 60};
+    const X11SelectionWait wait{[&] { return ticks; }, [&] { return ++ticks > 0; }, 60};
     EXPECT_EQ(ReadX11Selection("CLIPBOARD", read, wait), X11SelectionRead::Empty);
     EXPECT_GT(ticks, wait.limitTicks);
     EXPECT_TRUE(read.Text().empty());
@@ -165,6 +174,54 @@ TEST_F(ForeignSelection, APasteOfTheFirstRecordHoldsOnlyIt)
     SpecimenMemory::IncomingText again('\f');
     EXPECT_EQ(Read("CLIPBOARD", again), X11SelectionRead::Read);
     EXPECT_EQ(again.Text(), first);
+}
+
+struct Misbehaving {
+    const char* what;
+    std::vector<std::string> options;
+    std::size_t bytes;
+    X11SelectionRead read;
+};
+
+TEST_F(ForeignSelection, AReplyOfNoTextFormPastesNothingAndAWholeListIsLookedOver)
+{
+    const Misbehaving owners[] = {
+        {"a reply of another type", {"--type=INTEGER"}, 4000, X11SelectionRead::Empty},
+        {"atoms for text", {"--type=ATOM", "--format=32"}, 4000, X11SelectionRead::Empty},
+        {"format 16", {"--format=16"}, 4000, X11SelectionRead::Empty},
+        {"format 32", {"--format=32"}, 4000, X11SelectionRead::Empty},
+        {"INCR pieces of another type", {"--type=INTEGER"}, 300000, X11SelectionRead::Empty},
+        {"no answer at all", {"--no-notify"}, 4000, X11SelectionRead::Empty},
+        {"its text listed after 100,000 other targets", {"--targets=100000"}, 4000, X11SelectionRead::Read},
+        {"INCR without a size", {"--told=0"}, 3000000, X11SelectionRead::Read},
+    };
+    for (const Misbehaving& o : owners) {
+        SCOPED_TRACE(o.what);
+        const std::string text = Numbered(o.bytes);
+        ASSERT_TRUE(Own("CLIPBOARD", "UTF8_STRING", text, 65536, -1, o.options));
+        SpecimenMemory::IncomingText read;
+        // The test's clock moves a tick at each wait: no answer ends the read by its limit.
+        int64_t ticks = 0;
+        const X11SelectionWait wait{[&] { return ticks; }, [&] { return ++ticks > 0; }, 60};
+        ASSERT_EQ(ReadX11Selection("CLIPBOARD", read, wait), o.read);
+        if (o.read == X11SelectionRead::Read)
+            EXPECT_TRUE(read.Text() == text) << read.Text().size() << " bytes read";
+        else
+            EXPECT_TRUE(read.Text().empty());
+    }
+}
+
+TEST_F(ForeignSelection, ATricklingTransferEndsWhenTheWaitIsGivenUp)
+{
+    // Ten bytes a piece, each well within the owner's limit.
+    ASSERT_TRUE(Own("CLIPBOARD", "UTF8_STRING", Numbered(100000), 10, -1, {"--told=0", "--every-ms=50"}));
+    SpecimenMemory::IncomingText read;
+    int waits = 0;
+    const X11SelectionWait wait{[] { return int64_t(0); }, [&] { return ++waits < 40; }};
+    EXPECT_EQ(ReadX11Selection("CLIPBOARD", read, wait), X11SelectionRead::Abandoned);
+    EXPECT_EQ(waits, 40);
+    EXPECT_TRUE(read.Text().empty());
+    EXPECT_FALSE(read.Refused());
 }
 
 } // namespace foreign

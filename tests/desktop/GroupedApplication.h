@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,18 +63,43 @@ inline void WriteRowsOf(const std::vector<std::shared_ptr<Specimen>>& pool, int6
     EXPECT_TRUE(SaveCollectionDocument(path.string(), 50, specimens, {}, error)) << error;
 }
 
+// The nanoseconds the threads of process `pid` have run or waited for a
+// core to run on (/proc/<pid>/task/*/schedstat), or its processor ticks in
+// nanoseconds where the kernel keeps no such counts. A process that waits
+// for a core has work to do: on a busy machine it runs little while its
+// steps go on.
+inline uint64_t RunnableNs(pid_t pid)
+{
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    uint64_t ns = 0;
+    bool counted = false;
+    std::error_code ec;
+    for (const auto& task : std::filesystem::directory_iterator(tasks, ec)) {
+        std::ifstream in(task.path() / "schedstat");
+        uint64_t ran = 0, waited = 0;
+        if (in >> ran >> waited) {
+            ns += ran + waited;
+            counted = counted || ran > 0;
+        }
+    }
+    if (counted)
+        return ns;
+    const long ticks = CpuTicks("/proc/" + std::to_string(pid) + "/stat");
+    return ticks < 0 ? 0 : static_cast<uint64_t>(ticks) * 1000000000 / static_cast<uint64_t>(::sysconf(_SC_CLK_TCK));
+}
+
 // The group's count, polled until it has kept within a MiB and the
-// application has been all but idle for `quietMs`: the step's work is done,
-// in the window's steps too. Gives the highest count seen.
+// application has been all but idle for `quietMs`, neither running nor
+// waiting for a core: the step's work is done, in the window's steps too.
+// Gives the highest count seen.
 inline uint64_t SettledPeak(const std::filesystem::path& group, ApplicationProcess& app, long quietMs,
                             int limitMs = 90000)
 {
     constexpr uint64_t kMiB = uint64_t{1} << 20;
-    const double ticksPerSecond = static_cast<double>(::sysconf(_SC_CLK_TCK));
     const std::filesystem::path current = GroupFile(group, "memory.current", "memory.usage_in_bytes");
-    const std::string stat = "/proc/" + std::to_string(app.Pid()) + "/stat";
     uint64_t high = NumberIn(current), last = high;
-    long ticks = -1;
+    bool begun = false;
+    uint64_t busy = 0;
     auto still = std::chrono::steady_clock::now();
     RunUntil(
         [&] {
@@ -83,13 +109,14 @@ inline uint64_t SettledPeak(const std::filesystem::path& group, ApplicationProce
             const uint64_t now = NumberIn(current);
             high = std::max(high, now);
             const auto at = std::chrono::steady_clock::now();
-            const long busy = CpuTicks(stat);
+            const uint64_t ns = RunnableNs(app.Pid());
             // Under a tenth of a core since the last quiet moment.
             const auto quiet = std::chrono::duration_cast<std::chrono::milliseconds>(at - still).count();
-            if (ticks < 0 || (now > last ? now - last : last - now) > kMiB ||
-                static_cast<double>(busy - ticks) * 1000.0 / ticksPerSecond > 0.1 * static_cast<double>(quiet) + 20) {
+            if (!begun || (now > last ? now - last : last - now) > kMiB ||
+                static_cast<double>(ns - busy) / 1e6 > 0.1 * static_cast<double>(quiet) + 20) {
+                begun = true;
                 last = now;
-                ticks = busy;
+                busy = ns;
                 still = at;
             }
             return quiet > quietMs;

@@ -94,8 +94,7 @@ protected:
             const uint64_t peak = NumberIn(GroupFile(group, "memory.peak", "memory.max_usage_in_bytes"));
             a.peak = static_cast<double>(peak - used) / static_cast<double>(fs::file_size(path));
         }
-        std::error_code ec;
-        fs::remove(group, ec);
+        RemoveMemoryGroup(group);
         return a;
     }
 

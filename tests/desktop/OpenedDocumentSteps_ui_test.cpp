@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 #include <unistd.h>
 
@@ -27,8 +28,10 @@ constexpr uint64_t kGroupLimit = 1536 * kMiB;
 constexpr int kWaitMs = 90000;
 // What a step of a window of many rows takes at the least for each row, well
 // under what a selection's curves or a computing anew take: below it the
-// step did not happen. The open's own peak stands in what the group held
-// before, so a Select All on one core rose only some 95 bytes a light above it.
+// step did not happen. Each step's peak is set against what the group held
+// once the step before had settled, not against that step's peak: the heap
+// keeps what the open's steps gave back, and on a busy machine their peak
+// came as high as the selection's.
 constexpr uint64_t kStepRowBytes = 40;
 
 struct Kind {
@@ -46,12 +49,30 @@ struct Opening {
     enum { Refused, Admitted, Ended } open = Ended;
     std::string outcome;  // the windows at the end, or that the application ended
     uint64_t selected = 0, computed = 0, saved = 0;  // the group's peak in each step
+    uint64_t opened = 0;                             // the group's peak while opening
     uint64_t held = 0;                               // the group's count once open
     uint64_t computing = 0;                          // and once all were selected
     bool written = false;                            // the save replaced the file
+    uint64_t refusedAt = 0, refusedPeak = 0;         // the group's count at a refusal, and its peak
+    uint64_t machineLeast = UINT64_MAX;              // the machine's least free memory meanwhile
 };
 
 std::string InMiB(uint64_t bytes) { return std::to_string(bytes / kMiB) + " MiB"; }
+
+// What the machine has free for a program (MemAvailable, in bytes); the
+// guard asks it as well as the group.
+uint64_t MachineAvailable()
+{
+    std::ifstream in("/proc/meminfo");
+    std::string key;
+    uint64_t kib = 0;
+    while (in >> key >> kib) {
+        if (key == "MemAvailable:")
+            return kib * 1024;
+        in.ignore(256, '\n');
+    }
+    return UINT64_MAX;
+}
 
 class OpenedDocumentSteps : public ::testing::TestWithParam<Kind> {
 protected:
@@ -94,6 +115,7 @@ protected:
             desktop::ShownWindow document;
             desktop::RunUntil(
                 [&] {
+                    a.machineLeast = std::min(a.machineLeast, MachineAvailable());
                     if (!app.Running())
                         return true;
                     document = windows.Titled(title);
@@ -102,9 +124,14 @@ protected:
                     return document || a.open == Opening::Refused;
                 },
                 kWaitMs);
+            if (a.open == Opening::Refused) {
+                a.refusedAt = NumberIn(GroupFile(group, "memory.current", "memory.usage_in_bytes"));
+                a.refusedPeak = NumberIn(GroupFile(group, "memory.peak", "memory.max_usage_in_bytes"));
+            }
             if (document && a.open != Opening::Refused) {
                 a.open = Opening::Admitted;
-                a.held = Settle(group, app);
+                a.opened = Settle(group, app);
+                a.held = NumberIn(GroupFile(group, "memory.current", "memory.usage_in_bytes"));
                 input.Key(XK_a, {XK_Control_L});
                 a.selected = Settle(group, app);
                 a.computing = NumberIn(GroupFile(group, "memory.current", "memory.usage_in_bytes"));
@@ -126,8 +153,7 @@ protected:
             if (!app.Running())
                 a.open = a.open == Opening::Admitted ? Opening::Admitted : Opening::Ended;
         }
-        std::error_code ec;
-        fs::remove(group, ec);
+        RemoveMemoryGroup(group);
         return a;
     }
 
@@ -144,14 +170,20 @@ TEST_P(OpenedDocumentSteps, TheLargestDocumentTheGuardAdmitsTakesTheNextSteps)
     int64_t rows = kind.start;
     Opening a = Open(Write(rows));
     ASSERT_EQ(a.open, Opening::Refused) << rows << " rows, the size to step down from: " << a.outcome;
+    std::string refusals;
     while (a.open == Opening::Refused && rows >= kind.least) {
+        refusals += "\n  " + std::to_string(rows) + " rows refused with the group at " + InMiB(a.refusedAt)
+                    + " (at most " + InMiB(a.refusedPeak) + "), the machine's free memory at least "
+                    + InMiB(a.machineLeast);
         rows = static_cast<int64_t>(static_cast<double>(rows) * kind.step);
         a = Open(Write(rows));
     }
     SCOPED_TRACE(testing::Message() << rows << " rows");
-    ASSERT_GE(rows, kind.least) << "the guard refuses far more than the steps take";
+    std::printf("%s refusals:%s\n", kind.name, refusals.c_str());
+    ASSERT_GE(rows, kind.least) << "the guard refuses far more than the steps take:" << refusals;
     ASSERT_EQ(a.open, Opening::Admitted) << a.outcome;
-    const std::string peaks = "the group held " + InMiB(a.held) + " once open, at most " + InMiB(a.selected)
+    const std::string peaks = "the group held " + InMiB(a.held) + " once open (at most " + InMiB(a.opened)
+                              + " opening), at most " + InMiB(a.selected)
                               + " selected (" + InMiB(a.computing) + " after), " + InMiB(a.computed) + " computed anew, " + InMiB(a.saved)
                               + " saved, of " + InMiB(kGroupLimit);
     std::printf("%s of %lld rows: %s\n", kind.name, static_cast<long long>(rows), peaks.c_str());

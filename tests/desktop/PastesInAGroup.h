@@ -66,9 +66,8 @@ protected:
 
     void RemoveGroup()
     {
-        std::error_code ec;
         if (!group_.empty())
-            std::filesystem::remove(group_, ec);
+            RemoveMemoryGroup(group_);
         group_.clear();
     }
 

@@ -3,7 +3,7 @@
 // through the X server as the user gives them: what an open Preferences window
 // holds reaches the preferences file, and a Cancel at a save prompt keeps it
 // open and unwritten until it closes.
-#include "ApplicationOnTheDesktop.h"
+#include "PreferencesOnTheDesktop.h"
 
 #include "preferences/WinPreferences.h"
 #include "settings/Preferences.h"
@@ -22,64 +22,7 @@ using desktop::InWindow;
 using desktop::LayOut;
 using desktop::ShownWindow;
 
-class QuitOnTheDesktop : public desktop::ApplicationOnTheDesktop {
-protected:
-    void TearDown() override
-    {
-        Stop();
-        delete WinPreferences::Existing();
-        desktop::ApplicationOnTheDesktop::TearDown();
-    }
-
-    fs::path PreferencesFile() const { return home / ".config" / Preferences::FileName; }
-    bool FileHoldsTheThreshold() const
-    {
-        std::error_code ec;
-        return fs::exists(PreferencesFile(), ec) &&
-               Slurp(PreferencesFile()).find("LIGHT_THRESHOLD\t7.000000E-2\n") != std::string::npos;
-    }
-    std::string FileText() const
-    {
-        std::error_code ec;
-        return fs::exists(PreferencesFile(), ec) ? Slurp(PreferencesFile()) : std::string("(no file)");
-    }
-
-    // A Preferences window of this process, where the application's shows
-    // its controls: the two are made by the same code.
-    WinPreferences* PreferencesTwin()
-    {
-        WinPreferences* twin = WinPreferences::Instance();
-        LayOut(twin);
-        twin->SegmentedControl1_Action(4); // Miscellaneous
-        return twin;
-    }
-    QPoint MiscellaneousSegment(WinPreferences* twin)
-    {
-        for (QToolButton* segment : twin->SegmentedControl1()->findChildren<QToolButton*>())
-            if (segment->text() == "Miscellaneous")
-                return InWindow(segment);
-        ADD_FAILURE() << "no Miscellaneous segment";
-        return {};
-    }
-
-    // In the active Preferences window: Miscellaneous, the light Threshold
-    // field set to 0.07, Tab.
-    // Each step once the application's window thread is idle.
-    void TypeTheThreshold(const ShownWindow& preferences)
-    {
-        WinPreferences* twin = PreferencesTwin();
-        ASSERT_TRUE(WindowThreadIdle());
-        input.Click(preferences.At(MiscellaneousSegment(twin)));
-        ASSERT_TRUE(WindowThreadIdle());
-        input.Click(preferences.At(InWindow(twin->FldLightThreshold())));
-        input.Key(XK_Home);
-        input.Key(XK_End, {XK_Shift_L});
-        input.Type("0.07");
-        ASSERT_TRUE(WindowThreadIdle());
-        input.Key(XK_Tab);
-        ASSERT_TRUE(WindowThreadIdle());
-    }
-};
+class QuitOnTheDesktop : public desktop::PreferencesOnTheDesktop {};
 
 } // namespace
 

@@ -6,6 +6,21 @@
 # listing of the program's tests needs no screen. The program's end comes
 # back as it was: an exit code, or the signal that ended it.
 set -eu
+usage="usage: own_screen.sh WIDTHxHEIGHT SCALE PROGRAM [ARGUMENT]...
+Runs PROGRAM on an X server of its own (Xvfb, WIDTHxHEIGHT at 24 bits) under
+openbox, with QT_SCALE_FACTOR=SCALE; its end comes back as it was."
+case "${1-}" in
+  --help | -h) echo "$usage"; exit 0 ;;
+  -*) echo "own_screen.sh: unknown option: $1" >&2; echo "$usage" >&2; exit 2 ;;
+esac
+if [ $# -lt 3 ]; then
+  echo "$usage" >&2
+  exit 2
+fi
+case "$1" in
+  [0-9]*x[0-9]*) ;;
+  *) echo "own_screen.sh: not a size: $1" >&2; echo "$usage" >&2; exit 2 ;;
+esac
 size=$1
 scale=$2
 shift 2

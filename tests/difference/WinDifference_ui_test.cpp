@@ -8,10 +8,15 @@ namespace {
 
 TEST_F(DifferenceWindowTest, OpensWithEachThresholdInDigitsThatReadBackAsIt)
 {
+    // 1e308 keeps the field's own 309 digits: they read back as it.
     const struct {
         double inForce;
-        const char* shown;
-    } cases[] = {{1e-100, "1e-100"}, {1e308, "1e+308"}, {2.5, "2.5"}, {0.002, "0.002"}, {2.123456789012345, "2.123456789012345"}};
+        std::string shown;
+    } cases[] = {{1e-100, "1e-100"},
+                 {1e308, "1" + std::string(308, '0')},
+                 {2.5, "2.5"},
+                 {0.002, "0.002"},
+                 {2.123456789012345, "2.123456789012345"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);
         application->DiffThreshdE2000 = c.inForce;

@@ -303,7 +303,7 @@ Outcome RunLimited(Limit limit, uint64_t extraBytes, const Reader& read, const s
             std::ifstream in(GroupFile(group, "memory.peak", "memory.max_usage_in_bytes"));
             in >> *peak;
         }
-        std::filesystem::remove(group);
+        RemoveMemoryGroup(group);
     }
     if (!waited)
         return NotRun;

@@ -16,6 +16,10 @@ for file in usr/bin/vantorel usr/share/applications/org.vantorel.Vantorel6.deskt
   [ -f "$dest/$file" ] || { echo "not installed: $file"; status=1; }
 done
 [ -d "$dest/usr/share/vantorel6" ] || { echo "no data folder"; status=1; }
+# The session bus starts the installed program, wherever the prefix was given.
+service="$dest/usr/share/dbus-1/services/org.vantorel.Vantorel6.service"
+grep -qx 'Exec=/usr/bin/vantorel --dbus-service' "$service" 2>/dev/null ||
+  { echo "the D-Bus service does not start /usr/bin/vantorel: $(cat "$service" 2>&1)"; status=1; }
 [ -x "$dest/usr/libexec/vantorel6/simctl" ] || { echo "not installed: simctl"; status=1; }
 for library in libi1Pro.so libi1Pro3.so libFDXSDK.so libeXact.so libfxAPI.so; do
   [ -n "$(find "$dest/usr/lib" -path "*/vantorel6/simulated/$library")" ] || { echo "not installed: $library"; status=1; }

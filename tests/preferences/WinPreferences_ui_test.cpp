@@ -1,4 +1,6 @@
 #include "preferences/WinPreferencesFixture.h"
+#include "settings/PreferencesBindings.h"
+#include "common/NumberFormat.h"
 
 namespace {
 
@@ -178,3 +180,62 @@ TEST_F(WinPreferencesTest, AnOpeningThatStoppedEarlyMovesNothingBackAndSavesNoth
 }
 
 } // namespace
+
+TEST_F(WinPreferencesTest, OpeningAndClosingLeavesAFileWithExtremeNumbersByteForByte)
+{
+    // Every field without a mask is read back at the close: what it shows
+    // must read as the number in force, however small or large. A first
+    // closing settles what a fresh state leaves to the window (surround, metric).
+    Close(Open());
+    const double extremes[] = {1e-100, 5e-324, 1e308};
+    std::size_t i = 0;
+    for (const PrefBinding& b : PreferencesBindings())
+        if (b.Kind == BindingKind::Weight || b.Kind == BindingKind::Threshold)
+            BoundSetting<double>(*application, b) = extremes[i++ % 3];
+    application->DiffZoneValues = {5e-324, 1e-100, 1, 1e308};
+    application->LightThreshold = 1e308;
+    application->SearchTolerance = 1e-100;
+    Preferences::Write(Preferences::Location(), *application);
+    const std::string written = Slurp(Preferences::Location());
+    ASSERT_TRUE(Preferences::Read(Preferences::Location(), *application));
+    Close(Open());
+    EXPECT_EQ(Slurp(Preferences::Location()), written);
+}
+
+TEST_F(WinPreferencesTest, AFieldWithoutAMaskShowsTheNumberInForceAsATextThatReadsBackAsIt)
+{
+    struct Case {
+        const char* Field;
+        double AppState::*Setting;
+        double Value;
+    };
+    // The La fields' sliders stand at 200 for these, so they leave the text as it is.
+    const Case cases[] = {
+        {"FldThreshdEab", &AppState::DiffThreshdEab, 1e-100},
+        {"FldThreshdxc", &AppState::DiffThreshdxc, 0.1 + 0.2},
+        {"FldThreshdCCT", &AppState::DiffThreshdCCT, 1e308},
+        {"FldLightThreshold", &AppState::LightThreshold, 1e-8},
+        {"FldCIECAM02La", &AppState::CollLuminanceAmbient, 200.00000000001},
+        {"FldDiffCIECAM02La", &AppState::DiffLuminanceAmbient, 200.12345678901234},
+        {"FldSearchTolerance", &AppState::SearchTolerance, 5e-324},
+    };
+    for (const Case& c : cases)
+        (*application).*c.Setting = c.Value;
+    application->DiffZoneValues = {1e-100, 0.1 + 0.2, 3, 1e21};
+    WinPreferences* w = Open();
+    for (const Case& c : cases) {
+        const auto* f = w->Content()->findChild<QLineEdit*>(c.Field);
+        ASSERT_NE(f, nullptr) << c.Field;
+        EXPECT_EQ(ValLocal(f->text().toStdString()), c.Value) << c.Field << " " << f->text().toStdString();
+    }
+    EXPECT_EQ(w->FldThreshdEab()->text(), "1e-100");
+    EXPECT_EQ(w->FldLightThreshold()->text(), "0.00000001");
+    const QLineEdit* zones[] = {w->FldZone0(), w->FldZone1(), w->FldZone2(), w->FldZone3()};
+    for (std::size_t k = 0; k < 4; ++k)
+        EXPECT_EQ(ValLocal(zones[k]->text().toStdString()), application->DiffZoneValues[k]) << k;
+    EXPECT_EQ(w->FldZone3()->text(), "1000000000000000000000");
+    Close(w);
+    for (const Case& c : cases)
+        EXPECT_EQ((*application).*c.Setting, c.Value) << c.Field;
+    EXPECT_EQ(application->DiffZoneValues, (std::vector<double>{1e-100, 0.1 + 0.2, 3, 1e21}));
+}

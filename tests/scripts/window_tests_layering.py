@@ -10,6 +10,7 @@ as "name: lib;lib;...", written by the build. An include is found as the
 compiler finds it (tools/include_cycles.py): quotes or angle brackets, "..",
 the test programs' include folders (tests/ and the build's).
 """
+import argparse
 import os
 import sys
 
@@ -67,6 +68,8 @@ def main(tests, links):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3:
-        sys.exit("usage: window_tests_layering.py TESTS_DIR LINKS_FILE")
-    sys.exit(main(sys.argv[1], sys.argv[2]))
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("tests_dir", metavar="TESTS_DIR")
+    parser.add_argument("links_file", metavar="LINKS_FILE")
+    args = parser.parse_args()
+    sys.exit(main(args.tests_dir, args.links_file))

@@ -49,6 +49,25 @@ TEST_F(IncomingTextTest, WhatCannotBeHeldIsRefusedBeforeItIsHeldAndTheRestLetGo)
     EXPECT_TRUE(pieces.Text().empty());
 }
 
+TEST_F(IncomingTextTest, ATextOfNoToldSizeKeepsEveryByteAsItsRoomGrows)
+{
+    // Pieces of many sizes across many growths of the room, each one past
+    // the last (the room may move; what it holds goes with it).
+    SpecimenMemory::IncomingText text;
+    std::string expected;
+    for (std::size_t i = 0; expected.size() < 40'000'000; ++i) {
+        const std::string piece((i * 7919) % 300'000 + 1, static_cast<char>('a' + i % 26));
+        ASSERT_TRUE(text.Append(piece));
+        expected += piece;
+    }
+    EXPECT_TRUE(text.Text() == expected);
+    text.Clear();
+    EXPECT_TRUE(text.Text().empty());
+    // Let go, it takes a new text.
+    ASSERT_TRUE(text.Append("again"));
+    EXPECT_EQ(text.Text(), "again");
+}
+
 TEST_F(IncomingTextTest, Latin1IsHeldAsUtf8AndCountedSo)
 {
     SpecimenMemory::IncomingText text;
@@ -61,6 +80,28 @@ TEST_F(IncomingTextTest, Latin1IsHeldAsUtf8AndCountedSo)
     SpecimenMemory::IncomingText high;
     EXPECT_FALSE(high.AppendLatin1(std::string(600, '\xE9')));
     EXPECT_TRUE(high.Refused());
+}
+
+// A text handed on as it comes holds nothing itself, and what its reader
+// wants no more of is not read: the rest of a transfer is passed over.
+TEST_F(IncomingTextTest, ATextHandedOnAsItComesHoldsNothingAndStopsWhereItsReaderDoes)
+{
+    SpecimenMemory::SetAvailableBytesForTesting(1000);
+    std::string got;
+    SpecimenMemory::IncomingText text([&](std::string_view piece) {
+        got.append(piece);
+        return got.size() < 6;
+    });
+    ASSERT_TRUE(text.Expect(1 << 30));  // no room is made for what is handed on
+    ASSERT_TRUE(text.AppendLatin1("Gr\xFC"));
+    ASSERT_TRUE(text.Append("n <b>"));
+    EXPECT_TRUE(text.Stopped());
+    EXPECT_TRUE(text.Complete());
+    ASSERT_TRUE(text.Append("never read"));
+    EXPECT_EQ(got, "Gr\xC3\xBCn <b>");
+    EXPECT_TRUE(text.Received());
+    EXPECT_TRUE(text.Text().empty());
+    EXPECT_FALSE(text.Refused());
 }
 
 TEST_F(IncomingTextTest, ATextCutAtItsFirstRecordHoldsThatRecordOnly)

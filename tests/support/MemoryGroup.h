@@ -3,10 +3,13 @@
 // limit and have the system kill it past the limit.
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
+#include <thread>
 
 // Why a test that needs a memory control group of its own skips: the one
 // reason, so the run's end names it once.
@@ -16,12 +19,14 @@ inline constexpr const char* kNoMemoryGroup =
 
 // A memory control group made anew below the process's own (version 1, or
 // version 2 where its parent hands the memory controller down), or empty
-// where the machine gives none.
+// where the machine gives none. Each has a name of its own: the group a
+// test made before may still be on its way out.
 inline std::filesystem::path NewMemoryGroup()
 {
     std::ifstream in("/proc/self/cgroup");
     std::string line;
-    const std::string name = "vantorel-test-" + std::to_string(::getpid());
+    static int made = 0;
+    const std::string name = "vantorel-test-" + std::to_string(::getpid()) + "-" + std::to_string(++made);
     while (std::getline(in, line)) {
         const std::size_t first = line.find(':'), second = line.find(':', first + 1);
         if (second == std::string::npos)
@@ -43,6 +48,21 @@ inline std::filesystem::path NewMemoryGroup()
         std::filesystem::remove(group, ec);
     }
     return {};
+}
+
+// Removes a group whose processes have ended. The kernel may still count a
+// process it has just reaped as the group's for a moment (busy), the longer
+// the busier the machine, so the removal is tried again for a while; one
+// still busy after that stays behind, empty, under a name no later test uses.
+inline bool RemoveMemoryGroup(const std::filesystem::path& group)
+{
+    for (int tries = 0; tries < 100; ++tries) {
+        std::error_code ec;
+        if (std::filesystem::remove(group, ec) || !std::filesystem::exists(group))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
 }
 
 // Whether a memory control group can be made here (NewMemoryGroup).

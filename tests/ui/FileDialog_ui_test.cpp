@@ -3,17 +3,25 @@
 #include "ui/QtPlatform.h"
 #include "ui/WindowRegistry.h"
 
+#include "support/AnotherProgramsOffer.h"
 #include "support/Files.h"
+#include "support/SmallMachine.h"
 #include "support/TempFolder.h"
+#include "testing/RecordingPlatform.h"
+#include "ui/TextMemory.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -320,4 +328,54 @@ TEST(FileDialogs, AnAnsweredDialogFollowsNoFolder)
         QApplication::processEvents();
         EXPECT_EQ(model->rowCount(folder), 1);
     }
+}
+
+// The name field of Qt's file dialog takes a paste by the one counted road of
+// the application's own fields: a text the memory cannot hold is refused
+// with the message and leaves the name as it was, one that fits goes in,
+// and its context menu reads none of another program's offer.
+TEST(FileDialogs, TheNameFieldTakesAPasteCountedAsEveryFieldOfOursDoes)
+{
+    RecordingPlatform rec;
+    setPlatform(&rec);
+    QtPlatform p;
+    QString refusedName, takenName;
+    std::vector<std::string> refusal;
+    int reads = -1;
+    AnsweringDialog(
+        [&](QFileDialog& d) {
+            auto* name = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!name) {
+                ADD_FAILURE() << "no name field";
+                d.reject();
+                return;
+            }
+            name->setFocus();
+            name->setText(QStringLiteral("kept"));
+            QGuiApplication::clipboard()->setText(QString(2000, u'7'));
+            {
+                const SmallMachine small(1);
+                QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+            }
+            refusal = rec.MessageTexts();
+            refusedName = name->text();
+            QGuiApplication::clipboard()->setText(QStringLiteral("-pasted"));
+            QTest::keyClick(name, Qt::Key_End);
+            QTest::keyClick(name, Qt::Key_Insert, Qt::ShiftModifier);
+            takenName = name->text();
+            CountingOffer* offer = OfferAsAnotherProgram(rec);
+            QContextMenuEvent open(QContextMenuEvent::Keyboard, QPoint(2, 2), name->mapToGlobal(QPoint(2, 2)));
+            QApplication::sendEvent(name, &open);
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+                menu->close();
+            reads = offer->Reads;
+            d.reject();
+        },
+        [&] { return p.SaveFileDialog("Export", "x.txt", kText); });
+    setPlatform(nullptr);
+    QGuiApplication::clipboard()->clear();
+    EXPECT_EQ(refusal, std::vector<std::string>{TextMemory::kTooLargeMessage});
+    EXPECT_EQ(refusedName.toStdString(), "kept");
+    EXPECT_EQ(takenName.toStdString(), "kept-pasted");
+    EXPECT_EQ(reads, 0);
 }

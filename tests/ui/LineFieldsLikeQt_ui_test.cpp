@@ -337,7 +337,13 @@ TEST(LineFieldsLikeQt, ContextMenuEntriesAreOfferedAndGreyedAsTheQtFieldsOwn)
                     b.Field->setFocus();
                     for (const Step& step : row.Steps)
                         step(b.Field);
-                    QGuiApplication::clipboard()->setText(QString::fromUtf8(clipboard));
+                    // None: an offer of an empty text is greyed in Qt's field,
+                    // which reads the text, and offered in ours, which goes
+                    // by the formats offered.
+                    if (*clipboard)
+                        QGuiApplication::clipboard()->setText(QString::fromUtf8(clipboard));
+                    else
+                        QGuiApplication::clipboard()->clear();
                     entries[k++] = MenuEntries(b.Field);
                 }
                 EXPECT_NE(entries[0].find("Select All"), std::string::npos) << entries[0];

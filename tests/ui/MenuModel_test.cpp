@@ -5,17 +5,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <set>
 #include <stdexcept>
+#include <string>
 
-TEST(MenuModel, HoldsFourMenusWithTheirItems)
+TEST(MenuModel, HoldsFiveMenusWithTheirItems)
 {
     MenuModel model;
     const auto& menus = model.Root().Children;
-    ASSERT_EQ(menus.size(), 4u);
+    ASSERT_EQ(menus.size(), 5u);
     EXPECT_EQ(menus[0].Name, "FileMenu");
     EXPECT_EQ(menus[1].Name, "EditMenu");
-    EXPECT_EQ(menus[2].Name, "WindowMenu");
-    EXPECT_EQ(menus[3].Name, "HelpMenu");
+    EXPECT_EQ(menus[2].Name, "ToolsMenu");
+    EXPECT_EQ(menus[3].Name, "WindowMenu");
+    EXPECT_EQ(menus[4].Name, "HelpMenu");
 
     auto separators = [](const MenuItemData& m) {
         return std::count_if(m.Children.begin(), m.Children.end(), [](auto& i) { return i.IsSeparator(); });
@@ -25,8 +29,36 @@ TEST(MenuModel, HoldsFourMenusWithTheirItems)
     EXPECT_EQ(menus[0].Child("FileImport")->Children.size(), 2u);
     EXPECT_EQ(menus[1].Children.size(), 5u);
     EXPECT_EQ(separators(menus[1]), 1);
-    EXPECT_EQ(menus[2].Children.size(), 1u);
-    EXPECT_EQ(menus[3].Children.size(), 3u);
+    EXPECT_EQ(menus[2].Children.size(), 9u);
+    EXPECT_EQ(menus[3].Children.size(), 1u);
+    EXPECT_EQ(menus[4].Children.size(), 3u);
+}
+
+// Each tool is reached by the menu's access key and its own, which no other
+// title of the menu bar and no other tool takes; no tool takes a shortcut.
+TEST(MenuModel, EveryToolHasAnAccessKeyOfItsOwnAndNoShortcut)
+{
+    MenuModel model;
+    auto accessKey = [](const std::string& text) {
+        const std::size_t at = text.find('&');
+        return at == std::string::npos || at + 1 >= text.size() ? '\0' : char(std::tolower(text[at + 1]));
+    };
+    std::set<char> titles;
+    for (const MenuItemData& menu : model.Root().Children) {
+        if (const char key = accessKey(menu.Text)) {
+            EXPECT_TRUE(titles.insert(key).second) << menu.Text;
+        }
+    }
+    EXPECT_EQ(accessKey(model.Root().Child("ToolsMenu")->Text), 't');
+    std::set<char> tools;
+    for (const MenuItemData& tool : model.Root().Child("ToolsMenu")->Children) {
+        SCOPED_TRACE(tool.Name);
+        EXPECT_TRUE(tool.Shortcut.empty());
+        EXPECT_TRUE(tool.AutoEnabled && tool.Visible);
+        const char key = accessKey(tool.Text);
+        EXPECT_NE(key, '\0');
+        EXPECT_TRUE(tools.insert(key).second) << tool.Text;
+    }
 }
 
 TEST(MenuModel, ItemsCarryTheirCaptionsShortcutsAndFlags)

@@ -10,6 +10,14 @@
 // PIECES_BEFORE_EXIT pieces the program ends at once, as an owner killed in
 // the middle of a transfer. Writes "owned" on its output once it owns the
 // selection; serves until another takes the selection or it is ended.
+//
+// Options (before the other arguments) make it misbehave as owners do:
+//   --told=N      the INCR transfer tells N bytes (0: no size, as xclip)
+//   --every-ms=N  each INCR piece written N ms after it was asked for
+//   --no-notify   never says the conversion is done
+//   --type=ATOM   the reply's type instead of TARGET
+//   --format=N    the reply's format, 8, 16 or 32
+//   --targets=N   N other atoms listed before TARGET in TARGETS
 #include <xcb/xcb.h>
 
 #include <fcntl.h>
@@ -24,6 +32,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -47,11 +56,38 @@ struct Incr {
 
 int main(int argc, char** argv)
 {
-    constexpr const char* usage = "usage: selection_owner SELECTION TARGET FILE [PIECE [PIECES_BEFORE_EXIT]]\n";
-    // PIECES_BEFORE_EXIT may be -1, so only "-h" and "--..." are options.
-    for (int i = 1; i < argc; ++i)
-        if (ToolUsage::AsksForHelp(argv[i]) || std::strncmp(argv[i], "--", 2) == 0)
+    constexpr const char* usage =
+        "usage: selection_owner [--told=N] [--every-ms=N] [--no-notify] [--type=ATOM] [--format=N] [--targets=N]\n"
+        "                       SELECTION TARGET FILE [PIECE [PIECES_BEFORE_EXIT]]\n";
+    long long told = -1, everyMs = 0, format = 8, others = 0;
+    bool notify = true;
+    const char* replyType = nullptr;
+    int first = 1;
+    for (; first < argc && std::strncmp(argv[first], "--", 2) == 0; ++first) {
+        const std::string option = argv[first];
+        const auto value = [&](const char* name, long long& to) {
+            const std::string prefix = std::string(name) + "=";
+            if (option.rfind(prefix, 0) != 0)
+                return false;
+            to = std::strtoll(option.c_str() + prefix.size(), nullptr, 10);
+            return true;
+        };
+        if (option == "--no-notify")
+            notify = false;
+        else if (option.rfind("--type=", 0) == 0)
+            replyType = argv[first] + 7;
+        else if (!value("--told", told) && !value("--every-ms", everyMs) && !value("--format", format) &&
+                 !value("--targets", others))
+            return ToolUsage::For(argv[first], usage);
+    }
+    // PIECES_BEFORE_EXIT may be -1, so only "-h" is an option among these.
+    for (int i = first; i < argc; ++i)
+        if (ToolUsage::AsksForHelp(argv[i]))
             return ToolUsage::For(argv[i], usage);
+    if (format != 8 && format != 16 && format != 32)
+        return ToolUsage::Refused(usage);
+    argc -= first - 1;
+    argv += first - 1;
     if (argc < 4 || argc > 6)
         return ToolUsage::Refused(usage);
     const std::size_t piece = argc > 4 ? std::strtoull(argv[4], nullptr, 10) : 256 * 1024;
@@ -77,6 +113,13 @@ int main(int argc, char** argv)
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     const xcb_atom_t selection = Atom(argv[1]), target = Atom(argv[2]), targets = Atom("TARGETS"),
                      incr = Atom("INCR");
+    const xcb_atom_t replyAs = replyType ? Atom(replyType) : target;
+    const auto unit = static_cast<std::size_t>(format / 8);
+    // Made-up atoms listed before the text one.
+    std::vector<xcb_atom_t> offered{targets};
+    for (long long i = 0; i < others; ++i)
+        offered.push_back(static_cast<xcb_atom_t>(100000 + i));
+    offered.push_back(target);
     const xcb_window_t window = xcb_generate_id(c);
     xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
                       XCB_COPY_FROM_PARENT, 0, nullptr);
@@ -98,8 +141,10 @@ int main(int argc, char** argv)
         const std::size_t n = std::min(piece, size - t.sent);
         if (exitAfter >= 0 && pieces++ >= exitAfter)
             ::_exit(0);
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, requestor, property, target, 8, static_cast<uint32_t>(n),
-                            bytes + t.sent);
+        if (everyMs > 0)
+            ::usleep(static_cast<useconds_t>(everyMs * 1000));
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, requestor, property, replyAs, static_cast<uint8_t>(format),
+                            static_cast<uint32_t>(n / unit), bytes + t.sent);
         t.sent += n;
         t.ended = n == 0;
     };
@@ -113,17 +158,17 @@ int main(int argc, char** argv)
             const auto* r = reinterpret_cast<xcb_selection_request_event_t*>(e);
             xcb_atom_t property = r->property == XCB_NONE ? r->target : r->property;
             if (r->target == targets) {
-                const xcb_atom_t offered[] = {targets, target};
-                xcb_change_property(c, XCB_PROP_MODE_REPLACE, r->requestor, property, XCB_ATOM_ATOM, 32, 2, offered);
+                xcb_change_property(c, XCB_PROP_MODE_REPLACE, r->requestor, property, XCB_ATOM_ATOM, 32,
+                                    static_cast<uint32_t>(offered.size()), offered.data());
             } else if (r->target == target && size > piece) {
                 const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
                 xcb_change_window_attributes(c, r->requestor, XCB_CW_EVENT_MASK, &events);
-                const auto told = static_cast<uint32_t>(size);
-                xcb_change_property(c, XCB_PROP_MODE_REPLACE, r->requestor, property, incr, 32, 1, &told);
+                const auto least = static_cast<uint32_t>(told >= 0 ? static_cast<std::size_t>(told) : size);
+                xcb_change_property(c, XCB_PROP_MODE_REPLACE, r->requestor, property, incr, 32, 1, &least);
                 going[{r->requestor, property}] = Incr{};
             } else if (r->target == target) {
-                xcb_change_property(c, XCB_PROP_MODE_REPLACE, r->requestor, property, target, 8,
-                                    static_cast<uint32_t>(size), bytes);
+                xcb_change_property(c, XCB_PROP_MODE_REPLACE, r->requestor, property, replyAs,
+                                    static_cast<uint8_t>(format), static_cast<uint32_t>(size / unit), bytes);
             } else {
                 property = XCB_NONE;
             }
@@ -134,7 +179,8 @@ int main(int argc, char** argv)
             n.selection = r->selection;
             n.target = r->target;
             n.property = property;
-            xcb_send_event(c, 0, r->requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&n));
+            if (notify)
+                xcb_send_event(c, 0, r->requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&n));
         } else if (type == XCB_PROPERTY_NOTIFY) {
             const auto* p = reinterpret_cast<xcb_property_notify_event_t*>(e);
             const auto at = going.find({p->window, p->atom});

@@ -50,6 +50,19 @@ uint64_t HeldBytes(uint64_t units, uint64_t laid, const Cost& cost);
 // What a rich text area takes for an HTML offer.
 uint64_t HtmlBytes(std::string_view html);
 
+// The same count of an offer that comes in pieces, cut anywhere: it is known
+// before the whole offer is held.
+class HtmlCount {
+public:
+    void Add(std::string_view piece);
+    uint64_t Bytes() const;
+
+private:
+    uint64_t bytes_ = 0;
+    uint64_t elements_ = 0;
+    bool openTag_ = false;  // the last piece ended in a '<'
+};
+
 // Whether `bytes` fit in what the memory guard says is available.
 bool Fits(uint64_t bytes);
 

@@ -1,4 +1,4 @@
-#include "specimen/TextMemory.h"
+#include "ui/TextMemory.h"
 
 #include "specimen/SpecimenMemory.h"
 
@@ -25,12 +25,27 @@ uint64_t HeldBytes(uint64_t units, uint64_t laid, const Cost& cost)
 
 uint64_t HtmlBytes(std::string_view html)
 {
-    uint64_t elements = 0;
-    for (std::size_t at = html.find('<'); at != std::string_view::npos; at = html.find('<', at + 1))
-        if (at + 1 < html.size() && std::isalpha(static_cast<unsigned char>(html[at + 1])))
-            ++elements;
-    return SpecimenMemory::Add(SpecimenMemory::Mul(html.size(), kHtmlPerByte),
-                               SpecimenMemory::Mul(elements, kHtmlPerElement));
+    HtmlCount count;
+    count.Add(html);
+    return count.Bytes();
+}
+
+void HtmlCount::Add(std::string_view piece)
+{
+    if (piece.empty())
+        return;
+    bytes_ += piece.size();
+    if (openTag_ && std::isalpha(static_cast<unsigned char>(piece.front())))
+        ++elements_;
+    for (std::size_t at = piece.find('<'); at != std::string_view::npos; at = piece.find('<', at + 1))
+        if (at + 1 < piece.size() && std::isalpha(static_cast<unsigned char>(piece[at + 1])))
+            ++elements_;
+    openTag_ = piece.back() == '<';
+}
+
+uint64_t HtmlCount::Bytes() const
+{
+    return SpecimenMemory::Add(SpecimenMemory::Mul(bytes_, kHtmlPerByte), SpecimenMemory::Mul(elements_, kHtmlPerElement));
 }
 
 bool Fits(uint64_t bytes) { return SpecimenMemory::FitsBytes(bytes); }

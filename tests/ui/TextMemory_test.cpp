@@ -1,7 +1,7 @@
 // What a text control is counted to hold for a pasted text, before any
 // window: the units of UTF-8 text as UTF-16 counts them, and counts that stop
 // at the largest instead of wrapping round.
-#include "specimen/TextMemory.h"
+#include "ui/TextMemory.h"
 #include "support/SmallMachine.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +55,21 @@ TEST(TextMemory, AnHtmlOfferIsCountedByItsBytesAndItsElements)
     for (const auto& c : cases)
         EXPECT_EQ(TextMemory::HtmlBytes(c.Html), c.Bytes * TextMemory::kHtmlPerByte + c.Elements * TextMemory::kHtmlPerElement)
             << c.Html;
+}
+
+// An offer counted as it comes, cut at every place, counts as the whole.
+TEST(TextMemory, AnHtmlOfferInPiecesIsCountedAsWhole)
+{
+    const std::string html = "<p>a<b>b</b></p><<i>i</i>x<";
+    for (std::size_t cut = 0; cut <= html.size(); ++cut)
+        for (std::size_t second = cut; second <= html.size(); ++second) {
+            TextMemory::HtmlCount count;
+            count.Add(std::string_view(html).substr(0, cut));
+            count.Add(std::string_view(html).substr(cut, second - cut));
+            count.Add(std::string_view(html).substr(second));
+            EXPECT_EQ(count.Bytes(), TextMemory::HtmlBytes(html)) << cut << " " << second;
+        }
+    EXPECT_EQ(TextMemory::HtmlBytes(html), html.size() * TextMemory::kHtmlPerByte + 3 * TextMemory::kHtmlPerElement);
 }
 
 TEST(TextMemory, WhatFitsIsWhatTheGuardHasLeft)

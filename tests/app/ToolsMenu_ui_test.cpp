@@ -1,0 +1,114 @@
+// The Tools menu from the keyboard: Alt+T and a tool's access key open what a
+// click on that tool's palette button opens, the same windows with the same
+// one in front.
+#include "OnTheApplication.h"
+#include "support/AllWindows.h"
+#include "support/AppWindowTest.h"
+#include "ui/MenuBar1.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace {
+
+struct ToolCase {
+    const char* Name;
+    Qt::Key Key;
+    QPushButton* WinTools::*Button;
+    const char* Opens; // the title of the window it brings to the front
+};
+
+const ToolCase kTools[] = {
+    {"MeasureSpecimens", Qt::Key_M, &WinTools::BvlMeasSpec, "Instrument Connection"},
+    {"MeasureChart", Qt::Key_H, &WinTools::BvlMeasChart, "Instrument Connection"},
+    {"CreateEditChart", Qt::Key_E, &WinTools::BvlDefChart, "Define Chart"},
+    {"Graph", Qt::Key_G, &WinTools::BvlGraph2D, "Graph 2D"},
+    {"Lighting", Qt::Key_L, &WinTools::BvlLight, "Lighting"},
+    {"Calculator", Qt::Key_C, &WinTools::BvlCalculate, "Calculate"},
+    {"Difference", Qt::Key_D, &WinTools::BvlDifference, "Difference"},
+    {"SpectralSearch", Qt::Key_S, &WinTools::BvlSearch, "Search"},
+    {"CreateLightSource", Qt::Key_R, &WinTools::BvlMakeLightSource, "Create Light Source"},
+};
+
+void PrintTo(const ToolCase& tool, std::ostream* out) { *out << tool.Name; }
+
+// What the user sees afterwards: every shown window's title, and the one in front.
+struct Seen {
+    std::set<std::string> Titles;
+    std::string Front;
+    bool operator==(const Seen&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Seen& seen)
+{
+    out << "front \"" << seen.Front << "\", shown:";
+    for (const std::string& t : seen.Titles)
+        out << " \"" << t << "\"";
+    return out;
+}
+
+Seen Look()
+{
+    QApplication::processEvents();
+    Seen seen;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && isApplicationWindow(w))
+            seen.Titles.insert(w->windowTitle().toStdString());
+    if (QWidget* front = QApplication::activeWindow())
+        seen.Front = front->windowTitle().toStdString();
+    return seen;
+}
+
+class ToolsMenu : public OnTheApplication<AppWindowTest>, public ::testing::WithParamInterface<ToolCase> {
+protected:
+    void TearDown() override
+    {
+        DeleteAllWindows();
+        OnTheApplication::TearDown();
+    }
+
+    // The application as it starts, the start window active.
+    void StartAfresh()
+    {
+        DeleteAllWindows();
+        application->Event_Open();
+        WinStart* start = WinStart::Instance();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(start, 20000));
+        start->activateWindow();
+        QApplication::setActiveWindow(start);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(start, 20000));
+    }
+};
+
+} // namespace
+
+TEST_P(ToolsMenu, ItsAccessKeysOpenWhatItsPaletteButtonOpens)
+{
+    const ToolCase& tool = GetParam();
+
+    ASSERT_NO_FATAL_FAILURE(StartAfresh());
+    QTest::mouseClick(WinTools::Instance()->*tool.Button, Qt::LeftButton);
+    const Seen clicked = Look();
+    EXPECT_TRUE(clicked.Titles.count(tool.Opens)) << clicked;
+    EXPECT_EQ(clicked.Front, tool.Opens) << clicked;
+
+    ASSERT_NO_FATAL_FAILURE(StartAfresh());
+    QTest::keyClick(WinStart::Instance(), Qt::Key_T, Qt::AltModifier);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr) << "Alt+T opened no menu";
+    EXPECT_EQ(menu->objectName(), "ToolsMenu");
+    QTest::keyClick(menu, tool.Key);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(Look(), clicked);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTool, ToolsMenu, ::testing::ValuesIn(kTools),
+                         [](const auto& info) { return std::string(info.param.Name); });

@@ -1,0 +1,112 @@
+// The socket road of the session's one application within one process: a
+// later start, on a thread of its own as a second process would block, hands
+// its documents to the first; a dead socket is replaced; and what a quitting
+// application took but never handed on comes back to it.
+#include "ui/SessionHandover.h"
+
+#include "support/TempFolder.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLocalServer>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SessionSocket : public ::testing::Test {
+protected:
+    void SetUp() override { fs::permissions(runtime.Path(), fs::perms::owner_all, fs::perm_options::replace); }
+
+    QString Folder() const { return QString::fromStdString(runtime.Path().string()); }
+
+    // A later start's Join on a thread of its own, the event loop running here meanwhile.
+    Platform::SessionStart StartAgain(const std::vector<std::string>& documents)
+    {
+        std::atomic<bool> done = false;
+        Platform::SessionStart start = Platform::SessionStart::First;
+        std::thread later([&] {
+            SessionHandover second(Folder());
+            std::string said;
+            start = second.Join(documents, {}, said);
+            done = true;
+        });
+        QElapsedTimer waited;
+        waited.start();
+        while (!done && waited.elapsed() < 30000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        later.join();
+        return start;
+    }
+
+    TempFolder runtime{"session"};
+};
+
+} // namespace
+
+TEST_F(SessionSocket, ALaterStartHandsItsDocumentsToTheFirst)
+{
+    SessionHandover first(Folder());
+    std::vector<std::vector<std::string>> handed;
+    std::string said;
+    ASSERT_EQ(first.Join({}, [&](const std::vector<std::string>& d) { handed.push_back(d); }, said),
+              Platform::SessionStart::First);
+    ASSERT_EQ(first.Road(), "socket") << "the test's home should reach no session bus";
+
+    const std::vector<std::string> documents = {"/tmp/a.vantorel", std::string("/tmp/\xff.vt3")};
+    EXPECT_EQ(StartAgain(documents), Platform::SessionStart::HandedOver);
+    EXPECT_EQ(StartAgain({}), Platform::SessionStart::HandedOver);
+    QApplication::processEvents();
+    EXPECT_EQ(handed, (std::vector<std::vector<std::string>>{documents, {}}));
+}
+
+TEST_F(SessionSocket, TheSocketOfAnApplicationThatDiedIsReplaced)
+{
+    // Bound and let go without a listener, as a killed application leaves it.
+    const std::string path = runtime.Path() / "org.vantorel.Vantorel6.socket";
+    const int s = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, sizeof address.sun_path - 1);
+    ASSERT_EQ(bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    close(s);
+    ASSERT_TRUE(fs::exists(path));
+
+    SessionHandover first(Folder());
+    std::string said;
+    EXPECT_EQ(first.Join({}, {}, said), Platform::SessionStart::First);
+    EXPECT_EQ(StartAgain({"/tmp/x.vantorel"}), Platform::SessionStart::HandedOver);
+}
+
+TEST_F(SessionSocket, NothingIsHandedOnUnderAModalDialogAndAQuitGivesItBack)
+{
+    auto first = std::make_unique<SessionHandover>(Folder());
+    int handed = 0;
+    std::string said;
+    ASSERT_EQ(first->Join({}, [&](const std::vector<std::string>&) { ++handed; }, said),
+              Platform::SessionStart::First);
+    QDialog modal;
+    modal.setModal(true);
+    modal.show();
+    EXPECT_EQ(StartAgain({"/tmp/late.vantorel"}), Platform::SessionStart::HandedOver);
+    QApplication::processEvents();
+    EXPECT_EQ(handed, 0);
+
+    EXPECT_EQ(first->Leave(), (std::vector<std::vector<std::string>>{{"/tmp/late.vantorel"}}));
+    modal.hide();
+    // Gone: the next start is the application.
+    EXPECT_EQ(StartAgain({"/tmp/next.vantorel"}), Platform::SessionStart::First);
+    EXPECT_EQ(handed, 0);
+}
