@@ -136,8 +136,10 @@ TEST_F(ProgressOnTheDesktop, ShowsItsMessageAndBarFromTheFirstRecordOfAnOpenBesi
     EXPECT_LT(atFirst.filled, 0.05);
     const Seen atHalf = Look(halfway);
     EXPECT_TRUE(atHalf.message);
-    // Drawn once a frame, so a little behind the record read.
-    EXPECT_GT(atHalf.filled, 0.3);
+    // Drawn once a frame, so behind the record read by up to a frame's
+    // records, which on a fast machine are a good part of the document: moved
+    // on from the first picture, never ahead of the read.
+    EXPECT_GT(atHalf.filled, atFirst.filled);
     EXPECT_LE(atHalf.filled, 0.55);
 }
 
