@@ -6,6 +6,7 @@
 #include "Desktop.h"
 
 #include "collection/WinCollectionFixture.h"
+#include "common/Sanitizers.h"
 #include "lighting/WinLighting.h"
 #include "support/TempFolder.h"
 #include "ui/FocusWatcher.h"
@@ -184,7 +185,12 @@ TEST_F(ForeignTextControlsOnTheDesktop, AnotherProgramsHtmlIsCountedAsItComes)
         } else {
             // Never held whole: the read stopped once the count went past
             // what is left, and no plain text is offered to take instead.
+#if !defined(VANTOREL_ASAN)
+            // The sanitizer's quarantine keeps every buffer the text grew out of.
             EXPECT_LT(rise, size / 2) << rise / (1 << 20) << " MiB";
+#else
+            (void)rise;
+#endif
             EXPECT_EQ(w->FldInfoNotes->toPlainText(), before);
             EXPECT_EQ(qt.messages, std::vector<std::string>{TextMemory::kTooLargeMessage});
         }

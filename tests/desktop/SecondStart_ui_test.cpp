@@ -87,6 +87,10 @@ protected:
     void SetUp() override
     {
         desktop::PreferencesOnTheDesktop::SetUp();
+        // An application an earlier test of this program ended leaves its
+        // socket in the runtime folder they share.
+        std::error_code ec;
+        fs::remove(SocketFile(), ec);
         if (GetParam() == Road::OwnBus) {
             bus_ = std::make_unique<OwnSessionBus>(folder.Path());
             ASSERT_FALSE(bus_->Address().empty()) << "dbus-daemon gave no address";
