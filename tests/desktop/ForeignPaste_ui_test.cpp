@@ -320,6 +320,10 @@ protected:
     std::string CopiedBack(const Target& target)
     {
         input.Click(shown_.At(target.list));
+        // The window manager hands the click on late on a busy machine: one
+        // that came after the keys below, Ctrl still held, would select or
+        // toggle a row of its own.
+        Settle();
         if (target.many)
             input.Key(XK_a, {XK_Control_L});
         else
