@@ -9,6 +9,8 @@
 #include "collection/WinCollection.h"
 #include "specimen/Specimen.h"
 #include "testing/RecordingPlatform.h"
+#include "tests/support/AnotherProgramsOffer.h"
+#include "ui/LineEdit.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -187,6 +189,7 @@ void PasteAtEnd(benchmark::State& state, WinCollection& w, QWidget* area, const 
     peak = resident.AboveStart();
     QGuiApplication::clipboard()->clear();
     static_cast<RecordingPlatform&>(platform()).Clipboard.clear();
+    static_cast<RecordingPlatform&>(platform()).OfferIsForeign = false;
     state.ResumeTiming();
 }
 
@@ -205,11 +208,12 @@ void BM_PasteLines(benchmark::State& state)
         PasteAtEnd(state, w, area, [&text] {
             // Another program's text, which the application reads through
             // its platform; a build before that read Qt's clipboard.
-            static_cast<RecordingPlatform&>(platform()).Clipboard = text;
+            auto& rec = static_cast<RecordingPlatform&>(platform());
+            rec.Clipboard = text;
             if (std::getenv("BENCH_QT_CLIPBOARD"))
                 QGuiApplication::clipboard()->setText(QString::fromStdString(text));
             else
-                QGuiApplication::clipboard()->clear();
+                OfferAsAnotherProgram(rec);  // Qt pastes nothing from an empty clipboard
         }, peak, cpu);
     }
     state.counters["peak_MB"] = peak;
@@ -240,7 +244,7 @@ void BM_PasteLineEdit(benchmark::State& state)
     static QLineEdit* line = nullptr;
     if (!window) {
         window = new QWidget;
-        line = new QLineEdit(window);
+        line = new LineEdit(window);
         window->resize(600, 80);
         window->show();
     }
@@ -253,7 +257,7 @@ void BM_PasteLineEdit(benchmark::State& state)
         line->clear();
         line->setText(QString());  // no undo steps of the last paste
         static_cast<RecordingPlatform&>(platform()).Clipboard = text;
-        QGuiApplication::clipboard()->clear();
+        OfferAsAnotherProgram(static_cast<RecordingPlatform&>(platform()));
         line->setFocus();
         QApplication::processEvents();
         PeakResident resident;
@@ -264,6 +268,8 @@ void BM_PasteLineEdit(benchmark::State& state)
         state.PauseTiming();
         peak = resident.AboveStart();
         static_cast<RecordingPlatform&>(platform()).Clipboard.clear();
+        static_cast<RecordingPlatform&>(platform()).OfferIsForeign = false;
+        QGuiApplication::clipboard()->clear();
         state.ResumeTiming();
     }
     state.counters["peak_MB"] = peak;
