@@ -10,8 +10,8 @@
 
 namespace {
 
-const std::vector<std::string> kPaths = {"/tmp/plain.vantorel", "/tmp/a b/Ünïcode #1?.vt3",
-                                         std::string("/tmp/\xff\xfe not UTF-8.vtc"), "/tmp/100%.vtl", "/"};
+const std::vector<std::string> kPaths = {"/home/user/docs/plain.vantorel", "/home/user/docs/a b/Ünïcode #1?.vt3",
+                                         std::string("/home/user/docs/\xff\xfe not UTF-8.vtc"), "/home/user/docs/100%.vtl", "/"};
 
 } // namespace
 
@@ -25,10 +25,10 @@ TEST(SessionHandover, FileUrisCarryEveryPathsBytesThere)
             EXPECT_LT(c.unicode(), 128) << uri.toStdString();
         EXPECT_EQ(session::PathOfUri(uri), path);
     }
-    EXPECT_EQ(session::PathOfUri("file://localhost/tmp/x%20y"), "/tmp/x y");
-    EXPECT_EQ(session::PathOfUri("FILE:///tmp/x"), "/tmp/x");
+    EXPECT_EQ(session::PathOfUri("file://localhost/home/user/docs/x%20y"), "/home/user/docs/x y");
+    EXPECT_EQ(session::PathOfUri("FILE:///home/user/docs/x"), "/home/user/docs/x");
     // Where no local file is meant, the address stays as it came.
-    for (const char* other : {"file://otherhost/tmp/x", "sftp://host/tmp/x", "file://", "/tmp/x"})
+    for (const char* other : {"file://otherhost/home/user/docs/x", "sftp://host/home/user/docs/x", "file://", "/home/user/docs/x"})
         EXPECT_EQ(session::PathOfUri(other), other);
 }
 
