@@ -52,17 +52,21 @@ inline std::filesystem::path NewMemoryGroup()
 
 // Removes a group whose processes have ended. The kernel may still count a
 // process it has just reaped as the group's for a moment (busy), the longer
-// the busier the machine, so the removal is tried again for a while; one
-// still busy after that stays behind, empty, under a name no later test uses.
+// the busier the machine (seen past ten seconds), so the removal is tried
+// until it succeeds or a generous limit passes; one still busy after that
+// stays behind, empty, under a name no later test uses.
 inline bool RemoveMemoryGroup(const std::filesystem::path& group)
 {
-    for (int tries = 0; tries < 100; ++tries) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (;;) {
         std::error_code ec;
         if (std::filesystem::remove(group, ec) || !std::filesystem::exists(group))
             return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (std::chrono::steady_clock::now() >= limit)
+            return false;
+        // Asked again a moment later: the kernel tells no one when it lets go.
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    return false;
 }
 
 // Whether a memory control group can be made here (NewMemoryGroup).
