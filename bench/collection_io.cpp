@@ -278,9 +278,14 @@ void MeasureMemoryPerSpecimen(benchmark::State& state, const std::vector<uint8_t
         benchmark::DoNotOptimize(ReadCollectionDocument(bytes, doc, error, options));
         const auto count = static_cast<double>(doc.Specimens.size());
         perSpecimen = (ResidentBytes() - before) / count;
+        // As the read's guard counts them: texts shared with the specimen before once.
         guard = 0;
-        for (const auto& s : doc.Specimens)
-            guard += static_cast<double>(SpecimenMemory::SpecimenBytes(*s, true));
+        const Specimen* previous = nullptr;
+        for (const auto& s : doc.Specimens) {
+            guard += static_cast<double>(previous ? SpecimenMemory::SpecimenBytes(*s, true, *previous)
+                                                : SpecimenMemory::SpecimenBytes(*s, true));
+            previous = s.get();
+        }
         guard /= count;
         state.PauseTiming();
         doc = {};

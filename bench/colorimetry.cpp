@@ -55,7 +55,7 @@ void BM_Reflective10nm(benchmark::State& state)
     for (auto _ : state) {
         s.Data1nmAvailable = false;
         c.Compute(s);
-        benchmark::DoNotOptimize(s.Lstar);
+        benchmark::DoNotOptimize(s.Derived().Lstar);
     }
 }
 BENCHMARK(BM_Reflective10nm)->Unit(benchmark::kMicrosecond);
@@ -76,7 +76,7 @@ void BM_EmissiveLightCriTm30(benchmark::State& state)
     for (auto _ : state) {
         s.Data1nmAvailable = false;
         c.Compute(s);
-        benchmark::DoNotOptimize(s.TMRf);
+        benchmark::DoNotOptimize(s.Derived().TMRf);
     }
 }
 BENCHMARK(BM_EmissiveLightCriTm30)->Unit(benchmark::kMicrosecond);

@@ -82,7 +82,7 @@ void BM_IlluminantChangeOfTenThousandTests(benchmark::State& state)
         const CollectionConditions& c = conditions[turn++ % 2];
         for (const auto& s : pairs.specimens)
             s->ComputeColorimetry(c);
-        benchmark::DoNotOptimize(pairs.specimens.back()->Lstar);
+        benchmark::DoNotOptimize(pairs.specimens.back()->Derived().Lstar);
     }
 }
 BENCHMARK(BM_IlluminantChangeOfTenThousandTests)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

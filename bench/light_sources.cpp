@@ -89,7 +89,7 @@ void BM_LightColorimetryCold(benchmark::State& state)
         double seconds = 0;
         for (std::size_t i = 0; i < count; ++i) {
             seconds += ThreadTime([&] { lights[i]->ComputeColorimetry(c); });
-            sum += lights[i]->duv;
+            sum += lights[i]->Derived().duv;
         }
         state.SetIterationTime(seconds);
     }
@@ -109,7 +109,7 @@ void BM_LightColorimetryInTurn(benchmark::State& state)
         state.SetIterationTime(ThreadTime([&] {
             for (const auto& s : lights) {
                 s->ComputeColorimetry(c);
-                sum += s->duv;
+                sum += s->Derived().duv;
             }
         }));
     }
@@ -139,7 +139,7 @@ void BM_LightColorimetryNewInTurn(benchmark::State& state)
         state.SetIterationTime(ThreadTime([&] {
             for (Specimen& s : lights) {
                 s.ComputeColorimetry(c);
-                sum += s.duv;
+                sum += s.Derived().duv;
             }
         }));
     }

@@ -23,14 +23,14 @@ std::vector<std::shared_ptr<Specimen>> MakeSpecimens(int n)
         s->Type = (i % 5 == 2) ? 3 : i % 5;  // every type, observers replaced by reflective
         s->Xt = 41.24564 + i * 0.001;
         s->Yt = 21.26729 + i * 0.002;
-        s->xc = 0.64 - i * 1e-6;
-        s->Lstar = 53.2408 + i * 0.0001;
-        s->hab = (i * 7) % 360 + 0.25;
-        s->HCAM02 = (i * 11) % 360 + 0.5;
+        s->Derived().xc = 0.64 - i * 1e-6;
+        s->Derived().Lstar = 53.2408 + i * 0.0001;
+        s->Derived().hab = (i * 7) % 360 + 0.25;
+        s->Derived().HCAM02 = (i * 11) % 360 + 0.5;
         s->SpecColor = Color(static_cast<uint8_t>(i), 128, 7);
         s->RGBClipped = i % 3 == 0;
-        s->CCT = i % 7 == 0 ? -1.0 : 2856.0 + i;
-        s->AdensR = 0.001 * (i % 2000);
+        s->Derived().CCT = i % 7 == 0 ? -1.0 : 2856.0 + i;
+        s->Derived().AdensR = 0.001 * (i % 2000);
         specimens.push_back(std::move(s));
     }
     return specimens;

@@ -80,7 +80,7 @@ struct Digest {
 void AddSpecimen(Digest& d, const Specimen& s)
 {
     s.CompleteColorimetry();
-    for (const std::string* t : {&s.Id1, &s.Id2, &s.Id3, &s.Note, &s.AcquireNote, &s.AcquireDate, &s.ProductionDate,
+    for (const SpecimenText* t : {&s.Id1, &s.Id2, &s.Id3, &s.Note, &s.AcquireNote, &s.AcquireDate, &s.ProductionDate,
                                  &s.Originator, &s.Manufacturer, &s.Model, &s.SerialNumber, &s.Material, &s.Surface,
                                  &s.Backing, &s.Instrument, &s.InstrSerNum, &s.Geometry, &s.Aperture, &s.Filter,
                                  &s.InstrIlluminant, &s.Reference})
@@ -96,29 +96,29 @@ void AddSpecimen(Digest& d, const Specimen& s)
     d.Array(s.Data1nm);
     d.Add(s.Data1nmAvailable);
     d.Add(s.Data1nmLinear);
-    d.Array(s.Data1nmRel);
-    d.Array(s.Data1nmRef);
-    for (double v : {s.MaxVal1nm, s.NmMax1nm, s.MaxVal, s.NmMax, s.SumSpectrum, s.Radiometric, s.Photometric, s.Xt,
-                     s.Yt, s.Zt, s.Xn, s.Yn, s.Zn, s.xc, s.yc, s.uprime, s.vprime, s.Lstar, s.astar, s.bstar,
-                     s.Cstarab, s.hab, s.ustar, s.vstar, s.Cstaruv, s.huv, s.suv, s.CIECAM02La, s.CIECAM02ccoef,
-                     s.CIECAM02Nc, s.CIECAM02F, s.JCAM02, s.CCAM02, s.HCAM02, s.aCAM02, s.bCAM02, s.domwave, s.pe,
-                     s.AdensR, s.AdensG, s.AdensB, s.EdensR, s.EdensG, s.EdensB, s.IdensR, s.IdensG, s.IdensB,
-                     s.MdensR, s.MdensG, s.MdensB, s.TdensR, s.TdensG, s.TdensB, s.Vdens, s.ISO1dens, s.ISO2dens,
-                     s.SNI, s.CIEWI, s.CIETI, s.CCT, s.duv, s.CRI8, s.CRI14, s.TMRf, s.TMRg, s.TMSPDRefMax,
-                     s.TMSPDTstMax})
+    d.Array(s.Derived().Data1nmRel);
+    d.Array(s.Derived().Data1nmRef);
+    for (double v : {s.MaxVal1nm, s.NmMax1nm, s.Derived().MaxVal, s.Derived().NmMax, s.Derived().SumSpectrum, s.Derived().Radiometric, s.Derived().Photometric, s.Xt,
+                     s.Yt, s.Zt, s.Xn, s.Yn, s.Zn, s.Derived().xc, s.Derived().yc, s.Derived().uprime, s.Derived().vprime, s.Derived().Lstar, s.Derived().astar, s.Derived().bstar,
+                     s.Derived().Cstarab, s.Derived().hab, s.Derived().ustar, s.Derived().vstar, s.Derived().Cstaruv, s.Derived().huv, s.Derived().suv, s.CIECAM02La, s.CIECAM02ccoef,
+                     s.CIECAM02Nc, s.CIECAM02F, s.Derived().JCAM02, s.Derived().CCAM02, s.Derived().HCAM02, s.Derived().aCAM02, s.Derived().bCAM02, s.Derived().domwave, s.Derived().pe,
+                     s.Derived().AdensR, s.Derived().AdensG, s.Derived().AdensB, s.Derived().EdensR, s.Derived().EdensG, s.Derived().EdensB, s.Derived().IdensR, s.Derived().IdensG, s.Derived().IdensB,
+                     s.Derived().MdensR, s.Derived().MdensG, s.Derived().MdensB, s.Derived().TdensR, s.Derived().TdensG, s.Derived().TdensB, s.Derived().Vdens, s.Derived().ISO1dens, s.Derived().ISO2dens,
+                     s.Derived().SNI, s.Derived().CIEWI, s.Derived().CIETI, s.Derived().CCT, s.Derived().duv, s.Derived().CRI8, s.Derived().CRI14, s.Derived().TMRf, s.Derived().TMRg, s.Derived().TMSPDRefMax,
+                     s.Derived().TMSPDTstMax})
         d.Add(v);
-    d.Add(s.CIEWIAvailable);
-    d.Add(s.CRIAvailable);
-    d.Add(s.TMAvailable);
-    d.Array(s.CRIR);
-    d.Array(s.CRIdEab);
-    d.Array(s.TMRfces);
-    d.Array(s.TMdEJab);
-    for (const auto* a : {&s.TMhbinaref, &s.TMhbinbref, &s.TMhbinatest, &s.TMhbinbtest, &s.TMxref, &s.TMyref,
-                          &s.TMxtst, &s.TMytst, &s.TMrcs, &s.TMrhs, &s.TMlcf})
+    d.Add(s.Derived().CIEWIAvailable);
+    d.Add(s.Derived().CRIAvailable);
+    d.Add(s.Derived().TMAvailable);
+    d.Array(s.Derived().CRIR);
+    d.Array(s.Derived().CRIdEab);
+    d.Array(s.Derived().TMRfces);
+    d.Array(s.Derived().TMdEJab);
+    for (const auto* a : {&s.Derived().TMhbinaref, &s.Derived().TMhbinbref, &s.Derived().TMhbinatest, &s.Derived().TMhbinbtest, &s.Derived().TMxref, &s.Derived().TMyref,
+                          &s.Derived().TMxtst, &s.Derived().TMytst, &s.Derived().TMrcs, &s.Derived().TMrhs, &s.Derived().TMlcf})
         d.Array(*a);
-    d.Array(s.TMSPDRef);
-    d.Array(s.TMSPDTst);
+    d.Array(s.Derived().TMSPDRef);
+    d.Array(s.Derived().TMSPDTst);
     d.Add(s.SpecColor);
     d.Add(s.RGBClipped);
     d.Add(s.SpotColor);

@@ -16,8 +16,8 @@ G2DGroup ChromaticityGroup(const std::vector<const Specimen*>& selected, bool re
         if (!s || !(s->Type == SpectrumType::Reflective || s->Type == SpectrumType::Transmissive || relative)
             || !HasColourValues(*s) || !HasTristimulusValues(*s))
             continue;
-        point.X = s->astar;
-        point.Y = s->bstar;
+        point.X = s->Derived().astar;
+        point.Y = s->Derived().bstar;
         point.FillColor = s->SpecColor;
         point.Name = ShownPart(s->Id1);
         group.AddPoint(point);

@@ -140,13 +140,17 @@ static_assert(FieldBytes(kFieldsV50) == 21 + 6 * 2);
 
 // One field of `fields`, its kind known when compiled.
 template <const auto& fields, std::size_t i>
-void ReadField(BinaryReader& r, Specimen& s)
+void ReadField(BinaryReader& r, Specimen& s, TextRun* texts)
 {
     static const char* const kFilters[] = {"None", "D65", "Polarizer", "UV-Cut"};
     static const char* const kGeometries[] = {"45/0", "0/45", "d/0", "0/d"};
     constexpr RecordField f = fields[i];
     if constexpr (f.Kind == FieldKind::Text) {
-        r.ReadPString(s.*f.Text);
+        const std::string_view text = r.ReadPStringView();
+        if (texts)
+            texts->Assign(i, text, s.*f.Text);
+        else
+            s.*f.Text = text;
     } else if constexpr (f.Kind == FieldKind::Int16) {
         s.*f.Number = r.ReadInt16();
     } else if constexpr (f.Kind == FieldKind::SpareText) {
@@ -166,15 +170,16 @@ void ReadField(BinaryReader& r, Specimen& s)
 
 // Every field of a layout in file order, laid out as straight code.
 template <const auto& fields, std::size_t... i>
-void ReadFieldsIn(BinaryReader& r, Specimen& s, std::index_sequence<i...>)
+void ReadFieldsIn(BinaryReader& r, Specimen& s, TextRun* texts, std::index_sequence<i...>)
 {
-    (ReadField<fields, i>(r, s), ...);
+    (ReadField<fields, i>(r, s, texts), ...);
 }
 
+// A document read's texts equal to the record before's are shared with them.
 template <const auto& fields>
-void ReadFields(BinaryReader& r, Specimen& s)
+void ReadFields(BinaryReader& r, Specimen& s, SpecimenStorage* storage)
 {
-    ReadFieldsIn<fields>(r, s, std::make_index_sequence<std::size(fields)>());
+    ReadFieldsIn<fields>(r, s, storage ? &storage->Texts() : nullptr, std::make_index_sequence<std::size(fields)>());
 }
 
 } // namespace
@@ -231,7 +236,7 @@ void ReadRecord(BinaryReader& r, Specimen& s, int64_t version, SpecimenStorage* 
 
 void ReadRecordV50(BinaryReader& r, Specimen& s, SpecimenStorage* storage)
 {
-    ReadFields<kFieldsV50>(r, s);
+    ReadFields<kFieldsV50>(r, s, storage);
     ReadSamples(r, s, 1, 1.0, storage);
 }
 
@@ -239,15 +244,18 @@ namespace {
 
 // One field of `fields` passed over: what it says of the specimen's memory.
 template <const auto& fields, std::size_t i>
-void SkipField(BinaryReader& r, SpecimenMemory::RecordShape& shape)
+void SkipField(BinaryReader& r, SpecimenMemory::RecordShape& shape, SkippedTexts* before)
 {
     static constexpr std::size_t kFilterLengths[] = {4, 3, 9, 6};  // "None", "D65", "Polarizer", "UV-Cut"
     static constexpr std::size_t kGeometryLengths[] = {4, 4, 3, 3};  // "45/0", "0/45", "d/0", "0/d"
     constexpr RecordField f = fields[i];
     if constexpr (f.Kind == FieldKind::Text) {
-        const std::size_t length = r.ReadUInt8();
-        r.skip(length);
-        shape.Texts += SpecimenMemory::TextBytes(length);
+        const std::string_view text = r.ReadPStringView();
+        // Shared with the record before where equal, as a read shares it.
+        if (!before || before->Last[i % TextRun::kFields] != text)
+            shape.Texts += SpecimenMemory::TextBytes(text.size());
+        if (before)
+            before->Last[i % TextRun::kFields] = text;
     } else if constexpr (f.Kind == FieldKind::SpareText) {
         r.skip(r.ReadUInt8());
     } else if constexpr (f.Kind == FieldKind::Int16) {
@@ -276,29 +284,29 @@ void SkipField(BinaryReader& r, SpecimenMemory::RecordShape& shape)
 }
 
 template <const auto& fields, std::size_t... i>
-void SkipFieldsIn(BinaryReader& r, SpecimenMemory::RecordShape& shape, std::index_sequence<i...>)
+void SkipFieldsIn(BinaryReader& r, SpecimenMemory::RecordShape& shape, SkippedTexts* before, std::index_sequence<i...>)
 {
-    (SkipField<fields, i>(r, shape), ...);
+    (SkipField<fields, i>(r, shape, before), ...);
 }
 
 template <const auto& fields>
-void SkipFields(BinaryReader& r, SpecimenMemory::RecordShape& shape)
+void SkipFields(BinaryReader& r, SpecimenMemory::RecordShape& shape, SkippedTexts* before)
 {
-    SkipFieldsIn<fields>(r, shape, std::make_index_sequence<std::size(fields)>());
+    SkipFieldsIn<fields>(r, shape, before, std::make_index_sequence<std::size(fields)>());
 }
 
 } // namespace
 
-SpecimenMemory::Asked SkipRecord(BinaryReader& r, int64_t version)
+SpecimenMemory::Asked SkipRecord(BinaryReader& r, int64_t version, SkippedTexts* before)
 {
     SpecimenMemory::RecordShape shape;
     switch (LayoutOf(version)) {
-    case kLayoutV1: SkipFields<kFieldsV1>(r, shape); break;
-    case kLayoutV2: SkipFields<kFieldsV2>(r, shape); break;
-    case kLayoutV3: SkipFields<kFieldsV3>(r, shape); break;
-    case kLayoutV31: SkipFields<kFieldsV31>(r, shape); break;
-    case kLayoutV32: SkipFields<kFieldsV32>(r, shape); break;
-    case kLayoutV50: SkipFields<kFieldsV50>(r, shape); break;
+    case kLayoutV1: SkipFields<kFieldsV1>(r, shape, before); break;
+    case kLayoutV2: SkipFields<kFieldsV2>(r, shape, before); break;
+    case kLayoutV3: SkipFields<kFieldsV3>(r, shape, before); break;
+    case kLayoutV31: SkipFields<kFieldsV31>(r, shape, before); break;
+    case kLayoutV32: SkipFields<kFieldsV32>(r, shape, before); break;
+    case kLayoutV50: SkipFields<kFieldsV50>(r, shape, before); break;
     default: throw DocumentError("unknown version");
     }
     if (shape.NumData > 0) {
@@ -319,10 +327,10 @@ void SkipRecordV50(BinaryReader& r) { SkipRecord(r, 50); }
 void ReadRecordV2To32(BinaryReader& r, Specimen& s, int64_t version, SpecimenStorage* storage)
 {
     switch (LayoutOf(version)) {
-    case kLayoutV2: ReadFields<kFieldsV2>(r, s); break;
-    case kLayoutV3: ReadFields<kFieldsV3>(r, s); break;
-    case kLayoutV31: ReadFields<kFieldsV31>(r, s); break;
-    case kLayoutV32: ReadFields<kFieldsV32>(r, s); break;
+    case kLayoutV2: ReadFields<kFieldsV2>(r, s, storage); break;
+    case kLayoutV3: ReadFields<kFieldsV3>(r, s, storage); break;
+    case kLayoutV31: ReadFields<kFieldsV31>(r, s, storage); break;
+    case kLayoutV32: ReadFields<kFieldsV32>(r, s, storage); break;
     default: throw DocumentError("unknown version");
     }
     const bool scaled = version == 2 && ScaledOnReadingV2(s.Type, s.Instrument);
@@ -331,7 +339,7 @@ void ReadRecordV2To32(BinaryReader& r, Specimen& s, int64_t version, SpecimenSto
 
 void ReadRecordV1(BinaryReader& r, Specimen& s, SpecimenStorage* storage)
 {
-    ReadFields<kFieldsV1>(r, s);
+    ReadFields<kFieldsV1>(r, s, storage);
     const bool scaled = s.Type == SpectrumType::Light && ScaledInstrumentV1(s.Instrument);
     ReadSamples(r, s, 1, scaled ? 0.001 : 1.0, storage);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The specimen records of every document version, as laid out in the file:
 // read, passed over, and what the writer shares with the reader.
+#include "common/SharedText.h"
 #include "common/BinaryIO.h"
 #include "specimen/Specimen.h"
 #include "specimen/SpecimenMemory.h"
@@ -48,7 +49,7 @@ enum RecordLayout : unsigned {
 // what a save's losses line calls it, and the layouts that hold it.
 struct RecordField {
     FieldKind Kind = FieldKind::Text;
-    std::string Specimen::* Text = nullptr;
+    SpecimenText Specimen::* Text = nullptr;
     int64_t Specimen::* Number = nullptr;
     const char* Name = "";
     unsigned Layouts = 0;
@@ -88,7 +89,15 @@ void ReadRecordV50(BinaryReader& r, Specimen& s, SpecimenStorage* storage = null
 // throws where that read would find the record cut short or too large.
 // Gives the memory its specimen, laid in a document's storage, would be asked
 // for (SpecimenMemory::SpecimenBytes).
-SpecimenMemory::Asked SkipRecord(BinaryReader& r, int64_t version);
+// The texts of the record passed over before, field by field (views of the
+// document's bytes).
+struct SkippedTexts {
+    std::string_view Last[TextRun::kFields];
+};
+// With `before`, a text equal to the same field's of the record before is
+// not counted again (a read into one storage shares it), and `before`
+// becomes this record's.
+SpecimenMemory::Asked SkipRecord(BinaryReader& r, int64_t version, SkippedTexts* before = nullptr);
 void SkipRecordV50(BinaryReader& r);
 
 // Versions 2, 3, 31 and 32 share one record with fields present by version.

@@ -102,6 +102,7 @@ bool RecordPieces::BeginReading(BinaryReader& r, int64_t version, std::size_t co
     }
     std::size_t found = 0;
     SpecimenMemory::Asked asked;
+    SkippedTexts before;
     bool outgrown = false;
     try {
         // Nothing done yet, first of all: before any other thread reads.
@@ -112,7 +113,9 @@ bool RecordPieces::BeginReading(BinaryReader& r, int64_t version, std::size_t co
             if (progress && i % every == 0)
                 progress(Done());
             const std::size_t at = r.position();
-            asked.Add(SkipRecord(r, version));
+            if (i % SpecimenMemory::kSharedTextRun == 0)
+                before = {};
+            asked.Add(SkipRecord(r, version, &before));
             if (early && !asked.FitsIn(memory, freed)) {
                 outgrown = true;
                 break;

@@ -48,6 +48,8 @@ class RecordPieces {
 public:
     // Records per piece of work.
     static constexpr std::size_t kChunk = 256;
+    // Each piece's records go into one storage: the guard's runs of shared texts lie within them.
+    static_assert(kChunk % SpecimenMemory::kSharedTextRun == 0);
     // Below this many records the threads cost more than they save.
     static constexpr std::size_t kLeast = 1024;
     // Threads at most, the reader's among them.

@@ -79,7 +79,8 @@ void StatusRow(std::vector<PanelRow>& rows, const Specimen& s, const StatusDensi
 {
     s.CompleteColorimetry();
     const auto& [rField, gField, bField] = status.Densities;
-    const double r = s.*rField, g = s.*gField, b = s.*bField;
+    const SpecimenValues& v = s.Derived();
+    const double r = v.*rField, g = v.*gField, b = v.*bField;
     if (!HasChromaticity(s) || !std::isfinite(r) || !std::isfinite(g) || !std::isfinite(b))
         return;
     rows.push_back(Row(std::string(status.Caption), "R/C", Format(r, "-#0.000"), "G/M", Format(g, "-#0.000"),
@@ -94,9 +95,9 @@ void AppendColorGroup(std::string_view name, const Specimen& s, const Collection
     const bool colourSpace = ShowsRelativeValues(s.Type, view.RelCalculate) && tristimulus;
     const bool chromaticity = HasChromaticity(s);
     if (EqualsIgnoringCase(name, "Spectrum")) {
-        const double maxVal = view.DrawWithOriginalData ? s.MaxVal : s.MaxVal1nm;
-        const double nmMax = view.DrawWithOriginalData ? s.NmMax : s.NmMax1nm;
-        rows.push_back(Row("Spectrum", "\u2211", Format(s.SumSpectrum, "#0.00"), "Max.",
+        const double maxVal = view.DrawWithOriginalData ? s.Derived().MaxVal : s.MaxVal1nm;
+        const double nmMax = view.DrawWithOriginalData ? s.Derived().NmMax : s.NmMax1nm;
+        rows.push_back(Row("Spectrum", "\u2211", Format(s.Derived().SumSpectrum, "#0.00"), "Max.",
                            Format(maxVal, "#0.0000"), "nm", Format(nmMax, "###")));
     } else if (EqualsIgnoringCase(name, "CIEXYZ")) {
         if (!tristimulus)
@@ -104,33 +105,33 @@ void AppendColorGroup(std::string_view name, const Specimen& s, const Collection
         const std::string y = Format(s.Yt, "#0.00");
         rows.push_back(Row("XYZ", "X", Format(s.Xt, "#0.00"), "Y", y, "Z", Format(s.Zt, "#0.00")));
         if (chromaticity)
-            rows.push_back(Row("xyY", "x", Format(s.xc, "0.00000"), "y", Format(s.yc, "0.00000"), "Y", y));
+            rows.push_back(Row("xyY", "x", Format(s.Derived().xc, "0.00000"), "y", Format(s.Derived().yc, "0.00000"), "Y", y));
     } else if (EqualsIgnoringCase(name, "CIELAB")) {
         if (!colourSpace)
             return;
-        const std::string L = Format(s.Lstar, "#0.00");
-        rows.push_back(Row("L*a*b*", "L*", L, "a*", Format(s.astar, "-#0.00"), "b*", Format(s.bstar, "-#0.00")));
-        rows.push_back(Row("L*C*h(ab)", "L*", L, "C*", Format(s.Cstarab, "#0.00"), "h", Format(s.hab, "#0.00")));
+        const std::string L = Format(s.Derived().Lstar, "#0.00");
+        rows.push_back(Row("L*a*b*", "L*", L, "a*", Format(s.Derived().astar, "-#0.00"), "b*", Format(s.Derived().bstar, "-#0.00")));
+        rows.push_back(Row("L*C*h(ab)", "L*", L, "C*", Format(s.Derived().Cstarab, "#0.00"), "h", Format(s.Derived().hab, "#0.00")));
     } else if (EqualsIgnoringCase(name, "CIELUV")) {
         if (!colourSpace || !chromaticity)  // u* and v* are built on u', v'
             return;
-        const std::string L = Format(s.Lstar, "#0.00");
-        rows.push_back(Row("L*u*v*", "L*", L, "u*", Format(s.ustar, "-#0.00"), "v*", Format(s.vstar, "-#0.00")));
-        rows.push_back(Row("L*C*h(uv)", "L*", L, "C*", Format(s.Cstaruv, "#0.00"), "h", Format(s.huv, "#0.00")));
+        const std::string L = Format(s.Derived().Lstar, "#0.00");
+        rows.push_back(Row("L*u*v*", "L*", L, "u*", Format(s.Derived().ustar, "-#0.00"), "v*", Format(s.Derived().vstar, "-#0.00")));
+        rows.push_back(Row("L*C*h(uv)", "L*", L, "C*", Format(s.Derived().Cstaruv, "#0.00"), "h", Format(s.Derived().huv, "#0.00")));
     } else if (EqualsIgnoringCase(name, "CIECAM02")) {
         if (!colourSpace || !chromaticity)
             return;
-        const std::string J = Format(s.JCAM02, "#0.00");
-        rows.push_back(Row("CAM02 JCh", "J", J, "C", Format(s.CCAM02, "#0.00"), "h", Format(s.HCAM02, "#0.00")));
-        rows.push_back(Row("CAM02 Jab", "J", J, "ac", Format(s.aCAM02, "-#0.00"), "bc", Format(s.bCAM02, "-#0.00")));
+        const std::string J = Format(s.Derived().JCAM02, "#0.00");
+        rows.push_back(Row("CAM02 JCh", "J", J, "C", Format(s.Derived().CCAM02, "#0.00"), "h", Format(s.Derived().HCAM02, "#0.00")));
+        rows.push_back(Row("CAM02 Jab", "J", J, "ac", Format(s.Derived().aCAM02, "-#0.00"), "bc", Format(s.Derived().bCAM02, "-#0.00")));
     } else if (EqualsIgnoringCase(name, "DomPurity")) {
         if (!chromaticity)
             return;
-        rows.push_back(Row("Dom. wl.", "nm", Format(s.domwave, "-#0.0"), "pe", Format(s.pe, "#0.00")));
+        rows.push_back(Row("Dom. wl.", "nm", Format(s.Derived().domwave, "-#0.0"), "pe", Format(s.Derived().pe, "#0.00")));
     } else if (EqualsIgnoringCase(name, "CIEUCS")) {
         if (!colourSpace || !chromaticity)
             return;
-        rows.push_back(Row("UCS 1976", "u'", Format(s.uprime, "-#0.00000"), "v'", Format(s.vprime, "-#0.00000")));
+        rows.push_back(Row("UCS 1976", "u'", Format(s.Derived().uprime, "-#0.00000"), "v'", Format(s.Derived().vprime, "-#0.00000")));
     } else if (EqualsIgnoringCase(name, "RGB")) {
         if (!tristimulus)
             return;
@@ -140,23 +141,23 @@ void AppendColorGroup(std::string_view name, const Specimen& s, const Collection
             row.Tags[2] = row.Tags[4] = row.Tags[6] = kClippedTag;
         rows.push_back(std::move(row));
     } else if (EqualsIgnoringCase(name, "Indices")) {
-        const bool wi = s.CIEWIAvailable;
-        rows.push_back(Row("Indices", "SNI", Format(s.SNI, "-#0.00"), "WI",
-                           wi ? Format(s.CIEWI, "#0.00") : "oor", "TI",
-                           wi ? Format(s.CIETI, "-#0.00") : "oor"));
+        const bool wi = s.Derived().CIEWIAvailable;
+        rows.push_back(Row("Indices", "SNI", Format(s.Derived().SNI, "-#0.00"), "WI",
+                           wi ? Format(s.Derived().CIEWI, "#0.00") : "oor", "TI",
+                           wi ? Format(s.Derived().CIETI, "-#0.00") : "oor"));
     } else if (EqualsIgnoringCase(name, "Photometry")) {
         if (s.Type != SpectrumType::Light && s.Type != SpectrumType::Monitor)
             return;
         const bool radiometric = (s.Type == SpectrumType::Light ? view.LightUnits : view.MonitorUnits) == 1;
         const char* unit = s.Type == SpectrumType::Light ? (radiometric ? "W/(m^2)" : "lux")
                                        : (radiometric ? "W/(m^2 sr)" : "cd/m^2");
-        rows.push_back(Row(unit, "", radiometric ? Format(s.Radiometric, "#0.000")
-                                                 : Format(s.Photometric, "#0.0")));
+        rows.push_back(Row(unit, "", radiometric ? Format(s.Derived().Radiometric, "#0.000")
+                                                 : Format(s.Derived().Photometric, "#0.0")));
         if (tristimulus)
-            rows.push_back(Row("CCT", "", CCTText(s.CCT)));
+            rows.push_back(Row("CCT", "", CCTText(s.Derived().CCT)));
     } else if (EqualsIgnoringCase(name, "Status_V")) {
-        if (chromaticity && std::isfinite(s.Vdens))
-            rows.push_back(Row("Status V", "", Format(s.Vdens, "-#0.000")));
+        if (chromaticity && std::isfinite(s.Derived().Vdens))
+            rows.push_back(Row("Status V", "", Format(s.Derived().Vdens, "-#0.000")));
     } else if (const StatusDensity* status = ColourStatusOf(name)) {
         StatusRow(rows, s, *status);
     }
@@ -208,26 +209,26 @@ bool HasChromaticity(const Specimen& specimen)
     return specimen.Yt > 0;  // also false for NaN
 }
 
-bool BuiltOnChromaticity(double Specimen::*field)
+bool BuiltOnChromaticity(SpecimenQuantity field)
 {
-    using S = Specimen;
+    using S = SpecimenValues;
     static constexpr double S::*kFields[] = {
         &S::xc,     &S::yc,     &S::uprime, &S::vprime, &S::ustar,  &S::vstar, &S::Cstaruv, &S::huv,
         &S::suv,    &S::JCAM02, &S::CCAM02, &S::HCAM02, &S::aCAM02, &S::bCAM02, &S::domwave, &S::pe,
         &S::CCT,    &S::CRI8,   &S::CRI14,  &S::duv,    &S::TMRf,   &S::TMRg};
     for (double S::*f : kFields)
-        if (f == field)
+        if (SpecimenQuantity(f) == field)
             return true;
     for (const StatusDensity& status : kStatusDensities)
         for (double S::*f : status.Densities)
-            if (f == field)
+            if (SpecimenQuantity(f) == field)
                 return true;
     return false;
 }
 
-bool HasValueOf(const Specimen& specimen, double Specimen::*field)
+bool HasValueOf(const Specimen& specimen, SpecimenQuantity field)
 {
-    return std::isfinite(specimen.*field) && (HasChromaticity(specimen) || !BuiltOnChromaticity(field));
+    return std::isfinite(field.Of(specimen)) && (HasChromaticity(specimen) || !BuiltOnChromaticity(field));
 }
 
 bool ShowsRelativeValues(int64_t type, bool relCalculate)

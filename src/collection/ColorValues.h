@@ -13,6 +13,7 @@
 
 struct DisplayItems;
 class Specimen;
+class SpecimenQuantity;
 
 // One row of LstColorimetry: the title in column 0, then up to three pairs of
 // a label (1, 3, 5) and a value (2, 4, 6). Tags[c] is the cell tag; only the
@@ -80,14 +81,14 @@ bool HasChromaticity(const Specimen& specimen);
 
 // Whether `field` is one of the values above, or the CCT or a colour
 // rendering result, which are found from the chromaticity too.
-bool BuiltOnChromaticity(double Specimen::*field);
+bool BuiltOnChromaticity(SpecimenQuantity field);
 
 // Whether a value of `field` exists for the specimen: a finite number, and
 // for a value built on the chromaticity a specimen that has one. The reports
 // and exports decide by it what they leave empty, as the list and the panel
 // do by HasChromaticity. Read per value: the caller has the specimen's
 // values computed first (Specimen::CompleteColorimetry).
-bool HasValueOf(const Specimen& specimen, double Specimen::*field);
+bool HasValueOf(const Specimen& specimen, SpecimenQuantity field);
 
 // The rows of the colour-values panel for one specimen: "Colorimetry", a
 // blank row, then the rows of each group listed for its type. The panel's

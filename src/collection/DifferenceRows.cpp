@@ -17,52 +17,52 @@ namespace {
 using PanelText::Row;
 
 using Quantity = std::optional<double> PanelQuantities::*;
-using QuantityField = double Specimen::*;
+using QuantityField = SpecimenQuantity;
 
 // The quantities that are plain numbers: difference second minus first, mean
 // over the selection. Hue angles and the CCT have rules of their own.
 constexpr std::array<std::pair<Quantity, QuantityField>, 41> kPlainQuantities = {{
-    {&PanelQuantities::SumSpectrum, &Specimen::SumSpectrum},
+    {&PanelQuantities::SumSpectrum, &SpecimenValues::SumSpectrum},
     {&PanelQuantities::Xt, &Specimen::Xt},
     {&PanelQuantities::Yt, &Specimen::Yt},
     {&PanelQuantities::Zt, &Specimen::Zt},
-    {&PanelQuantities::xc, &Specimen::xc},
-    {&PanelQuantities::yc, &Specimen::yc},
-    {&PanelQuantities::Lstar, &Specimen::Lstar},
-    {&PanelQuantities::astar, &Specimen::astar},
-    {&PanelQuantities::bstar, &Specimen::bstar},
-    {&PanelQuantities::Cstarab, &Specimen::Cstarab},
-    {&PanelQuantities::ustar, &Specimen::ustar},
-    {&PanelQuantities::vstar, &Specimen::vstar},
-    {&PanelQuantities::Cstaruv, &Specimen::Cstaruv},
-    {&PanelQuantities::suv, &Specimen::suv},
-    {&PanelQuantities::JCAM02, &Specimen::JCAM02},
-    {&PanelQuantities::CCAM02, &Specimen::CCAM02},
-    {&PanelQuantities::aCAM02, &Specimen::aCAM02},
-    {&PanelQuantities::bCAM02, &Specimen::bCAM02},
-    {&PanelQuantities::uprime, &Specimen::uprime},
-    {&PanelQuantities::vprime, &Specimen::vprime},
-    {&PanelQuantities::SNI, &Specimen::SNI},
-    {&PanelQuantities::Photometric, &Specimen::Photometric},
-    {&PanelQuantities::Radiometric, &Specimen::Radiometric},
-    {&PanelQuantities::Vdens, &Specimen::Vdens},
-    {&PanelQuantities::ISO1dens, &Specimen::ISO1dens},
-    {&PanelQuantities::ISO2dens, &Specimen::ISO2dens},
-    {&PanelQuantities::AdensR, &Specimen::AdensR},
-    {&PanelQuantities::AdensG, &Specimen::AdensG},
-    {&PanelQuantities::AdensB, &Specimen::AdensB},
-    {&PanelQuantities::EdensR, &Specimen::EdensR},
-    {&PanelQuantities::EdensG, &Specimen::EdensG},
-    {&PanelQuantities::EdensB, &Specimen::EdensB},
-    {&PanelQuantities::IdensR, &Specimen::IdensR},
-    {&PanelQuantities::IdensG, &Specimen::IdensG},
-    {&PanelQuantities::IdensB, &Specimen::IdensB},
-    {&PanelQuantities::MdensR, &Specimen::MdensR},
-    {&PanelQuantities::MdensG, &Specimen::MdensG},
-    {&PanelQuantities::MdensB, &Specimen::MdensB},
-    {&PanelQuantities::TdensR, &Specimen::TdensR},
-    {&PanelQuantities::TdensG, &Specimen::TdensG},
-    {&PanelQuantities::TdensB, &Specimen::TdensB},
+    {&PanelQuantities::xc, &SpecimenValues::xc},
+    {&PanelQuantities::yc, &SpecimenValues::yc},
+    {&PanelQuantities::Lstar, &SpecimenValues::Lstar},
+    {&PanelQuantities::astar, &SpecimenValues::astar},
+    {&PanelQuantities::bstar, &SpecimenValues::bstar},
+    {&PanelQuantities::Cstarab, &SpecimenValues::Cstarab},
+    {&PanelQuantities::ustar, &SpecimenValues::ustar},
+    {&PanelQuantities::vstar, &SpecimenValues::vstar},
+    {&PanelQuantities::Cstaruv, &SpecimenValues::Cstaruv},
+    {&PanelQuantities::suv, &SpecimenValues::suv},
+    {&PanelQuantities::JCAM02, &SpecimenValues::JCAM02},
+    {&PanelQuantities::CCAM02, &SpecimenValues::CCAM02},
+    {&PanelQuantities::aCAM02, &SpecimenValues::aCAM02},
+    {&PanelQuantities::bCAM02, &SpecimenValues::bCAM02},
+    {&PanelQuantities::uprime, &SpecimenValues::uprime},
+    {&PanelQuantities::vprime, &SpecimenValues::vprime},
+    {&PanelQuantities::SNI, &SpecimenValues::SNI},
+    {&PanelQuantities::Photometric, &SpecimenValues::Photometric},
+    {&PanelQuantities::Radiometric, &SpecimenValues::Radiometric},
+    {&PanelQuantities::Vdens, &SpecimenValues::Vdens},
+    {&PanelQuantities::ISO1dens, &SpecimenValues::ISO1dens},
+    {&PanelQuantities::ISO2dens, &SpecimenValues::ISO2dens},
+    {&PanelQuantities::AdensR, &SpecimenValues::AdensR},
+    {&PanelQuantities::AdensG, &SpecimenValues::AdensG},
+    {&PanelQuantities::AdensB, &SpecimenValues::AdensB},
+    {&PanelQuantities::EdensR, &SpecimenValues::EdensR},
+    {&PanelQuantities::EdensG, &SpecimenValues::EdensG},
+    {&PanelQuantities::EdensB, &SpecimenValues::EdensB},
+    {&PanelQuantities::IdensR, &SpecimenValues::IdensR},
+    {&PanelQuantities::IdensG, &SpecimenValues::IdensG},
+    {&PanelQuantities::IdensB, &SpecimenValues::IdensB},
+    {&PanelQuantities::MdensR, &SpecimenValues::MdensR},
+    {&PanelQuantities::MdensG, &SpecimenValues::MdensG},
+    {&PanelQuantities::MdensB, &SpecimenValues::MdensB},
+    {&PanelQuantities::TdensR, &SpecimenValues::TdensR},
+    {&PanelQuantities::TdensG, &SpecimenValues::TdensG},
+    {&PanelQuantities::TdensB, &SpecimenValues::TdensB},
 }};
 
 // What a spectrum without chromaticity (Y not above 0) has no value of.
@@ -95,7 +95,7 @@ void DropWhatDoesNotApply(PanelQuantities& q, bool allChromatic)
 bool HasCCT(const Specimen& s)
 {
     s.CompleteColorimetry();
-    return s.CCT > 0;  // -1 (not found), 0 (never computed) and NaN are no temperature
+    return s.Derived().CCT > 0;  // -1 (not found), 0 (never computed) and NaN are no temperature
 }
 
 // Value text of a quantity; empty where it is not available. A negative
@@ -264,16 +264,16 @@ PanelQuantities DifferenceQuantities(const Specimen& first, const Specimen& seco
         return q;
     }
     for (const auto& [quantity, field] : kPlainQuantities)
-        q.*quantity = second.*field - first.*field;
+        q.*quantity = field.Of(second) - field.Of(first);
     // The second specimen is the compared colour and the first the reference, so
     // the metric hue difference is negative when the second lies counter-clockwise
     // of the first (a*=10,b*=0 then a*=0,b*=10 gives -14.14), unlike the plain
     // hue-angle difference of CIECAM02 below.
-    q.Hab = ColorModule::DeltaHab(second.astar, second.bstar, first.astar, first.bstar);
-    q.Huv = ColorModule::DeltaHuv(second.ustar, second.vstar, first.ustar, first.vstar);
-    q.HCAM02 = HueAngleDifference(first.HCAM02, second.HCAM02);
+    q.Hab = ColorModule::DeltaHab(second.Derived().astar, second.Derived().bstar, first.Derived().astar, first.Derived().bstar);
+    q.Huv = ColorModule::DeltaHuv(second.Derived().ustar, second.Derived().vstar, first.Derived().ustar, first.Derived().vstar);
+    q.HCAM02 = HueAngleDifference(first.Derived().HCAM02, second.Derived().HCAM02);
     if (HasCCT(first) && HasCCT(second))
-        q.CCT = second.CCT - first.CCT;
+        q.CCT = second.Derived().CCT - first.Derived().CCT;
     DropWhatDoesNotApply(q, HasChromaticity(first) && HasChromaticity(second));
     return q;
 }
@@ -292,15 +292,15 @@ PanelQuantities MeanQuantities(const std::vector<const Specimen*>& selection)
     bool allChromaticity = true;
     for (const Specimen* s : selection) {
         for (std::size_t k = 0; k < kPlainQuantities.size(); ++k)
-            sums[k] += s->*kPlainQuantities[k].second;
-        habX += std::cos(s->hab * kDegree);
-        habY += std::sin(s->hab * kDegree);
-        huvX += std::cos(s->huv * kDegree);
-        huvY += std::sin(s->huv * kDegree);
-        camX += std::cos(s->HCAM02 * kDegree);
-        camY += std::sin(s->HCAM02 * kDegree);
+            sums[k] += kPlainQuantities[k].second.Of(*s);
+        habX += std::cos(s->Derived().hab * kDegree);
+        habY += std::sin(s->Derived().hab * kDegree);
+        huvX += std::cos(s->Derived().huv * kDegree);
+        huvY += std::sin(s->Derived().huv * kDegree);
+        camX += std::cos(s->Derived().HCAM02 * kDegree);
+        camY += std::sin(s->Derived().HCAM02 * kDegree);
         allCCT = allCCT && HasCCT(*s);
-        cct += s->CCT;
+        cct += s->Derived().CCT;
         allChromaticity = allChromaticity && HasChromaticity(*s);
     }
     const double n = static_cast<double>(selection.size());
@@ -328,12 +328,12 @@ DifferenceSummary DifferenceSummaryOf(const Specimen& first, const Specimen& sec
     }
     const Specimen& a = second;  // colour 1 of each formula, the standard of CMC
     const Specimen& b = first;
-    sum.dEab = ColorModule::DeltaE1976(a.Lstar, a.astar, a.bstar, b.Lstar, b.astar, b.bstar);
-    sum.dECMC = ColorModule::DeltaECMC(a.Lstar, a.astar, a.bstar, a.Cstarab, a.hab, b.Lstar, b.astar,
-                                       b.bstar, b.Cstarab, b.hab, w.CMCl, w.CMCc);
-    sum.dE94 = ColorModule::DeltaE1994(a.Lstar, a.astar, a.bstar, a.Cstarab, a.hab, b.Lstar, b.astar,
-                                       b.bstar, b.Cstarab, b.hab, w.kL94, w.kC94, w.kH94);
-    sum.dE2000 = ColorModule::DeltaE2000(a.Lstar, a.astar, a.bstar, b.Lstar, b.astar, b.bstar,
+    sum.dEab = ColorModule::DeltaE1976(a.Derived().Lstar, a.Derived().astar, a.Derived().bstar, b.Derived().Lstar, b.Derived().astar, b.Derived().bstar);
+    sum.dECMC = ColorModule::DeltaECMC(a.Derived().Lstar, a.Derived().astar, a.Derived().bstar, a.Derived().Cstarab, a.Derived().hab, b.Derived().Lstar, b.Derived().astar,
+                                       b.Derived().bstar, b.Derived().Cstarab, b.Derived().hab, w.CMCl, w.CMCc);
+    sum.dE94 = ColorModule::DeltaE1994(a.Derived().Lstar, a.Derived().astar, a.Derived().bstar, a.Derived().Cstarab, a.Derived().hab, b.Derived().Lstar, b.Derived().astar,
+                                       b.Derived().bstar, b.Derived().Cstarab, b.Derived().hab, w.kL94, w.kC94, w.kH94);
+    sum.dE2000 = ColorModule::DeltaE2000(a.Derived().Lstar, a.Derived().astar, a.Derived().bstar, b.Derived().Lstar, b.Derived().astar, b.Derived().bstar,
                                          w.kL2000, w.kC2000, w.kH2000);
     sum.RMSD = ColorModule::RMSE(first, second);
     sum.LbldEab = Format(sum.dEab, "-#0.00");

@@ -177,68 +177,68 @@ std::optional<std::string> ListColumnText(ListColumn column, const Specimen& s,
     case ListColumn::X: return Tristimulus(s, s.Xt, "#0.00");
     case ListColumn::Y: return Tristimulus(s, s.Yt, "#0.00");
     case ListColumn::Z: return Tristimulus(s, s.Zt, "#0.00");
-    case ListColumn::xc: return Chromatic(s, s.xc, "#0.00000");
-    case ListColumn::yc: return Chromatic(s, s.yc, "#0.00000");
-    case ListColumn::Sum: return Format(s.SumSpectrum, "#0.00");
-    case ListColumn::Lstar: return Relative(s, view, s.Lstar, "#0.00");
-    case ListColumn::astar: return Relative(s, view, s.astar, "-#0.00");
-    case ListColumn::bstar: return Relative(s, view, s.bstar, "-#0.00");
-    case ListColumn::Cab: return Relative(s, view, s.Cstarab, "#0.00");
-    case ListColumn::hab: return Relative(s, view, s.hab, "#0.00");
-    case ListColumn::ustar: return RelativeChromatic(s, view, s.ustar, "-#0.00");
-    case ListColumn::vstar: return RelativeChromatic(s, view, s.vstar, "-#0.00");
-    case ListColumn::Cuv: return RelativeChromatic(s, view, s.Cstaruv, "#0.00");
-    case ListColumn::huv: return RelativeChromatic(s, view, s.huv, "#0.00");
-    case ListColumn::s: return RelativeChromatic(s, view, s.suv, "#0.00");
+    case ListColumn::xc: return Chromatic(s, s.Derived().xc, "#0.00000");
+    case ListColumn::yc: return Chromatic(s, s.Derived().yc, "#0.00000");
+    case ListColumn::Sum: return Format(s.Derived().SumSpectrum, "#0.00");
+    case ListColumn::Lstar: return Relative(s, view, s.Derived().Lstar, "#0.00");
+    case ListColumn::astar: return Relative(s, view, s.Derived().astar, "-#0.00");
+    case ListColumn::bstar: return Relative(s, view, s.Derived().bstar, "-#0.00");
+    case ListColumn::Cab: return Relative(s, view, s.Derived().Cstarab, "#0.00");
+    case ListColumn::hab: return Relative(s, view, s.Derived().hab, "#0.00");
+    case ListColumn::ustar: return RelativeChromatic(s, view, s.Derived().ustar, "-#0.00");
+    case ListColumn::vstar: return RelativeChromatic(s, view, s.Derived().vstar, "-#0.00");
+    case ListColumn::Cuv: return RelativeChromatic(s, view, s.Derived().Cstaruv, "#0.00");
+    case ListColumn::huv: return RelativeChromatic(s, view, s.Derived().huv, "#0.00");
+    case ListColumn::s: return RelativeChromatic(s, view, s.Derived().suv, "#0.00");
 
-    case ListColumn::CamJ: return RelativeChromatic(s, view, s.JCAM02, "#0.00");
-    case ListColumn::CamC: return RelativeChromatic(s, view, s.CCAM02, "#0.00");
-    case ListColumn::CamH: return RelativeChromatic(s, view, s.HCAM02, "#0.00");
-    case ListColumn::Cama: return RelativeChromatic(s, view, s.aCAM02, "-#0.00");
-    case ListColumn::Camb: return RelativeChromatic(s, view, s.bCAM02, "-#0.00");
-    case ListColumn::nm: return Chromatic(s, s.domwave, "-#0.0");
-    case ListColumn::pe: return Chromatic(s, s.pe, "#0.0");
-    case ListColumn::uprime: return RelativeChromatic(s, view, s.uprime, "-#0.00000");
-    case ListColumn::vprime: return RelativeChromatic(s, view, s.vprime, "-#0.00000");
+    case ListColumn::CamJ: return RelativeChromatic(s, view, s.Derived().JCAM02, "#0.00");
+    case ListColumn::CamC: return RelativeChromatic(s, view, s.Derived().CCAM02, "#0.00");
+    case ListColumn::CamH: return RelativeChromatic(s, view, s.Derived().HCAM02, "#0.00");
+    case ListColumn::Cama: return RelativeChromatic(s, view, s.Derived().aCAM02, "-#0.00");
+    case ListColumn::Camb: return RelativeChromatic(s, view, s.Derived().bCAM02, "-#0.00");
+    case ListColumn::nm: return Chromatic(s, s.Derived().domwave, "-#0.0");
+    case ListColumn::pe: return Chromatic(s, s.Derived().pe, "#0.0");
+    case ListColumn::uprime: return RelativeChromatic(s, view, s.Derived().uprime, "-#0.00000");
+    case ListColumn::vprime: return RelativeChromatic(s, view, s.Derived().vprime, "-#0.00000");
     case ListColumn::R: return ColumnComponent(s, s.SpecColor.r);
     case ListColumn::G: return ColumnComponent(s, s.SpecColor.g);
     case ListColumn::B: return ColumnComponent(s, s.SpecColor.b);
 
     // Only reflective and transmissive spectra have an SNI; other types hold 0
     // or a value left from before.
-    case ListColumn::SNI: return (refl || trans) ? Format(s.SNI, "-#0.00") : std::string();
+    case ListColumn::SNI: return (refl || trans) ? Format(s.Derived().SNI, "-#0.00") : std::string();
     case ListColumn::Photo:
         if (view.LightUnits == 0)
-            return Format(s.Photometric, "#0.0");
+            return Format(s.Derived().Photometric, "#0.0");
         if (view.LightUnits == 1)
-            return Format(s.Radiometric, "#0.000");
+            return Format(s.Derived().Radiometric, "#0.000");
         return std::nullopt;
     // Only emissive spectra have a CCT; a temperature not found shows as the
     // value panel shows it, one not computed (no tristimulus values) not at all.
     case ListColumn::CCT:
         if ((s.Type != SpectrumType::Light && s.Type != SpectrumType::Monitor) || !HasTristimulusValues(s))
             return std::string();
-        if (!(s.CCT > 0))
+        if (!(s.Derived().CCT > 0))
             return std::string("OOR");
-        return Format(s.CCT, "#0");
-    case ListColumn::V: return Density(s, refl || trans, s.Vdens);
-    case ListColumn::ISO1: return Density(s, refl, s.ISO1dens);
-    case ListColumn::ISO2: return Density(s, refl, s.ISO2dens);
-    case ListColumn::AR: return Density(s, refl || trans, s.AdensR);
-    case ListColumn::AG: return Density(s, refl || trans, s.AdensG);
-    case ListColumn::AB: return Density(s, refl || trans, s.AdensB);
-    case ListColumn::ER: return Density(s, refl, s.EdensR);
-    case ListColumn::EG: return Density(s, refl, s.EdensG);
-    case ListColumn::EB: return Density(s, refl, s.EdensB);
-    case ListColumn::IR: return Density(s, refl, s.IdensR);
-    case ListColumn::IG: return Density(s, refl, s.IdensG);
-    case ListColumn::IB: return Density(s, refl, s.IdensB);
-    case ListColumn::MR: return Density(s, trans, s.MdensR);
-    case ListColumn::MG: return Density(s, trans, s.MdensG);
-    case ListColumn::MB: return Density(s, trans, s.MdensB);
-    case ListColumn::TR: return Density(s, refl, s.TdensR);
-    case ListColumn::TG: return Density(s, refl, s.TdensG);
-    case ListColumn::TB: return Density(s, refl, s.TdensB);
+        return Format(s.Derived().CCT, "#0");
+    case ListColumn::V: return Density(s, refl || trans, s.Derived().Vdens);
+    case ListColumn::ISO1: return Density(s, refl, s.Derived().ISO1dens);
+    case ListColumn::ISO2: return Density(s, refl, s.Derived().ISO2dens);
+    case ListColumn::AR: return Density(s, refl || trans, s.Derived().AdensR);
+    case ListColumn::AG: return Density(s, refl || trans, s.Derived().AdensG);
+    case ListColumn::AB: return Density(s, refl || trans, s.Derived().AdensB);
+    case ListColumn::ER: return Density(s, refl, s.Derived().EdensR);
+    case ListColumn::EG: return Density(s, refl, s.Derived().EdensG);
+    case ListColumn::EB: return Density(s, refl, s.Derived().EdensB);
+    case ListColumn::IR: return Density(s, refl, s.Derived().IdensR);
+    case ListColumn::IG: return Density(s, refl, s.Derived().IdensG);
+    case ListColumn::IB: return Density(s, refl, s.Derived().IdensB);
+    case ListColumn::MR: return Density(s, trans, s.Derived().MdensR);
+    case ListColumn::MG: return Density(s, trans, s.Derived().MdensG);
+    case ListColumn::MB: return Density(s, trans, s.Derived().MdensB);
+    case ListColumn::TR: return Density(s, refl, s.Derived().TdensR);
+    case ListColumn::TG: return Density(s, refl, s.Derived().TdensG);
+    case ListColumn::TB: return Density(s, refl, s.Derived().TdensB);
     }
     return std::nullopt;
 }

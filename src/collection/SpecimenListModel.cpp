@@ -32,7 +32,7 @@ const std::string* SpecimenListModel::CellText(const CollectionRow& r, int colum
     if (column != 1)
         return column == 0 ? &kNoText : nullptr;
     const Specimen* s = collection_.At(r.Index);
-    return s ? &s->Id1 : &kNoText;
+    return s ? &s->Id1.str() : &kNoText;
 }
 
 std::vector<std::string>& SpecimenListModel::HeldCells(CollectionRow& r) const

@@ -174,7 +174,7 @@ void SpectraPlot::Plot(const std::vector<const Specimen*>& specimens)
     // mixes emissive with non-emissive spectra.
     int64_t firstType = -1;
     for (const Specimen* s : specimens) {
-        maxVal_ = std::max(maxVal_, s->MaxVal);
+        maxVal_ = std::max(maxVal_, s->Derived().MaxVal);
         maxVal1nm_ = std::max(maxVal1nm_, s->MaxVal1nm);
         minStart_ = std::min(minStart_, s->DataStart);
         maxEnd_ = std::max(maxEnd_, s->DataEnd);
@@ -207,7 +207,7 @@ SpectraPlot::CurveScale SpectraPlot::ScaleOf(const Specimen* s, bool withFactor)
     const SpectrumDisplayOptions& o = o_;
     CurveScale c;
     double& plotFactor = c.factor;
-    const double ownMax = o.OriginalData ? s->MaxVal : s->MaxVal1nm;
+    const double ownMax = o.OriginalData ? s->Derived().MaxVal : s->MaxVal1nm;
     switch (s->Type) {
     case SpectrumType::Light:
         if (mixed) {
@@ -238,12 +238,12 @@ SpectraPlot::CurveScale SpectraPlot::ScaleOf(const Specimen* s, bool withFactor)
         break;
     case SpectrumType::Monitor:
         if (mixed) {
-            plotFactor = Normalising(s->MaxVal);
+            plotFactor = Normalising(s->Derived().MaxVal);
             c.label = "";
             c.format = "";
         } else {
             plotFactor = 1;
-            c.Linear(0, s->MaxVal, s->MaxVal / 2, s->MaxVal / 10);
+            c.Linear(0, s->Derived().MaxVal, s->Derived().MaxVal / 2, s->Derived().MaxVal / 10);
             c.label = "Emission, W/(m^2 sr)";
             c.format = "-0.00e-0";
         }

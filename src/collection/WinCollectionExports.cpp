@@ -34,7 +34,7 @@ TextExportConditions WinCollection::ExportConditions() const
     c.Description = FldDescription->toPlainText().toStdString();
     c.observerindex = Conditions().observerindex;
     c.illuminantindex = Conditions().illuminantindex;
-    c.CustomIlluminantName = Conditions().CustomIlluminant ? Conditions().CustomIlluminant->Id1 : std::string();
+    c.CustomIlluminantName = Conditions().CustomIlluminant ? Conditions().CustomIlluminant->Id1.str() : std::string();
     c.RGBspace = Conditions().RGBspace;
     c.DrawWithOriginalData = DrawWithOriginalData;
     c.LightUnits = Conditions().LightUnits;

@@ -35,7 +35,7 @@ QWidget* ControlOf(const WinCollection& w)
     return w.*Control;
 }
 
-constexpr Field TextField(QWidget* (*control)(const WinCollection&), std::string Specimen::* member, const char* record,
+constexpr Field TextField(QWidget* (*control)(const WinCollection&), SpecimenText Specimen::* member, const char* record,
                      int filling, void (W::*lost)(), void (W::*got)() = nullptr)
 {
     return {control, member, nullptr, record, filling, true, lost, got};
@@ -150,7 +150,7 @@ void WinCollection::FillInspector(const std::shared_ptr<Specimen>& shown)
     for (const std::size_t k : kFilling) {
         const Field& f = kInspector[k];
         if (f.Text)
-            longTexts_.Show(f.Control(*this), std::shared_ptr<const std::string>(shown, &(shown.get()->*f.Text)), again);
+            longTexts_.Show(f.Control(*this), std::shared_ptr<const std::string>(shown, &(shown.get()->*f.Text).str()), again);
         else
             longTexts_.Show(f.Control(*this), std::to_string(shown.get()->*f.Number), again);
     }

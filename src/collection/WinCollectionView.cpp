@@ -664,7 +664,7 @@ void WinCollection::Event_Activate()
         }
     }
 
-    SetSingleRow(FldRelative, Conditions().RelSpec ? Conditions().RelSpec->Id1 : std::string());
+    SetSingleRow(FldRelative, Conditions().RelSpec ? Conditions().RelSpec->Id1.str() : std::string());
     ChkRelative->setChecked(Conditions().RelCalculate);
     PopNCol->setCurrentIndex(-1);
 

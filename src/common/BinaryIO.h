@@ -64,6 +64,17 @@ public:
     double ReadDouble(); // IEEE 754 double precision
     // One length byte, then that many bytes of text.
     std::string ReadPString();
+    // The same as a view of the bytes read, valid as long as they are.
+    std::string_view ReadPStringView()
+    {
+        if (remaining() < 1)
+            Short();
+        const std::size_t length = data_[pos_];
+        if (length + 1 > remaining())
+            Short();
+        ++pos_;
+        return {reinterpret_cast<const char*>(take(length)), length};
+    }
     // The same into `into`, which keeps its own storage where the text fits.
     void ReadPString(std::string& into)
     {

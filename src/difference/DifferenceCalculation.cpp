@@ -72,12 +72,12 @@ void PairDifferences(DifferenceState& d, std::size_t i, const Specimen& T, const
     d.dbstar[i] = ValueOrNone(q.bstar);
     d.dCstarab[i] = ValueOrNone(q.Cstarab);
     // Positive when the test's hue angle is the larger.
-    d.dhab[i] = ColorModule::DeltaHab(R.astar, R.bstar, T.astar, T.bstar);
-    d.dEc[i] = ColorModule::DeltaEc(T.astar, T.bstar, R.astar, R.bstar);
+    d.dhab[i] = ColorModule::DeltaHab(R.Derived().astar, R.Derived().bstar, T.Derived().astar, T.Derived().bstar);
+    d.dEc[i] = ColorModule::DeltaEc(T.Derived().astar, T.Derived().bstar, R.Derived().astar, R.Derived().bstar);
     d.dustar[i] = ValueOrNone(q.ustar);
     d.dvstar[i] = ValueOrNone(q.vstar);
     d.dCstaruv[i] = ValueOrNone(q.Cstaruv);
-    d.dhuv[i] = q.ustar ? ColorModule::DeltaHuv(R.ustar, R.vstar, T.ustar, T.vstar) : kNone;
+    d.dhuv[i] = q.ustar ? ColorModule::DeltaHuv(R.Derived().ustar, R.Derived().vstar, T.Derived().ustar, T.Derived().vstar) : kNone;
     d.dsuv[i] = ValueOrNone(q.suv);
     d.dJCIE[i] = ValueOrNone(q.JCAM02);
     d.dCCIE[i] = ValueOrNone(q.CCAM02);
@@ -105,12 +105,12 @@ void PairDifferences(DifferenceState& d, std::size_t i, const Specimen& T, const
     d.dTdensG[i] = ValueOrNone(q.TdensG);
     d.dTdensB[i] = ValueOrNone(q.TdensB);
     // The reference is the standard of CMC(l:c).
-    d.dEab[i] = ColorModule::DeltaE1976(T.Lstar, T.astar, T.bstar, R.Lstar, R.astar, R.bstar);
-    d.dECMC[i] = ColorModule::DeltaECMC(R.Lstar, R.astar, R.bstar, R.Cstarab, R.hab, T.Lstar, T.astar, T.bstar,
-                                        T.Cstarab, T.hab, d.CMCl, d.CMCc);
-    d.dE94[i] = ColorModule::DeltaE1994(T.Lstar, T.astar, T.bstar, T.Cstarab, T.hab, R.Lstar, R.astar, R.bstar,
-                                        R.Cstarab, R.hab, d.kL94, d.kC94, d.kH94);
-    d.dE2000[i] = ColorModule::DeltaE2000(T.Lstar, T.astar, T.bstar, R.Lstar, R.astar, R.bstar, d.kL2000, d.kC2000,
+    d.dEab[i] = ColorModule::DeltaE1976(T.Derived().Lstar, T.Derived().astar, T.Derived().bstar, R.Derived().Lstar, R.Derived().astar, R.Derived().bstar);
+    d.dECMC[i] = ColorModule::DeltaECMC(R.Derived().Lstar, R.Derived().astar, R.Derived().bstar, R.Derived().Cstarab, R.Derived().hab, T.Derived().Lstar, T.Derived().astar, T.Derived().bstar,
+                                        T.Derived().Cstarab, T.Derived().hab, d.CMCl, d.CMCc);
+    d.dE94[i] = ColorModule::DeltaE1994(T.Derived().Lstar, T.Derived().astar, T.Derived().bstar, T.Derived().Cstarab, T.Derived().hab, R.Derived().Lstar, R.Derived().astar, R.Derived().bstar,
+                                        R.Derived().Cstarab, R.Derived().hab, d.kL94, d.kC94, d.kH94);
+    d.dE2000[i] = ColorModule::DeltaE2000(T.Derived().Lstar, T.Derived().astar, T.Derived().bstar, R.Derived().Lstar, R.Derived().astar, R.Derived().bstar, d.kL2000, d.kC2000,
                                           d.kH2000);
 }
 

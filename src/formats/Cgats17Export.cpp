@@ -10,27 +10,27 @@ namespace {
 // A colorimetric group of the data format: its names, values and masks.
 struct Field {
     const char* name;
-    double Specimen::*value;
+    SpecimenQuantity value;
     const char* mask;
 };
 
 const std::vector<Field> kXYZ = {{"XYZ_X", &Specimen::Xt, "#0.00"},
                                  {"XYZ_Y", &Specimen::Yt, "#0.00"},
                                  {"XYZ_Z", &Specimen::Zt, "#0.00"}};
-const std::vector<Field> kxyY = {{"XYY_X", &Specimen::xc, "0.00000"},
-                                 {"XYY_Y", &Specimen::yc, "0.00000"},
+const std::vector<Field> kxyY = {{"XYY_X", &SpecimenValues::xc, "0.00000"},
+                                 {"XYY_Y", &SpecimenValues::yc, "0.00000"},
                                  {"XYY_CAPY", &Specimen::Yt, "#0.00"}};
-const std::vector<Field> kLab = {{"LAB_L", &Specimen::Lstar, "#0.00"},
-                                 {"LAB_A", &Specimen::astar, "-#0.00"},
-                                 {"LAB_B", &Specimen::bstar, "-#0.00"}};
-const std::vector<Field> kLCHab = {{"LAB_L", &Specimen::Lstar, "#0.00"},
-                                   {"LAB_C", &Specimen::Cstarab, "#0.00"},
-                                   {"LAB_H", &Specimen::hab, "#0.00"}};
-const std::vector<Field> kLabCh = {{"LAB_L", &Specimen::Lstar, "#0.00"},
-                                   {"LAB_A", &Specimen::astar, "-#0.00"},
-                                   {"LAB_B", &Specimen::bstar, "-#0.00"},
-                                   {"LAB_C", &Specimen::Cstarab, "#0.00"},
-                                   {"LAB_H", &Specimen::hab, "#0.00"}};
+const std::vector<Field> kLab = {{"LAB_L", &SpecimenValues::Lstar, "#0.00"},
+                                 {"LAB_A", &SpecimenValues::astar, "-#0.00"},
+                                 {"LAB_B", &SpecimenValues::bstar, "-#0.00"}};
+const std::vector<Field> kLCHab = {{"LAB_L", &SpecimenValues::Lstar, "#0.00"},
+                                   {"LAB_C", &SpecimenValues::Cstarab, "#0.00"},
+                                   {"LAB_H", &SpecimenValues::hab, "#0.00"}};
+const std::vector<Field> kLabCh = {{"LAB_L", &SpecimenValues::Lstar, "#0.00"},
+                                   {"LAB_A", &SpecimenValues::astar, "-#0.00"},
+                                   {"LAB_B", &SpecimenValues::bstar, "-#0.00"},
+                                   {"LAB_C", &SpecimenValues::Cstarab, "#0.00"},
+                                   {"LAB_H", &SpecimenValues::hab, "#0.00"}};
 
 std::vector<Field> ChosenFields(const Cgats17ExportOptions& o)
 {
@@ -50,7 +50,7 @@ std::string Header(const Specimen& first, const ExportHeaderInfo& info)
     out += QuotedKeywordLine("ORIGINATOR", first.Originator);
     if (!info.Description.empty())
         out += QuotedKeywordLine("FILE_DESCRIPTOR", info.Description);
-    out += QuotedKeywordLine("CREATED", first.AcquireDate.empty() ? info.Today : first.AcquireDate);
+    out += QuotedKeywordLine("CREATED", first.AcquireDate.empty() ? info.Today : first.AcquireDate.str());
     if (!first.Manufacturer.empty())
         out += QuotedKeywordLine("MANUFACTURER", first.Manufacturer);
     if (!first.ProductionDate.empty())
@@ -144,7 +144,7 @@ bool BuildCGATS17Text(const std::vector<const Specimen*>& chosen, const Cgats17E
         // chromaticity goes out as it holds it, where the text exchange files
         // leave it empty.
         for (std::size_t f = 0; f < fields.size(); ++f) {
-            fieldMasks[f].AppendTo(out, s->*fields[f].value, '.');
+            fieldMasks[f].AppendTo(out, fields[f].value.Of(*s), '.');
             out += '\t';
         }
         for (std::size_t k = 0; k < nm.size(); ++k) {

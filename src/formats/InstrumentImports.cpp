@@ -247,8 +247,9 @@ void ImportSekonicC7000Text(std::string_view text, const CollectionConditions& c
             std::vector<std::string> fields = SplitSeparated(lines.ReadLine(), ',', 2);
             return TakeField(fields, 2);
         };
-        s->AcquireDate = second();
-        std::replace(s->AcquireDate.begin(), s->AcquireDate.end(), '/', '-');
+        std::string date = second();
+        std::replace(date.begin(), date.end(), '/', '-');
+        s->AcquireDate = std::move(date);
         s->Id1 = second();
         SetGrid(*s, 0, 380, 780, 1);
         SetInstrument(*s, "Sekonic C-7000", "", "", "d/0", "None");

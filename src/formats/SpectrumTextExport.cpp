@@ -82,7 +82,7 @@ bool BuildSpreadsheetHText(const std::vector<const Specimen*>& chosen, const std
                       + " has a different sampling than the previous specimens. The export will cease.";
             break;
         }
-        const bool quote = comma && s->Id1.find_first_of(",\"") != std::string::npos;
+        const bool quote = comma && s->Id1.str().find_first_of(",\"") != std::string::npos;
         out += quote ? Quoted(s->Id1) : CleanText(s->Id1);
         for (int64_t k = 0; k < SpectrumSampleCount(*s); ++k) {
             out += fieldSep;

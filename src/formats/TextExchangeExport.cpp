@@ -16,43 +16,43 @@ using S = Specimen;
 // CIECAM02 a and b, like every other signed value, keep their sign.
 const TextGroup kCommonGroups[] = {
     {&O::ChkXYZ, {{"XYZ_X", &S::Xt, "#0.00"}, {"XYZ_Y", &S::Yt, "#0.00"}, {"XYZ_Z", &S::Zt, "#0.00"}}},
-    {&O::ChkxyY, {{"XYY_X", &S::xc, "0.00000"}, {"XYY_Y", &S::yc, "0.00000"}, {"XYY_CAPY", &S::Yt, "#0.00"}}},
-    {&O::ChkSpectralSum, {{"SPECTRAL_SUM", &S::SumSpectrum, "#0.00"}}},
-    {&O::ChkLab, {{"LAB_L", &S::Lstar, "#0.00"}, {"LAB_A", &S::astar, "-#0.00"}, {"LAB_B", &S::bstar, "-#0.00"}}},
-    {&O::ChkLCHab, {{"LAB_L", &S::Lstar, "#0.00"}, {"LAB_C", &S::Cstarab, "#0.00"}, {"LAB_H", &S::hab, "#0.00"}}},
+    {&O::ChkxyY, {{"XYY_X", &SpecimenValues::xc, "0.00000"}, {"XYY_Y", &SpecimenValues::yc, "0.00000"}, {"XYY_CAPY", &S::Yt, "#0.00"}}},
+    {&O::ChkSpectralSum, {{"SPECTRAL_SUM", &SpecimenValues::SumSpectrum, "#0.00"}}},
+    {&O::ChkLab, {{"LAB_L", &SpecimenValues::Lstar, "#0.00"}, {"LAB_A", &SpecimenValues::astar, "-#0.00"}, {"LAB_B", &SpecimenValues::bstar, "-#0.00"}}},
+    {&O::ChkLCHab, {{"LAB_L", &SpecimenValues::Lstar, "#0.00"}, {"LAB_C", &SpecimenValues::Cstarab, "#0.00"}, {"LAB_H", &SpecimenValues::hab, "#0.00"}}},
     {&O::ChkLabCh,
-     {{"LAB_L", &S::Lstar, "#0.00"}, {"LAB_A", &S::astar, "-#0.00"}, {"LAB_B", &S::bstar, "-#0.00"},
-      {"LAB_C", &S::Cstarab, "#0.00"}, {"LAB_H", &S::hab, "#0.00"}}},
-    {&O::ChkLuv, {{"LUV_L", &S::Lstar, "#0.00"}, {"LUV_U", &S::ustar, "-#0.00"}, {"LUV_V", &S::vstar, "-#0.00"}}},
-    {&O::ChkLChuv, {{"LUV_L", &S::Lstar, "#0.00"}, {"LUV_C", &S::Cstaruv, "#0.00"}, {"LUV_H", &S::huv, "#0.00"}}},
+     {{"LAB_L", &SpecimenValues::Lstar, "#0.00"}, {"LAB_A", &SpecimenValues::astar, "-#0.00"}, {"LAB_B", &SpecimenValues::bstar, "-#0.00"},
+      {"LAB_C", &SpecimenValues::Cstarab, "#0.00"}, {"LAB_H", &SpecimenValues::hab, "#0.00"}}},
+    {&O::ChkLuv, {{"LUV_L", &SpecimenValues::Lstar, "#0.00"}, {"LUV_U", &SpecimenValues::ustar, "-#0.00"}, {"LUV_V", &SpecimenValues::vstar, "-#0.00"}}},
+    {&O::ChkLChuv, {{"LUV_L", &SpecimenValues::Lstar, "#0.00"}, {"LUV_C", &SpecimenValues::Cstaruv, "#0.00"}, {"LUV_H", &SpecimenValues::huv, "#0.00"}}},
     {&O::ChkLuvChs,
-     {{"LUV_L", &S::Lstar, "#0.00"}, {"LUV_U", &S::ustar, "-#0.00"}, {"LUV_V", &S::vstar, "-#0.00"},
-      {"LUV_C", &S::Cstaruv, "#0.00"}, {"LUV_H", &S::huv, "#0.00"}, {"LUV_S", &S::suv, "#0.00"}}},
-    {&O::ChkJCh, {{"JCH_J", &S::JCAM02, "#0.00"}, {"JCH_C", &S::CCAM02, "-#0.00"}, {"JCH_H", &S::HCAM02, "-#0.00"}}},
-    {&O::ChkJab, {{"JCH_J", &S::JCAM02, "#0.00"}, {"JCH_A", &S::aCAM02, "-#0.00"}, {"JCH_B", &S::bCAM02, "-#0.00"}}},
+     {{"LUV_L", &SpecimenValues::Lstar, "#0.00"}, {"LUV_U", &SpecimenValues::ustar, "-#0.00"}, {"LUV_V", &SpecimenValues::vstar, "-#0.00"},
+      {"LUV_C", &SpecimenValues::Cstaruv, "#0.00"}, {"LUV_H", &SpecimenValues::huv, "#0.00"}, {"LUV_S", &SpecimenValues::suv, "#0.00"}}},
+    {&O::ChkJCh, {{"JCH_J", &SpecimenValues::JCAM02, "#0.00"}, {"JCH_C", &SpecimenValues::CCAM02, "-#0.00"}, {"JCH_H", &SpecimenValues::HCAM02, "-#0.00"}}},
+    {&O::ChkJab, {{"JCH_J", &SpecimenValues::JCAM02, "#0.00"}, {"JCH_A", &SpecimenValues::aCAM02, "-#0.00"}, {"JCH_B", &SpecimenValues::bCAM02, "-#0.00"}}},
     {&O::ChkJChab,
-     {{"JCH_J", &S::JCAM02, "#0.00"}, {"JCH_C", &S::CCAM02, "-#0.00"}, {"JCH_H", &S::HCAM02, "-#0.00"},
-      {"JCH_A", &S::aCAM02, "-#0.00"}, {"JCH_B", &S::bCAM02, "-#0.00"}}},
-    {&O::Chkuv, {{"UV_U", &S::uprime, "-#0.00000"}, {"UV_V", &S::vprime, "-#0.00000"}}},
-    {&O::Chknmpe, {{"DOM_NM", &S::domwave, "-#0.0"}, {"PE", &S::pe, "#0.00"}}},
+     {{"JCH_J", &SpecimenValues::JCAM02, "#0.00"}, {"JCH_C", &SpecimenValues::CCAM02, "-#0.00"}, {"JCH_H", &SpecimenValues::HCAM02, "-#0.00"},
+      {"JCH_A", &SpecimenValues::aCAM02, "-#0.00"}, {"JCH_B", &SpecimenValues::bCAM02, "-#0.00"}}},
+    {&O::Chkuv, {{"UV_U", &SpecimenValues::uprime, "-#0.00000"}, {"UV_V", &SpecimenValues::vprime, "-#0.00000"}}},
+    {&O::Chknmpe, {{"DOM_NM", &SpecimenValues::domwave, "-#0.0"}, {"PE", &SpecimenValues::pe, "#0.00"}}},
 };
 
-const TextGroup kStatusV = {&O::ChkStatusV, {{"STATUS_V", &S::Vdens, "-#0.000"}}};
+const TextGroup kStatusV = {&O::ChkStatusV, {{"STATUS_V", &SpecimenValues::Vdens, "-#0.000"}}};
 const TextGroup kStatusA = {&O::ChkStatusA,
-                            {{"STATUS_A_R", &S::AdensR, "-#0.000"}, {"STATUS_A_G", &S::AdensG, "-#0.000"},
-                             {"STATUS_A_B", &S::AdensB, "-#0.000"}}};
+                            {{"STATUS_A_R", &SpecimenValues::AdensR, "-#0.000"}, {"STATUS_A_G", &SpecimenValues::AdensG, "-#0.000"},
+                             {"STATUS_A_B", &SpecimenValues::AdensB, "-#0.000"}}};
 const TextGroup kStatusE = {&O::ChkStatusE,
-                            {{"STATUS_E_R", &S::EdensR, "-#0.000"}, {"STATUS_E_G", &S::EdensG, "-#0.000"},
-                             {"STATUS_E_B", &S::EdensB, "-#0.000"}}};
+                            {{"STATUS_E_R", &SpecimenValues::EdensR, "-#0.000"}, {"STATUS_E_G", &SpecimenValues::EdensG, "-#0.000"},
+                             {"STATUS_E_B", &SpecimenValues::EdensB, "-#0.000"}}};
 const TextGroup kStatusI = {&O::ChkStatusI,
-                            {{"STATUS_I_R", &S::IdensR, "-#0.000"}, {"STATUS_I_G", &S::IdensG, "-#0.000"},
-                             {"STATUS_I_B", &S::IdensB, "-#0.000"}}};
+                            {{"STATUS_I_R", &SpecimenValues::IdensR, "-#0.000"}, {"STATUS_I_G", &SpecimenValues::IdensG, "-#0.000"},
+                             {"STATUS_I_B", &SpecimenValues::IdensB, "-#0.000"}}};
 const TextGroup kStatusT = {&O::ChkStatusT,
-                            {{"STATUS_T_R", &S::TdensR, "-#0.000"}, {"STATUS_T_G", &S::TdensG, "-#0.000"},
-                             {"STATUS_T_B", &S::TdensB, "-#0.000"}}};
+                            {{"STATUS_T_R", &SpecimenValues::TdensR, "-#0.000"}, {"STATUS_T_G", &SpecimenValues::TdensG, "-#0.000"},
+                             {"STATUS_T_B", &SpecimenValues::TdensB, "-#0.000"}}};
 const TextGroup kStatusM = {&O::ChkStatusM,
-                            {{"STATUS_M_R", &S::MdensR, "-#0.000"}, {"STATUS_M_G", &S::MdensG, "-#0.000"},
-                             {"STATUS_M_B", &S::MdensB, "-#0.000"}}};
+                            {{"STATUS_M_R", &SpecimenValues::MdensR, "-#0.000"}, {"STATUS_M_G", &SpecimenValues::MdensG, "-#0.000"},
+                             {"STATUS_M_B", &SpecimenValues::MdensB, "-#0.000"}}};
 
 const TextGroup* const kReflectiveStatus[] = {&kStatusV, &kStatusA, &kStatusE, &kStatusI, &kStatusT};
 const TextGroup* const kTransmissiveStatus[] = {&kStatusV, &kStatusA, &kStatusM};
@@ -124,13 +124,13 @@ TextField LightField(int64_t type, int64_t lightUnits)
                        : type == SpectrumType::Light  ? "LUX"
                                                       : "CD";
     if (radiometric)
-        return {name, &S::Radiometric, "#0.000"};
-    return {name, &S::Photometric, "#0.0"};
+        return {name, &SpecimenValues::Radiometric, "#0.000"};
+    return {name, &SpecimenValues::Photometric, "#0.0"};
 }
 
 void AppendIdentifiers(std::string& out, const Specimen& s)
 {
-    for (const std::string* id : {&s.Id1, &s.Id2, &s.Id3}) {
+    for (const SpecimenText* id : {&s.Id1, &s.Id2, &s.Id3}) {
         out += Quoted(*id);
         out += '\t';
     }
@@ -150,7 +150,7 @@ void AppendMetadataLines(std::string& out, const Specimen& s, int64_t type, cons
     BlockHistory first;
     BlockHistory& h = history ? *history : first;
     out += QuotedKeywordLine("ORIGINATOR", s.Originator);
-    out += QuotedKeywordLine("CREATED", !s.AcquireDate.empty() ? s.AcquireDate
+    out += QuotedKeywordLine("CREATED", !s.AcquireDate.empty() ? s.AcquireDate.str()
                                         : !c.Now.empty()        ? c.Now
                                                                 : SqlDateTimeNow());
     OptionalKeyword(out, "MANUFACTURER", s.Manufacturer, 1u << 0, h);

@@ -79,7 +79,7 @@ inline constexpr std::string_view kNotComputed = "\"\"";
 // One value of a group: its field name, where it comes from, its mask.
 struct TextField {
     const char* name;
-    double Specimen::*value;
+    SpecimenQuantity value;
     const char* mask;
 };
 

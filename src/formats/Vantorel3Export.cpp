@@ -52,7 +52,7 @@ void GroupValues(std::string& out, const TextGroup& g, const Specimen& s)
 {
     for (const TextField& f : g.fields) {
         if (HasValueOf(s, f.value)) {
-            Value(out, s.*f.value, f.mask);
+            Value(out, f.value.Of(s), f.mask);
         } else {
             out += kNotComputed;
             out += '\t';
@@ -145,9 +145,9 @@ void AppendDataRow(std::string& out, const Specimen& s, const ExportConditions& 
     }
     if (IsEmissiveOrObserver(type) && o.ChkICCT) {
         const TextField light = LightField(type, c.LightUnits);
-        Value(out, s.*light.value, light.mask);
-        if (s.CCT > 0 && HasChromaticity(s)) {
-            Value(out, s.CCT, "#0");
+        Value(out, light.value.Of(s), light.mask);
+        if (s.Derived().CCT > 0 && HasChromaticity(s)) {
+            Value(out, s.Derived().CCT, "#0");
         } else if (!HasChromaticity(s)) {
             out += kNotComputed;
             out += '\t';

@@ -47,13 +47,13 @@ const Column kRGB[] = {{{"RGB_R", nullptr, "###"}, Kind::Red},
                        {{"RGB_G", nullptr, "###"}, Kind::Green},
                        {{"RGB_B", nullptr, "###"}, Kind::Blue},
                        {{"RGB_OUT_OF_GAMUT", nullptr, nullptr}, Kind::Clipped}};
-const Column kIndices[] = {{{"SNI", &S::SNI, "-#0.000"}, Kind::Number},
-                           {{"WI", &S::CIEWI, "-#0.000"}, Kind::Whiteness},
-                           {{"TI", &S::CIETI, "-#0.000"}, Kind::Whiteness}};
-const Column kCCT = {{"CCT", &S::CCT, "#0"}, Kind::Cct};
-const Column kRI[] = {{{"Rf", &S::TMRf, "###"}, Kind::Tm},
-                      {{"Rg", &S::TMRg, "###"}, Kind::Tm},
-                      {{"CRI", &S::CRI8, "###"}, Kind::Cri}};
+const Column kIndices[] = {{{"SNI", &SpecimenValues::SNI, "-#0.000"}, Kind::Number},
+                           {{"WI", &SpecimenValues::CIEWI, "-#0.000"}, Kind::Whiteness},
+                           {{"TI", &SpecimenValues::CIETI, "-#0.000"}, Kind::Whiteness}};
+const Column kCCT = {{"CCT", &SpecimenValues::CCT, "#0"}, Kind::Cct};
+const Column kRI[] = {{{"Rf", &SpecimenValues::TMRf, "###"}, Kind::Tm},
+                      {{"Rg", &SpecimenValues::TMRg, "###"}, Kind::Tm},
+                      {{"CRI", &SpecimenValues::CRI8, "###"}, Kind::Cri}};
 
 void AppendGroup(std::vector<PreparedColumn>& columns, const TextGroup& g)
 {
@@ -93,7 +93,7 @@ std::vector<PreparedColumn> Columns(int64_t type, const ExportOptions& o, int64_
 
 void AppendValue(std::string& out, const PreparedColumn& c, const Specimen& s)
 {
-    const auto value = [&] { c.Mask.AppendTo(out, s.*c.Field.value); };
+    const auto value = [&] { c.Mask.AppendTo(out, c.Field.value.Of(s)); };
     const auto valueIf = [&](bool computed) {
         if (computed)
             value();
@@ -124,17 +124,17 @@ void AppendValue(std::string& out, const PreparedColumn& c, const Specimen& s)
         out += !colour ? kNotComputed : s.RGBClipped ? "\"True\"" : "\"False\"";
         break;
     case Kind::Whiteness:
-        valueIf(s.CIEWIAvailable);
+        valueIf(s.Derived().CIEWIAvailable);
         break;
     case Kind::Cct:
         // -1 marks a CCT that was not found; observers never get one.
-        valueIf(s.CCT > 0 && HasChromaticity(s));
+        valueIf(s.Derived().CCT > 0 && HasChromaticity(s));
         break;
     case Kind::Tm:
-        valueIf(s.TMAvailable && HasChromaticity(s));
+        valueIf(s.Derived().TMAvailable && HasChromaticity(s));
         break;
     case Kind::Cri:
-        valueIf(s.CRIAvailable && HasChromaticity(s));
+        valueIf(s.Derived().CRIAvailable && HasChromaticity(s));
         break;
     }
     out += '\t';

@@ -26,7 +26,7 @@ std::string XRiteHeader(const Specimen& first, const XRiteExportOptions& options
     out += kCRLF;
     out += QuotedKeywordLine("ORIGINATOR", "Vantorel 5");
     out += KeywordLine("LGOROWLENGTH", options.chartOrSpot == "Chart" ? std::to_string(rowLength) : "1");
-    out += QuotedKeywordLine("CREATED", first.AcquireDate.empty() ? info.Today : first.AcquireDate);
+    out += QuotedKeywordLine("CREATED", first.AcquireDate.empty() ? info.Today : first.AcquireDate.str());
     out += QuotedKeywordLine("INSTRUMENTATION", first.Instrument);
     out += QuotedKeywordLine("MEASUREMENT_SOURCE", options.relative ? "WhiteBase=Relative Filter=No"
                                                                     : "WhiteBase=Absolute Filter=No");
@@ -134,7 +134,7 @@ bool BuildXRiteCGATSText(const std::vector<const Specimen*>& chosen, const XRite
         out += std::to_string(sampleNumber);
         out += '\t';
         out += XRitePatchName(sampleNumber, rowLength, options.columnCount);
-        for (double v : {s->Lstar, s->astar, s->bstar}) {
+        for (double v : {s->Derived().Lstar, s->Derived().astar, s->Derived().bstar}) {
             out += '\t';
             labMask.AppendTo(out, v, '.');
         }

@@ -70,23 +70,23 @@ const std::array<AxisQuantity, kCount>& Table()
 void SelectColorValues(const Specimen& s, int64_t q, double& value)
 {
     s.CompleteColorimetry();
-    using M = double Specimen::*;
+    using M = SpecimenQuantity;
     static constexpr M numeric[] = {
-        &Specimen::Xt,      &Specimen::Yt,     &Specimen::Zt,      &Specimen::xc,      &Specimen::yc,
-        &Specimen::SumSpectrum, &Specimen::Lstar, &Specimen::astar, &Specimen::bstar,   &Specimen::Cstarab,
-        &Specimen::hab,     &Specimen::ustar,  &Specimen::vstar,   &Specimen::Cstaruv, &Specimen::huv,
-        &Specimen::suv,     &Specimen::JCAM02, &Specimen::CCAM02,  &Specimen::HCAM02,  &Specimen::aCAM02,
-        &Specimen::bCAM02,  &Specimen::domwave, &Specimen::pe,     &Specimen::uprime,  &Specimen::vprime,
+        &Specimen::Xt,      &Specimen::Yt,     &Specimen::Zt,      &SpecimenValues::xc,      &SpecimenValues::yc,
+        &SpecimenValues::SumSpectrum, &SpecimenValues::Lstar, &SpecimenValues::astar, &SpecimenValues::bstar,   &SpecimenValues::Cstarab,
+        &SpecimenValues::hab,     &SpecimenValues::ustar,  &SpecimenValues::vstar,   &SpecimenValues::Cstaruv, &SpecimenValues::huv,
+        &SpecimenValues::suv,     &SpecimenValues::JCAM02, &SpecimenValues::CCAM02,  &SpecimenValues::HCAM02,  &SpecimenValues::aCAM02,
+        &SpecimenValues::bCAM02,  &SpecimenValues::domwave, &SpecimenValues::pe,     &SpecimenValues::uprime,  &SpecimenValues::vprime,
     };
     static constexpr M densities[] = {
-        &Specimen::Photometric, &Specimen::CCT,    &Specimen::Vdens,  &Specimen::ISO1dens, &Specimen::ISO2dens,
-        &Specimen::AdensR,      &Specimen::AdensG, &Specimen::AdensB, &Specimen::EdensR,   &Specimen::EdensG,
-        &Specimen::EdensB,      &Specimen::IdensR, &Specimen::IdensG, &Specimen::IdensB,   &Specimen::MdensR,
-        &Specimen::MdensG,      &Specimen::MdensB, &Specimen::TdensR, &Specimen::TdensG,   &Specimen::TdensB,
+        &SpecimenValues::Photometric, &SpecimenValues::CCT,    &SpecimenValues::Vdens,  &SpecimenValues::ISO1dens, &SpecimenValues::ISO2dens,
+        &SpecimenValues::AdensR,      &SpecimenValues::AdensG, &SpecimenValues::AdensB, &SpecimenValues::EdensR,   &SpecimenValues::EdensG,
+        &SpecimenValues::EdensB,      &SpecimenValues::IdensR, &SpecimenValues::IdensG, &SpecimenValues::IdensB,   &SpecimenValues::MdensR,
+        &SpecimenValues::MdensG,      &SpecimenValues::MdensB, &SpecimenValues::TdensR, &SpecimenValues::TdensG,   &SpecimenValues::TdensB,
     };
     static_assert(std::size(numeric) == 25 && std::size(densities) == 20);
     if (q >= 0 && q <= 24)
-        value = s.*numeric[q];
+        value = numeric[q].Of(s);
     else if (q == 25)
         value = s.SpecColor.r;
     else if (q == 26)
@@ -94,7 +94,7 @@ void SelectColorValues(const Specimen& s, int64_t q, double& value)
     else if (q == 27)
         value = s.SpecColor.b;
     else if (q >= 28 && q <= 47)
-        value = s.*densities[q - 28];
+        value = densities[q - 28].Of(s);
 }
 
 SpecimenScale SpecimenAxisScale(const std::vector<std::size_t>& setSizes, int64_t maxShown)

@@ -48,10 +48,10 @@ std::string CRIExportText(const std::vector<std::shared_ptr<Specimen>>& sources,
             continue;
         t += Quoted(s->Id1) + "\t" + Quoted(s->Id2) + "\t" + Quoted(s->Id3);
         const bool c = HasChromaticity(*s);
-        t += "\t" + CriValue(s->CCT, "#####", c) + "\t" + CriValue(s->CRI8, "###", c) + "\t" + CriValue(s->CRI14, "###", c);
+        t += "\t" + CriValue(s->Derived().CCT, "#####", c) + "\t" + CriValue(s->Derived().CRI8, "###", c) + "\t" + CriValue(s->Derived().CRI14, "###", c);
         if (withSamples)
             for (std::size_t n = 0; n < Specimen::kCRISamples; ++n)
-                t += "\t" + CriValue(s->CRIR[n], "-###", c) + "\t" + CriValue(s->CRIdEab[n], "-#0.00", c);
+                t += "\t" + CriValue(s->Derived().CRIR[n], "-###", c) + "\t" + CriValue(s->Derived().CRIdEab[n], "-#0.00", c);
         t += kCRLF;
     }
     t += "END_DATA";

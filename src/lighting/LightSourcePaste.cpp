@@ -18,7 +18,7 @@ void Put1931Values(Specimen& s)
     s.Xt = X;
     s.Yt = Y;
     s.Zt = Z;
-    ColorModule::XYZtoxyuv(X, Y, Z, s.xc, s.yc, s.uprime, s.vprime);
+    ColorModule::XYZtoxyuv(X, Y, Z, s.Derived().xc, s.Derived().yc, s.Derived().uprime, s.Derived().vprime);
 }
 
 } // namespace

@@ -73,21 +73,21 @@ LightingLabels LightingLabelTexts(const Specimen& s)
     // A light dropped from a collection may have no tristimulus values, and so
     // none of these: such a label stays empty; so does a chromaticity of no light.
     const auto text = [](double v, const char* mask) { return std::isfinite(v) ? Format(v, mask) : std::string(); };
-    const auto chromatic = [&](double Specimen::*field) {
-        return HasValueOf(s, field) ? Format(s.*field, "0.0000") : std::string();
+    const auto chromatic = [&](SpecimenQuantity field) {
+        return HasValueOf(s, field) ? Format(field.Of(s), "0.0000") : std::string();
     };
     LightingLabels l;
     // Also a CCT that is not a number counts as out of range.
-    l.OutOfRange = !(s.CCT > 0);
-    l.x = chromatic(&Specimen::xc);
-    l.y = chromatic(&Specimen::yc);
-    l.uprime = chromatic(&Specimen::uprime);
-    l.vprime = chromatic(&Specimen::vprime);
+    l.OutOfRange = !(s.Derived().CCT > 0);
+    l.x = chromatic(&SpecimenValues::xc);
+    l.y = chromatic(&SpecimenValues::yc);
+    l.uprime = chromatic(&SpecimenValues::uprime);
+    l.vprime = chromatic(&SpecimenValues::vprime);
     l.Note = s.Note;
-    l.Ra = text(s.CRI8, "###");
-    l.R114 = text(s.CRI14, "###");
-    l.R9 = text(s.CRIR[8], "-###");
-    l.R12 = text(s.CRIR[11], "-###");
+    l.Ra = text(s.Derived().CRI8, "###");
+    l.R114 = text(s.Derived().CRI14, "###");
+    l.R9 = text(s.Derived().CRIR[8], "-###");
+    l.R12 = text(s.Derived().CRIR[11], "-###");
     return l;
 }
 
@@ -162,11 +162,11 @@ void DrawSpectralPower(Graph2DCore& g, const Specimen& s)
     g.DeleteAllGroups();
     // A record without TM-30 results holds two zero spectra: they are drawn
     // flat at 0 rather than scaled by 100 / 0.
-    const double top = std::max(s.TMSPDRefMax, s.TMSPDTstMax);
+    const double top = std::max(s.Derived().TMSPDRefMax, s.Derived().TMSPDTstMax);
     const double f = top > 0 ? 100.0 / top : 0.0;
 
-    g.AddGroup(SpectrumSeries(s.TMSPDRef.Read(), f, std::string(), "Reference", kBlack, 1, 0));
-    g.AddGroup(SpectrumSeries(s.TMSPDTst.Read(), f, std::string(ShownPart(s.Id1)), "Test", kRed, 2, 1));
+    g.AddGroup(SpectrumSeries(s.Derived().TMSPDRef.Read(), f, std::string(), "Reference", kBlack, 1, 0));
+    g.AddGroup(SpectrumSeries(s.Derived().TMSPDTst.Read(), f, std::string(ShownPart(s.Id1)), "Test", kRed, 2, 1));
     g.ShowLegend = true;
     g.ScaleLineRectFillColor = kWhite;
     g.ShowBackgroundImage = false;
@@ -216,11 +216,11 @@ void DrawColorVectorGraphic(Graph2DCore& g, const Specimen& s)
     G2DGroup ref, tst;
     for (std::size_t j = 0; j < Specimen::kTMBins; ++j) {
         G2DPoint v;
-        v.X = s.TMxref[j];
-        v.Y = s.TMyref[j];
+        v.X = s.Derived().TMxref[j];
+        v.Y = s.Derived().TMyref[j];
         ref.AddPoint(v);
-        v.X = s.TMxtst[j];
-        v.Y = s.TMytst[j];
+        v.X = s.Derived().TMxtst[j];
+        v.Y = s.Derived().TMytst[j];
         tst.AddPoint(v);
     }
     ref.Connect = true;
@@ -238,12 +238,12 @@ void DrawColorVectorGraphic(Graph2DCore& g, const Specimen& s)
     g.AddGroup(tst);
     Redraw(g);
 
-    const bool inRange = s.CCT > 0;
+    const bool inRange = s.Derived().CCT > 0;
     G2DGroup values;
-    values.AddPoint(Note(Format(s.TMRf, "###"), -1.45, 1.45, 0, true, 14, kBlack));
-    values.AddPoint(Note(inRange ? Format(s.CCT, "#####") : "OOR", -1.45, -1.35, 0, true, 14, kBlack));
-    values.AddPoint(Note(Format(s.TMRg, "###"), 1.45, 1.45, 4, true, 14, kBlack));
-    values.AddPoint(Note(Format(s.duv, "-0.####"), 1.45, -1.35, 4, true, 14, kBlack));
+    values.AddPoint(Note(Format(s.Derived().TMRf, "###"), -1.45, 1.45, 0, true, 14, kBlack));
+    values.AddPoint(Note(inRange ? Format(s.Derived().CCT, "#####") : "OOR", -1.45, -1.35, 0, true, 14, kBlack));
+    values.AddPoint(Note(Format(s.Derived().TMRg, "###"), 1.45, 1.45, 4, true, 14, kBlack));
+    values.AddPoint(Note(Format(s.Derived().duv, "-0.####"), 1.45, -1.35, 4, true, 14, kBlack));
     g.AddNote(values);
 
     G2DGroup captions;
@@ -265,7 +265,7 @@ void DrawSampleFidelity(Graph2DCore& g, const Specimen& s)
         p.X = static_cast<double>(i);
         // The fidelity's rescaling gives a sample rendered as under its
         // reference 100.00045: its bar ends at the top of the scale, not above it.
-        p.Y = std::min(s.TMRfces[i], 100.0);
+        p.Y = std::min(s.Derived().TMRfces[i], 100.0);
         p.Name = "CES" + Format(static_cast<double>(i + 1), "0#");
         const Color c = Color::RGB(static_cast<int>(ColorModule::gtcr[i]), static_cast<int>(ColorModule::gtcg[i]),
                                    static_cast<int>(ColorModule::gtcb[i]));
@@ -284,7 +284,7 @@ void DrawHueBinGraph(Graph2DCore& g, LightingGraph which, const Specimen& s)
 {
     s.CompleteColorimetry();
     const SampleArray<Specimen::kTMBins>& values =
-        which == LightingGraph::LCS ? s.TMrcs : which == LightingGraph::LHS ? s.TMrhs : s.TMlcf;
+        which == LightingGraph::LCS ? s.Derived().TMrcs : which == LightingGraph::LHS ? s.Derived().TMrhs : s.Derived().TMlcf;
     g.DeleteAllGroups();
     g.DeleteAllNotes();
     G2DGroup bars, labels;

@@ -47,7 +47,7 @@ void DrawTM30ReportPage(PdfDocument& pdf, const Specimen& s, const TM30ReportGra
     // the spectra of the test and reference too, would show zeros as its TM-30
     // results: none is placed. A rated light gets the six pictures the window
     // shows for it, whatever its TM-30 results.
-    const bool rated = s.CRIAvailable;
+    const bool rated = s.Derived().CRIAvailable;
     static const double places[6][4] = {{54, 115, 234, 108}, {54, 241, 252, 252}, {324, 126, 252, 126},
                                         {324, 252, 252, 126}, {324, 378, 252, 126}, {36, 504, 558, 180}};
     for (int i = 0; rated && i < 6; ++i)
@@ -65,11 +65,11 @@ void DrawTM30ReportPage(PdfDocument& pdf, const Specimen& s, const TM30ReportGra
     pdf.DrawString(s.Manufacturer, 396, 79);
     pdf.DrawString(s.Model, 396, 103);
     const char* names[4] = {"x", "y", "u'", "v'"};
-    double Specimen::*const values[4] = {&Specimen::xc, &Specimen::yc, &Specimen::uprime, &Specimen::vprime};
+    const SpecimenQuantity values[4] = {&SpecimenValues::xc, &SpecimenValues::yc, &SpecimenValues::uprime, &SpecimenValues::vprime};
     for (int i = 0; i < 4; ++i) {
         pdf.DrawString(names[i], 360, 684 + 12 * i);
         if (HasValueOf(s, values[i]))
-            pdf.DrawString(Format(s.*values[i], "0.0000"), 378, 684 + 12 * i);
+            pdf.DrawString(Format(values[i].Of(s), "0.0000"), 378, 684 + 12 * i);
     }
 
     pdf.SetForeColor(kTm30Black);
@@ -81,10 +81,10 @@ void DrawTM30ReportPage(PdfDocument& pdf, const Specimen& s, const TM30ReportGra
     pdf.DrawString("R1-14", 511, 714);
     pdf.DrawString("R12", 511, 732);
     if (rated) {
-        pdf.DrawString(Format(s.CRI8, "###"), 477, 714);
-        pdf.DrawString(Format(s.CRIR[8], "-###"), 477, 732);
-        pdf.DrawString(Format(s.CRI14, "###"), 540, 714);
-        pdf.DrawString(Format(s.CRIR[11], "-###"), 540, 732);
+        pdf.DrawString(Format(s.Derived().CRI8, "###"), 477, 714);
+        pdf.DrawString(Format(s.Derived().CRIR[8], "-###"), 477, 732);
+        pdf.DrawString(Format(s.Derived().CRI14, "###"), 540, 714);
+        pdf.DrawString(Format(s.Derived().CRIR[11], "-###"), 540, 732);
     }
     if (!rated) {
         // Where the colour vector graphic stands for a rated light.

@@ -211,56 +211,56 @@ void SpecimenReport::Group(const std::string& key, const Specimen& s, int64_t& l
     const bool tristimulus = HasTristimulusValues(s);
     const bool colourSpace = ShowsRelativeValues(s.Type, view.RelCalculate) && tristimulus;
     // A value built on a chromaticity the specimen has not is left empty.
-    auto value = [&](double Specimen::*field, const char* mask) {
-        return HasValueOf(s, field) ? Format(s.*field, mask) : std::string();
+    auto value = [&](SpecimenQuantity field, const char* mask) {
+        return HasValueOf(s, field) ? Format(field.Of(s), mask) : std::string();
     };
-    auto status1 = [&](const char* title, double Specimen::*field) {
+    auto status1 = [&](const char* title, SpecimenQuantity field) {
         GroupLine(title, {{180, "", value(field, "-#0.000")}}, line);
     };
 
     if (EqualsIgnoringCase(key, "Spectrum")) {
         const bool original = view.DrawWithOriginalData;
         GroupLine("Spectrum",
-                  {{180, "nm:", Format(original ? s.NmMax : s.NmMax1nm, "###")},
-                   {252, "val:", Format(original ? s.MaxVal : s.MaxVal1nm, "#0.0000")},
-                   {324, "\u03A3:", Format(s.SumSpectrum, "#0.00")}},
+                  {{180, "nm:", Format(original ? s.Derived().NmMax : s.NmMax1nm, "###")},
+                   {252, "val:", Format(original ? s.Derived().MaxVal : s.MaxVal1nm, "#0.0000")},
+                   {324, "\u03A3:", Format(s.Derived().SumSpectrum, "#0.00")}},
                   line);
     } else if (EqualsIgnoringCase(key, "CIEXYZ")) {
         if (tristimulus)
             GroupLine("CIE XYZ",
                       {{180, "X:", Format(s.Xt, "#0.00")}, {252, "Y:", Format(s.Yt, "#0.00")},
-                       {324, "Z:", Format(s.Zt, "#0.00")}, {396, "x:", value(&Specimen::xc, "0.00000")},
-                       {468, "y:", value(&Specimen::yc, "0.00000")}},
+                       {324, "Z:", Format(s.Zt, "#0.00")}, {396, "x:", value(&SpecimenValues::xc, "0.00000")},
+                       {468, "y:", value(&SpecimenValues::yc, "0.00000")}},
                       line);
     } else if (EqualsIgnoringCase(key, "CIELAB")) {
         if (colourSpace)
             GroupLine("CIELAB 1976",
-                      {{180, "L*:", Format(s.Lstar, "#0.00")}, {252, "a*:", Format(s.astar, "-#0.00")},
-                       {324, "b*:", Format(s.bstar, "-#0.00")}, {396, "C*:", Format(s.Cstarab, "#0.00")},
-                       {468, "h:", Format(s.hab, "#0.00")}},
+                      {{180, "L*:", Format(s.Derived().Lstar, "#0.00")}, {252, "a*:", Format(s.Derived().astar, "-#0.00")},
+                       {324, "b*:", Format(s.Derived().bstar, "-#0.00")}, {396, "C*:", Format(s.Derived().Cstarab, "#0.00")},
+                       {468, "h:", Format(s.Derived().hab, "#0.00")}},
                       line);
     } else if (EqualsIgnoringCase(key, "CIELUV")) {
         if (colourSpace)
             GroupLine("CIELUV 1976",
-                      {{180, "L*:", Format(s.Lstar, "#0.00")}, {252, "u*:", value(&Specimen::ustar, "-#0.00")},
-                       {324, "v*:", value(&Specimen::vstar, "-#0.00")}, {396, "C*:", value(&Specimen::Cstaruv, "#0.00")},
-                       {468, "h:", value(&Specimen::huv, "#0.00")}, {540, "s:", value(&Specimen::suv, "#0.00")}},
+                      {{180, "L*:", Format(s.Derived().Lstar, "#0.00")}, {252, "u*:", value(&SpecimenValues::ustar, "-#0.00")},
+                       {324, "v*:", value(&SpecimenValues::vstar, "-#0.00")}, {396, "C*:", value(&SpecimenValues::Cstaruv, "#0.00")},
+                       {468, "h:", value(&SpecimenValues::huv, "#0.00")}, {540, "s:", value(&SpecimenValues::suv, "#0.00")}},
                       line);
     } else if (EqualsIgnoringCase(key, "CIECAM02")) {
         if (colourSpace)
             GroupLine("CIECAM02",
-                      {{180, "J:", value(&Specimen::JCAM02, "#0.00")}, {252, "C:", value(&Specimen::CCAM02, "#0.00")},
-                       {324, "h:", value(&Specimen::HCAM02, "#0.00")}, {396, "ac:", value(&Specimen::aCAM02, "-#0.00")},
-                       {468, "bc:", value(&Specimen::bCAM02, "-#0.00")}},
+                      {{180, "J:", value(&SpecimenValues::JCAM02, "#0.00")}, {252, "C:", value(&SpecimenValues::CCAM02, "#0.00")},
+                       {324, "h:", value(&SpecimenValues::HCAM02, "#0.00")}, {396, "ac:", value(&SpecimenValues::aCAM02, "-#0.00")},
+                       {468, "bc:", value(&SpecimenValues::bCAM02, "-#0.00")}},
                       line);
     } else if (EqualsIgnoringCase(key, "DomPurity")) {
         if (tristimulus)
             GroupLine("Dom. Wl. & Purity",
-                      {{180, "nm:", value(&Specimen::domwave, "-#0.0")}, {252, "pe:", value(&Specimen::pe, "#0.00")}}, line);
+                      {{180, "nm:", value(&SpecimenValues::domwave, "-#0.0")}, {252, "pe:", value(&SpecimenValues::pe, "#0.00")}}, line);
     } else if (EqualsIgnoringCase(key, "CIEUCS")) {
         if (colourSpace)
             GroupLine("CIE 1976 UCS",
-                      {{180, "u':", value(&Specimen::uprime, "-#0.00000")}, {252, "v':", value(&Specimen::vprime, "-#0.00000")}}, line);
+                      {{180, "u':", value(&SpecimenValues::uprime, "-#0.00000")}, {252, "v':", value(&SpecimenValues::vprime, "-#0.00000")}}, line);
     } else if (EqualsIgnoringCase(key, "RGB")) {
         if (!tristimulus)
             return;
@@ -273,10 +273,10 @@ void SpecimenReport::Group(const std::string& key, const Specimen& s, int64_t& l
         if (s.RGBClipped)
             pdf_.DrawFigure(triangle_, static_cast<double>(Trunc(396 - 7.2)), static_cast<double>(y - 7));
     } else if (EqualsIgnoringCase(key, "Indices")) {
-        std::vector<Row> rows = {{180, "SNI:", Format(s.SNI, "#0.00")}};
-        if (s.CIEWIAvailable) {
-            rows.push_back({252, "WI:", Format(s.CIEWI, "#0.00")});
-            rows.push_back({324, "TI:", Format(s.CIETI, "-#0.00")});
+        std::vector<Row> rows = {{180, "SNI:", Format(s.Derived().SNI, "#0.00")}};
+        if (s.Derived().CIEWIAvailable) {
+            rows.push_back({252, "WI:", Format(s.Derived().CIEWI, "#0.00")});
+            rows.push_back({324, "TI:", Format(s.Derived().CIETI, "-#0.00")});
         }
         GroupLine("Indices", rows, line);
     } else if (EqualsIgnoringCase(key, "Photometry")) {
@@ -285,17 +285,17 @@ void SpecimenReport::Group(const std::string& key, const Specimen& s, int64_t& l
         const int64_t units = s.Type == SpectrumType::Light ? view.LightUnits : view.MonitorUnits;
         std::string amount;
         if (units == 0)
-            amount = Format(s.Photometric, "#0.0") + (s.Type == SpectrumType::Light ? " lux" : " cd/m^2");
+            amount = Format(s.Derived().Photometric, "#0.0") + (s.Type == SpectrumType::Light ? " lux" : " cd/m^2");
         else if (units == 1)
-            amount = Format(s.Radiometric, "#0.000") + (s.Type == SpectrumType::Light ? " W/(m^2)" : " W/(m^2 sr)");
-        GroupLine("Photometry", {{180, "", amount}, {324, "CCT:", s.CCT > 0 && HasChromaticity(s) ? Format(s.CCT, "#0") + " K" : ""}},
+            amount = Format(s.Derived().Radiometric, "#0.000") + (s.Type == SpectrumType::Light ? " W/(m^2)" : " W/(m^2 sr)");
+        GroupLine("Photometry", {{180, "", amount}, {324, "CCT:", s.Derived().CCT > 0 && HasChromaticity(s) ? Format(s.Derived().CCT, "#0") + " K" : ""}},
                   line);
     } else if (EqualsIgnoringCase(key, "Status_V")) {
-        status1("Status V", &Specimen::Vdens);
+        status1("Status V", &SpecimenValues::Vdens);
     } else if (EqualsIgnoringCase(key, "Status_ISO1")) {
-        status1("Status ISO1", &Specimen::ISO1dens);
+        status1("Status ISO1", &SpecimenValues::ISO1dens);
     } else if (EqualsIgnoringCase(key, "Status_ISO2")) {
-        status1("Status ISO2", &Specimen::ISO2dens);
+        status1("Status ISO2", &SpecimenValues::ISO2dens);
     } else if (const StatusDensity* status = ColourStatusOf(key)) {
         const auto& [r, g, b] = status->Densities;
         GroupLine(std::string(status->Caption),

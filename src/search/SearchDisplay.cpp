@@ -30,10 +30,10 @@ double SetReferenceAxis(Graph2DCore& g, const Specimen& reference)
     reference.CompleteColorimetry();
     switch (reference.Type) {
     case 0:
-        SetEmissiveAxis(g, reference.MaxVal, "Emission, W/m^2");
+        SetEmissiveAxis(g, reference.Derived().MaxVal, "Emission, W/m^2");
         return 1;
     case 1:
-        SetEmissiveAxis(g, reference.MaxVal, "Emission, W/(m^2 sr)");
+        SetEmissiveAxis(g, reference.Derived().MaxVal, "Emission, W/(m^2 sr)");
         return 1;
     case 2:
         g.ScaleLabelV.clear();

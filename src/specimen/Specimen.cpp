@@ -181,6 +181,23 @@ std::size_t FirstGreatest(const double* v, std::size_t n, double floor)
 
 } // namespace
 
+const SpecimenValues& SpecimenValuesBlock::None()
+{
+    static const SpecimenValues none;
+    return none;
+}
+
+SpecimenValues& SpecimenValuesBlock::MakeNew()
+{
+    auto* made = new SpecimenValues;
+    SpecimenValues* expected = nullptr;
+    if (p_.compare_exchange_strong(expected, made, std::memory_order_acq_rel))
+        return *made;
+    // Another thread made it first.
+    delete made;
+    return *expected;
+}
+
 std::span<const double> Specimen::HeldVisibleSamples() const
 {
     try {
@@ -374,6 +391,7 @@ void Specimen::ComputeFields(const CollectionConditions& conditions, const Color
     const int64_t companding = conditions.compand;
 
     namespace CM = ColorModule;
+    SpecimenValues& d = Derived();
     const int64_t observerCode = weights.observer;
     const std::span<const double> illuminant(weights.illuminant);
 
@@ -416,22 +434,22 @@ void Specimen::ComputeFields(const CollectionConditions& conditions, const Color
 
     // The first greatest visible sample; each one beyond those held is 0.
     const std::span<const double> held = DataOriginal.values();
-    MaxVal = kMaxValNone;
+    d.MaxVal = kMaxValNone;
     int64_t peak = v.first;
     const int64_t heldEnd = std::min(v.last + 1, static_cast<int64_t>(held.size()));
     if (v.first < heldEnd) {
         const auto from = static_cast<std::size_t>(v.first), n = static_cast<std::size_t>(heldEnd - v.first);
         const std::size_t k = FirstGreatest(held.data() + from, n, kMaxValNone);
         if (k < n) {
-            MaxVal = held[from + k];
+            d.MaxVal = held[from + k];
             peak = v.first + static_cast<int64_t>(k);
         }
     }
-    if (v.count() > 0 && v.last >= heldEnd && 0.0 > MaxVal) {
-        MaxVal = 0.0;
+    if (v.count() > 0 && v.last >= heldEnd && 0.0 > d.MaxVal) {
+        d.MaxVal = 0.0;
         peak = std::max(v.first, heldEnd);
     }
-    NmMax = static_cast<double>(v.count() > 0 ? DataStart + DataInc * peak : v.startNm);
+    d.NmMax = static_cast<double>(v.count() > 0 ? DataStart + DataInc * peak : v.startNm);
 
     Xn = weights.Xn;
     Yn = weights.Yn;
@@ -509,22 +527,22 @@ void Specimen::ComputeFields(const CollectionConditions& conditions, const Color
             for (std::size_t k = 0; k < kGridSize; ++k)
                 sum += values[k];
         }
-        SumSpectrum = sum;
-        Radiometric = sum;
+        d.SumSpectrum = sum;
+        d.Radiometric = sum;
     }
-    Photometric = Y;
+    d.Photometric = Y;
 
-    CM::XYZtoxy(Xt, Yt, Zt, xc, yc);
+    CM::XYZtoxy(Xt, Yt, Zt, d.xc, d.yc);
 
     SetAppearance(Xw, Yw, Zw, La, c, Nc, F);
 
-    CM::XYZtoLab(Xt, Yt, Zt, Xw, Yw, Zw, Lstar, astar, bstar);
-    CM::abtoCh(astar, bstar, Cstarab, hab);
+    CM::XYZtoLab(Xt, Yt, Zt, Xw, Yw, Zw, d.Lstar, d.astar, d.bstar);
+    CM::abtoCh(d.astar, d.bstar, d.Cstarab, d.hab);
 
     double Luv = 0;
-    CM::XYZtoLuvprime(Xt, Yt, Zt, Xw, Yw, Zw, Luv, uprime, vprime);
-    CM::XYZtoLuv(Xt, Yt, Zt, Xw, Yw, Zw, Luv, ustar, vstar);
-    CM::LuvtoChs(Luv, ustar, vstar, Cstaruv, huv, suv);
+    CM::XYZtoLuvprime(Xt, Yt, Zt, Xw, Yw, Zw, Luv, d.uprime, d.vprime);
+    CM::XYZtoLuv(Xt, Yt, Zt, Xw, Yw, Zw, Luv, d.ustar, d.vstar);
+    CM::LuvtoChs(Luv, d.ustar, d.vstar, d.Cstaruv, d.huv, d.suv);
 
     int64_t r = 0, g = 0, b = 0;
     RGBClipped = CM::XYZtoRGB(Xt, Yt, Zt, matrix, invGamma, companding, r, g, b);
@@ -532,7 +550,7 @@ void Specimen::ComputeFields(const CollectionConditions& conditions, const Color
 
     // CCT, Duv and the colour rendering are defined on the CIE 1931 2° observer,
     // whatever the collection's: a light's own 2° chromaticity where xc, yc are not it.
-    double x1931 = xc, y1931 = yc, u1931 = uprime, v1931 = vprime;
+    double x1931 = d.xc, y1931 = d.yc, u1931 = d.uprime, v1931 = d.vprime;
     if (emissive && observerCode != 0 && relativeValues) {
         double X2 = 0, Y2 = 0, Z2 = 0;
         CM::SpectrumToXYZIllumAbs(grid(), 0, X2, Y2, Z2);
@@ -540,18 +558,18 @@ void Specimen::ComputeFields(const CollectionConditions& conditions, const Color
     }
     if (emissive) {
         double cct = kCCTNone;
-        CCT = !relativeValues ? kNoValue : CM::xytoCCT(x1931, y1931, cct) ? cct : kCCTNone;
+        d.CCT = !relativeValues ? kNoValue : CM::xytoCCT(x1931, y1931, cct) ? cct : kCCTNone;
     }
 
-    CRIAvailable = false;
-    TMAvailable = false;
+    d.CRIAvailable = false;
+    d.TMAvailable = false;
     if (!relativeValues) {
-        xc = yc = uprime = vprime = kNoValue;
-        ustar = vstar = Cstaruv = huv = suv = kNoValue;
+        d.xc = d.yc = d.uprime = d.vprime = kNoValue;
+        d.ustar = d.vstar = d.Cstaruv = d.huv = d.suv = kNoValue;
         if (Type == SpectrumType::Light) {
-            CRI8 = CRI14 = duv = kNoValue;
-            CRIR.Assign(std::vector<double>(kCRISamples, kNoValue));
-            CRIdEab.Assign(std::vector<double>(kCRISamples, kNoValue));
+            d.CRI8 = d.CRI14 = d.duv = kNoValue;
+            d.CRIR.Assign(std::vector<double>(kCRISamples, kNoValue));
+            d.CRIdEab.Assign(std::vector<double>(kCRISamples, kNoValue));
         }
     } else if (GetsLightMetrics(Type)) {
         LightMetricFields(grid(), u1931, v1931);
@@ -560,24 +578,24 @@ void Specimen::ComputeFields(const CollectionConditions& conditions, const Color
     // Dominant wavelength always against the illuminant's white, also in relative mode,
     // and on the spectrum locus of the observer the chromaticity was integrated with.
     if (relativeValues)
-        CM::xytoDomNmPurity(xc, yc, Xn, Yn, Zn, observerCode, domwave, pe);
+        CM::xytoDomNmPurity(d.xc, d.yc, Xn, Yn, Zn, observerCode, d.domwave, d.pe);
     else
-        domwave = pe = kNoValue;
+        d.domwave = d.pe = kNoValue;
 
     if (surface && !kept)
-        SNI = reflective ? fused.SNI : CM::SpectrumToSNI(grid(), DataVStart, DataVEnd, 1);
+        d.SNI = reflective ? fused.SNI : CM::SpectrumToSNI(grid(), DataVStart, DataVEnd, 1);
 
     if (!(kept && keepWhiteness && Type == SpectrumType::Reflective)) {
-        CIEWIAvailable = false;
+        d.CIEWIAvailable = false;
         if (Type == SpectrumType::Reflective) {
             double W = fused.W, T = fused.T;
             if (reflective ? fused.WhitenessValid : CM::CIEWTI(weights, grid(), W, T)) {
-                CIEWI = W;
-                CIETI = T;
-                CIEWIAvailable = true;
+                d.CIEWI = W;
+                d.CIETI = T;
+                d.CIEWIAvailable = true;
             } else {
-                CIEWI = 0;
-                CIETI = 0;
+                d.CIEWI = 0;
+                d.CIETI = 0;
             }
         }
     }
@@ -587,11 +605,11 @@ void Specimen::ComputeFields(const CollectionConditions& conditions, const Color
     } else if (reflective) {
         for (std::size_t t = 0; t < kStatusDensities.size(); ++t)
             for (std::size_t r = 0; r < 3; ++r)
-                this->*kStatusDensities[t].Densities[r] = fused.Densities[t][r];
+                d.*kStatusDensities[t].Densities[r] = fused.Densities[t][r];
     } else if (surface) {
         for (const StatusDensity& status : kStatusDensities) {
             const auto& [r, g, b] = status.Densities;
-            status.Compute(grid(), DataVStart, DataVEnd, 1, this->*r, this->*g, this->*b);
+            status.Compute(grid(), DataVStart, DataVEnd, 1, d.*r, d.*g, d.*b);
         }
     }
 }
@@ -602,8 +620,9 @@ void Specimen::SetAppearance(double Xw, double Yw, double Zw, double La, double 
     CIECAM02ccoef = c;
     CIECAM02Nc = Nc;
     CIECAM02F = F;
+    SpecimenValues& d = Derived();
     double M = 0;
-    ColorModule::XYZtoCIECAM02(Xt, Yt, Zt, Xw, Yw, Zw, La, c, Nc, F, JCAM02, CCAM02, M, HCAM02, aCAM02, bCAM02);
+    ColorModule::XYZtoCIECAM02(Xt, Yt, Zt, Xw, Yw, Zw, La, c, Nc, F, d.JCAM02, d.CCAM02, M, d.HCAM02, d.aCAM02, d.bCAM02);
 }
 
 void Specimen::ComputeAppearance(const CollectionConditions& conditions)
@@ -657,18 +676,19 @@ void Specimen::ComputeLightMetrics(std::span<const double> grid, double uprime19
 void Specimen::LightMetricFields(std::span<const double> grid, double uprime1931, double vprime1931)
 {
     namespace CM = ColorModule;
-    CRIAvailable = false;
-    TMAvailable = false;
+    SpecimenValues& d = Derived();
+    d.CRIAvailable = false;
+    d.TMAvailable = false;
     LightOutputs& out = ThreadLightOutputs();
     double Ra = 0, Rmean = 0, Duv = 0;
     std::vector<double>& R = out.R;
     std::vector<double>& dE = out.dE;
-    CRIAvailable = CM::CRI(grid, CCT, uprime1931, vprime1931, Ra, Rmean, Duv, R, &dE);
-    CRI8 = Ra;
-    CRI14 = Rmean;
-    duv = Duv;
-    CRIR.Assign(R);
-    CRIdEab.Assign(dE);
+    d.CRIAvailable = CM::CRI(grid, d.CCT, uprime1931, vprime1931, Ra, Rmean, Duv, R, &dE);
+    d.CRI8 = Ra;
+    d.CRI14 = Rmean;
+    d.duv = Duv;
+    d.CRIR.Assign(R);
+    d.CRIdEab.Assign(dE);
 
     std::vector<double>& spdRef = out.spdRef;
     std::vector<double>& spdTst = out.spdTst;
@@ -676,21 +696,21 @@ void Specimen::LightMetricFields(std::span<const double> grid, double uprime1931
     std::vector<double>& Rfces = out.Rfces;
     std::vector<double>& dEJab = out.dEJab;
     std::vector<std::vector<double>>& bins = out.bins;
-    if (CM::TM30(CCT, grid, spdRef, spdTst, spdRefMax, spdTstMax, Rf, Rg, Rfces, dEJab,
+    if (CM::TM30(d.CCT, grid, spdRef, spdTst, spdRefMax, spdTstMax, Rf, Rg, Rfces, dEJab,
                  bins[0], bins[1], bins[2], bins[3], bins[4], bins[5], bins[6], bins[7],
                  bins[8], bins[9], bins[10])) {
-        TMSPDRef.SetReference(CCT);
-        TMSPDTst.SetTest(Data1nm);
-        TMSPDRefMax = spdRefMax;
-        TMSPDTstMax = spdTstMax;
-        TMRf = Rf;
-        TMRg = Rg;
-        TMAvailable = true;
-        TMRfces.Assign(Rfces);
-        TMdEJab.Assign(dEJab);
-        SampleArray<kTMBins>* const targets[] = {&TMhbinaref, &TMhbinbref, &TMhbinatest, &TMhbinbtest,
-                                                  &TMxref, &TMyref, &TMxtst, &TMytst,
-                                                  &TMrcs, &TMrhs, &TMlcf};
+        d.TMSPDRef.SetReference(d.CCT);
+        d.TMSPDTst.SetTest(Data1nm);
+        d.TMSPDRefMax = spdRefMax;
+        d.TMSPDTstMax = spdTstMax;
+        d.TMRf = Rf;
+        d.TMRg = Rg;
+        d.TMAvailable = true;
+        d.TMRfces.Assign(Rfces);
+        d.TMdEJab.Assign(dEJab);
+        SampleArray<kTMBins>* const targets[] = {&d.TMhbinaref, &d.TMhbinbref, &d.TMhbinatest, &d.TMhbinbtest,
+                                                  &d.TMxref, &d.TMyref, &d.TMxtst, &d.TMytst,
+                                                  &d.TMrcs, &d.TMrhs, &d.TMlcf};
         static_assert(sizeof targets / sizeof targets[0] == kTMBinArrays);
         for (std::size_t i = 0; i < kTMBinArrays; ++i)
             targets[i]->Assign(bins[i]);
@@ -712,7 +732,7 @@ std::mutex& CompletionLock(const void* specimen)
 void DeferredColorimetry::Set(std::shared_ptr<const CollectionConditions> conditions, int64_t type)
 {
     conditions_ = std::move(conditions);
-    type_ = type;
+    type_ = static_cast<int32_t>(type);
     if (!pending_.exchange(true, std::memory_order_acq_rel))
         pendingCount_.fetch_add(1, std::memory_order_acq_rel);
 }
@@ -734,7 +754,9 @@ void Specimen::ComputeRowColorimetry(const std::shared_ptr<const CollectionCondi
         CompleteColorimetry();
     // Values kept over a change of the conditions alone are computed now,
     // unless none was computed yet: computed afresh later, they are the same.
-    if (!c.Weights || c.RelCalculate || (c.SpectraAsComputed && !deferred_.Pending())) {
+    // A type beyond what is kept of it is computed now too.
+    if (!c.Weights || c.RelCalculate || (c.SpectraAsComputed && !deferred_.Pending())
+        || Type != static_cast<int32_t>(Type)) {
         ComputeColorimetry(c);
         return;
     }

@@ -4,6 +4,7 @@
 // grid and every colorimetric value derived from it for one set of conditions.
 #include "common/Array2D.h"
 #include "common/Color.h"
+#include "common/SharedText.h"
 #include "specimen/Spectrum1nm.h"
 #include "specimen/SampleArray.h"
 #include "specimen/SpectrumType.h"
@@ -48,19 +49,20 @@ private:
     void Clear();
 
     static inline std::atomic<int64_t> pendingCount_{0};
+    // The conditions (with their weights) the values are computed under,
+    // shared by the specimens of a read or a recalculation.
+    std::shared_ptr<const CollectionConditions> conditions_;
+    // Type then: the values are that type's (a document's type is an Int16).
+    int32_t type_ = 0;
     // The row's values (Xt .. Zn) are left too, and with gridDue_ the grid's
     // peak and linearity (MaxVal1nm, NmMax1nm, Data1nmLinear).
     std::atomic<bool> rowDue_{false};
     bool gridDue_ = false;
-    // The conditions (with their weights) the values are computed under,
-    // shared by the specimens of a read or a recalculation.
-    std::shared_ptr<const CollectionConditions> conditions_;
-    int64_t type_ = 0;  // Type then: the values are that type's
     std::atomic<bool> pending_{false};
 };
 
-// What a specimen holds: its metadata, spectra and derived values.
-struct SpecimenFields {
+// The fixed bounds of a specimen's arrays.
+struct SpecimenSizes {
     // Fixed array sizes: raw samples, grid points, TM-30 samples and hue bins, CIE indices.
     static constexpr std::size_t kRawSize = 3001;
     static constexpr std::size_t kGridSize = Spectrum1nm::kSize;
@@ -73,94 +75,23 @@ struct SpecimenFields {
     // Whether ComputeColorimetry works out a spectrum of `type`'s colour
     // rendering and TM-30 metrics (type 5 is an old file's light).
     static constexpr bool GetsLightMetrics(int64_t type) { return type == SpectrumType::Light || type == 5; }
+};
 
-    // Fixed-bound arrays that read as zero until written and take memory only
-    // for what is written: most spectra use a few dozen of the 3001 raw
-    // samples, and only light sources fill the colour-rendering arrays.
-    using RawArray = SampleArray<kRawSize>;
-    using GridArray = SampleArray<kGridSize>;
-
-    // "Nothing found" values of the derived fields.
-    static constexpr double kMaxValNone = -9.999999e+99;     // MaxVal: no raw sample inside 380..780 nm
-    static constexpr double kMaxVal1nmNone = -9.99999999e-99; // MaxVal1nm: no grid value above it
-    static constexpr double kNmMax1nmNone = -999.0;          // NmMax1nm, paired with kMaxVal1nmNone
-    static constexpr double kCCTNone = -1.0;                 // CCT: no temperature found
-    // Xt, Yt, Zt and what is built on them relative to a reference without luminance.
-    static constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
-
-    // Identification and descriptive metadata.
-    std::string Id1, Id2, Id3;
-    std::string Note;
-    std::string AcquireNote;
-    std::string AcquireDate;     // SQL date-time text
-    std::string ProductionDate;  // "YYYY-MM-DD"
-    std::string Originator;
-    std::string Manufacturer;
-    std::string Model;
-    std::string SerialNumber;
-    std::string Material;
-    std::string Surface;
-    std::string Backing;
-
-    // Instrument and measurement conditions.
-    std::string Instrument;
-    std::string InstrSerNum;
-    std::string Geometry;
-    std::string Aperture;
-    std::string Filter;
-    std::string InstrIlluminant;
-    std::string Reference;
-    int64_t NMeasurements = 0;
-
-    // Codes.
-    int64_t Type = SpectrumType::Light; // a code of SpectrumType.h
-    int64_t observer = 0;         // observer code of the last colorimetry
-    int64_t IlluminantIndex = 0;  // illuminant code of the collection it was read or pasted in
-
-    // Raw spectrum: sample i at DataStart + i * DataInc nm; NumData samples are valid.
-    int64_t DataStart = 0;
-    int64_t DataEnd = 0;
-    int64_t DataInc = 0;
-    int64_t NumData = 0;
-    RawArray DataOriginal;
-    RawArray DataMax;
-    RawArray DataMin;
-    RawArray DataStdDev;
-
-    // The part of the raw spectrum inside 380..780 nm, and the grid spectrum.
-    int64_t DataVStart = 0;
-    int64_t DataVEnd = 0;
-    int64_t DataVNumData = 0;
-    GridArray DataVOriginal;  // a grid made from these samples may share them
-    Spectrum1nm Data1nm;  // element k at 380 + k nm; made from the visible samples where it can be
-    bool Data1nmAvailable = false;
-    // Set by Init1nmData when Data1nm is the resampling of the visible samples
-    // (a step of 2 to 10 nm) with no value raised to 0: its sums may then be
-    // taken over the samples themselves.
-    bool Data1nmLinear = false;
-    double MaxVal1nm = 0;
-    double NmMax1nm = 0;
-    GridArray Data1nmRel;
-    GridArray Data1nmRef;
-
-    // Derived values.
+// A specimen's derived values beyond those its row shows: computed when
+// something asks for them, so a specimen whose values were never asked for
+// holds none of them (SpecimenFields::Derived).
+struct SpecimenValues : SpecimenSizes {
     double MaxVal = 0;
     double NmMax = 0;
     double SumSpectrum = 0;
     double Radiometric = 0;
     double Photometric = 0;
-    double Xt = 0, Yt = 0, Zt = 0;
-    double Xn = 0, Yn = 0, Zn = 0;
     double xc = 0, yc = 0;
     double uprime = 0, vprime = 0;
     double Lstar = 0, astar = 0, bstar = 0;
     double Cstarab = 0, hab = 0;
     double ustar = 0, vstar = 0;
     double Cstaruv = 0, huv = 0, suv = 0;
-    double CIECAM02La = 0;
-    double CIECAM02ccoef = 0;
-    double CIECAM02Nc = 0;
-    double CIECAM02F = 0;
     double JCAM02 = 0, CCAM02 = 0, HCAM02 = 0;
     double aCAM02 = 0, bCAM02 = 0;
     double domwave = 0, pe = 0;
@@ -205,6 +136,150 @@ struct SpecimenFields {
     // Made from the CCT and the grid TM-30 took, when read.
     TMSpectrum TMSPDRef;
     TMSpectrum TMSPDTst;
+    // A relative and a reference spectrum on the grid: no computation fills them.
+    SampleArray<kGridSize> Data1nmRel;
+    SampleArray<kGridSize> Data1nmRef;
+};
+
+// The one block of SpecimenValues a specimen owns once any is computed.
+// Copies are deep; a specimen without one reads zeros.
+class SpecimenValuesBlock {
+public:
+    SpecimenValuesBlock() = default;
+    SpecimenValuesBlock(const SpecimenValuesBlock& other) : p_(other.Copy()) {}
+    SpecimenValuesBlock(SpecimenValuesBlock&& other) noexcept : p_(other.p_.exchange(nullptr)) {}
+    SpecimenValuesBlock& operator=(const SpecimenValuesBlock& other)
+    {
+        if (this != &other)
+            delete p_.exchange(other.Copy());
+        return *this;
+    }
+    SpecimenValuesBlock& operator=(SpecimenValuesBlock&& other) noexcept
+    {
+        if (this != &other)
+            delete p_.exchange(other.p_.exchange(nullptr));
+        return *this;
+    }
+    ~SpecimenValuesBlock() { delete p_.load(std::memory_order_relaxed); }
+
+    bool Held() const { return p_.load(std::memory_order_acquire) != nullptr; }
+    const SpecimenValues& Get() const
+    {
+        const SpecimenValues* v = p_.load(std::memory_order_acquire);
+        return v ? *v : None();
+    }
+    SpecimenValues& Make()
+    {
+        if (SpecimenValues* v = p_.load(std::memory_order_acquire))
+            return *v;
+        return MakeNew();
+    }
+    // Gives the block back: every value reads zero again.
+    void Reset() { delete p_.exchange(nullptr); }
+
+private:
+    static const SpecimenValues& None();
+    SpecimenValues& MakeNew();
+    SpecimenValues* Copy() const
+    {
+        const SpecimenValues* v = p_.load(std::memory_order_acquire);
+        return v ? new SpecimenValues(*v) : nullptr;
+    }
+    std::atomic<SpecimenValues*> p_{nullptr};
+};
+
+// A specimen's text field.
+using SpecimenText = SharedText;
+
+// What a specimen holds: its metadata, spectra and derived values.
+struct SpecimenFields : SpecimenSizes {
+    // Fixed-bound arrays that read as zero until written and take memory only
+    // for what is written: most spectra use a few dozen of the 3001 raw
+    // samples, and only light sources fill the colour-rendering arrays.
+    using RawArray = SampleArray<kRawSize>;
+    using GridArray = SampleArray<kGridSize>;
+
+    // "Nothing found" values of the derived fields.
+    static constexpr double kMaxValNone = -9.999999e+99;     // MaxVal: no raw sample inside 380..780 nm
+    static constexpr double kMaxVal1nmNone = -9.99999999e-99; // MaxVal1nm: no grid value above it
+    static constexpr double kNmMax1nmNone = -999.0;          // NmMax1nm, paired with kMaxVal1nmNone
+    static constexpr double kCCTNone = -1.0;                 // CCT: no temperature found
+    // Xt, Yt, Zt and what is built on them relative to a reference without luminance.
+    static constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
+
+    // Identification and descriptive metadata. Texts are shared, immutable
+    // values: those that repeat across a document are held once.
+    SpecimenText Id1, Id2, Id3;
+    SpecimenText Note;
+    SpecimenText AcquireNote;
+    SpecimenText AcquireDate;     // SQL date-time text
+    SpecimenText ProductionDate;  // "YYYY-MM-DD"
+    SpecimenText Originator;
+    SpecimenText Manufacturer;
+    SpecimenText Model;
+    SpecimenText SerialNumber;
+    SpecimenText Material;
+    SpecimenText Surface;
+    SpecimenText Backing;
+
+    // Instrument and measurement conditions.
+    SpecimenText Instrument;
+    SpecimenText InstrSerNum;
+    SpecimenText Geometry;
+    SpecimenText Aperture;
+    SpecimenText Filter;
+    SpecimenText InstrIlluminant;
+    SpecimenText Reference;
+    int64_t NMeasurements = 0;
+
+    // Codes.
+    int64_t Type = SpectrumType::Light; // a code of SpectrumType.h
+    int64_t observer = 0;         // observer code of the last colorimetry
+    int64_t IlluminantIndex = 0;  // illuminant code of the collection it was read or pasted in
+
+    // Raw spectrum: sample i at DataStart + i * DataInc nm; NumData samples are valid.
+    int64_t DataStart = 0;
+    int64_t DataEnd = 0;
+    int64_t DataInc = 0;
+    int64_t NumData = 0;
+    RawArray DataOriginal;
+    RawArray DataMax;
+    RawArray DataMin;
+    RawArray DataStdDev;
+
+    // The part of the raw spectrum inside 380..780 nm, and the grid spectrum.
+    int64_t DataVStart = 0;
+    int64_t DataVEnd = 0;
+    int64_t DataVNumData = 0;
+    GridArray DataVOriginal;  // a grid made from these samples may share them
+    Spectrum1nm Data1nm;  // element k at 380 + k nm; made from the visible samples where it can be
+    bool Data1nmAvailable = false;
+    // Set by Init1nmData when Data1nm is the resampling of the visible samples
+    // (a step of 2 to 10 nm) with no value raised to 0: its sums may then be
+    // taken over the samples themselves.
+    bool Data1nmLinear = false;
+    double MaxVal1nm = 0;
+    double NmMax1nm = 0;
+
+    // The row's values: its tristimulus values and white.
+    double Xt = 0, Yt = 0, Zt = 0;
+    double Xn = 0, Yn = 0, Zn = 0;
+    // The CIECAM02 inputs the read sets.
+    double CIECAM02La = 0;
+    double CIECAM02ccoef = 0;
+    double CIECAM02Nc = 0;
+    double CIECAM02F = 0;
+
+    // Every other derived value, held once computed.
+    SpecimenValuesBlock derived_;
+
+    // Those values: none (all zero) until computed or written. The const
+    // form allocates nothing; the other makes the block when first used
+    // (safe from several threads).
+    const SpecimenValues& Derived() const { return derived_.Get(); }
+    SpecimenValues& Derived() { return derived_.Make(); }
+    // Whether any of them are held.
+    bool HoldsDerived() const { return derived_.Held(); }
 
     // Display.
     Color SpecColor;                 // own colour through the display matrix
@@ -338,6 +413,29 @@ private:
     void SetAppearance(double Xw, double Yw, double Zw, double La, double c, double Nc, double F);
 
     DeferredColorimetry deferred_;
+};
+
+// One of a specimen's Double values, whether held on the specimen (the
+// row's: Xt .. Zn) or among its derived values: for tables of quantities.
+class SpecimenQuantity {
+public:
+    constexpr SpecimenQuantity() = default;
+    constexpr SpecimenQuantity(std::nullptr_t) {}
+    constexpr SpecimenQuantity(double SpecimenFields::*own) : own_(own) {}
+    constexpr SpecimenQuantity(double SpecimenValues::*derived) : derived_(derived) {}
+
+    constexpr explicit operator bool() const { return own_ || derived_; }
+    double Of(const Specimen& s) const { return own_ ? s.*own_ : s.Derived().*derived_; }
+    double& Of(Specimen& s) const { return own_ ? s.*own_ : s.Derived().*derived_; }
+
+    friend constexpr bool operator==(const SpecimenQuantity& a, const SpecimenQuantity& b)
+    {
+        return a.own_ == b.own_ && a.derived_ == b.derived_;
+    }
+
+private:
+    double SpecimenFields::*own_ = nullptr;
+    double SpecimenValues::*derived_ = nullptr;
 };
 
 // Specimen::CompleteColorimetry of each (null entries skipped), side by side

@@ -56,6 +56,7 @@ constexpr uint64_t kStepsOther = 600 + 750;
 constexpr uint64_t kPerSample = 3 * sizeof(double);
 constexpr uint64_t kPerLaidSample = 2 * sizeof(double);
 constexpr uint64_t kPerTextByte = 2;
+constexpr uint64_t kTextFields = 21;
 
 // A light's metrics, each array held whole, and its two TM-30 spectra made
 // from what they keep (the test spectrum's copy of the grid aside).
@@ -66,14 +67,12 @@ uint64_t LightMetricsBytes()
            + Specimen::kTMBinArrays * ArrayBlock(Specimen::kTMBins) + 2 * HeapBlock(TMSpectrum::MadeBytes());
 }
 
-// Beyond the room inside the string a block of its own, grown to at least
-// twice that room where the text was assigned. Not constexpr: clang cannot
-// evaluate libstdc++'s string constructor at compile time.
-const std::size_t kInsideString = std::string().capacity();
-uint64_t TextBlock(std::size_t length)
-{
-    return length <= kInsideString ? 0 : HeapBlock(std::max(length, 2 * kInsideString) + 1);
-}
+// A text is a shared object of its own (with the string's block beyond the
+// room inside it), whoever else shares it.
+uint64_t TextBlock(std::size_t length) { return SharedText::HeapBytesOf(length); }
+
+// The block of derived values a specimen's colorimetry makes when first asked.
+constexpr uint64_t kDerivedBlock = HeapBlock(sizeof(SpecimenValues));
 
 #if defined(__linux__)
 // "MemAvailable:" and "SwapFree:" of /proc/meminfo, in bytes.
@@ -260,10 +259,14 @@ uint64_t ControlGroupLeft(uint64_t bound)
 
 Asked NeededAsked(uint64_t count, uint64_t samples, uint64_t textBytes, bool laid)
 {
-    const uint64_t steps = Mul(count, std::min(kStepsLight, kStepsOther));
-    return {Add(Add(Add(Mul(count, (laid ? kLaidRecord : kHeapRecord) + kListed), steps),
-                    Mul(samples, laid ? kPerLaidSample : kPerSample)),
-                Mul(textBytes, kPerTextByte)),
+    const uint64_t steps = Mul(count, kDerivedBlock + std::min(kStepsLight, kStepsOther));
+    // Each of a record's texts is an object of its own: at most one for each
+    // text byte, at most kTextFields a record.
+    const uint64_t texts = std::min(textBytes, Mul(count, kTextFields));
+    return {Add(Add(Add(Add(Mul(count, (laid ? kLaidRecord : kHeapRecord) + kListed), steps),
+                        Mul(samples, laid ? kPerLaidSample : kPerSample)),
+                    Mul(textBytes, kPerTextByte)),
+                Mul(texts, SharedText::HeapBytesOf(1))),
             steps};
 }
 
@@ -274,10 +277,11 @@ uint64_t NeededBytes(uint64_t count, uint64_t samples, uint64_t textBytes, bool 
 
 uint64_t TextBytes(std::size_t length) { return TextBlock(length); }
 
-// A light's metrics are computed when a window first asks for them, as one of its steps.
+// The derived values, a light's metrics among them, are computed when a
+// window first asks for them, as one of its steps.
 uint64_t StepsBytes(int64_t type)
 {
-    return Specimen::GetsLightMetrics(type) ? kStepsLight + LightMetricsBytes() : kStepsOther;
+    return kDerivedBlock + (Specimen::GetsLightMetrics(type) ? kStepsLight + LightMetricsBytes() : kStepsOther);
 }
 
 void Asked::Add(const Asked& more)
@@ -387,7 +391,21 @@ bool Budget::Take(const Asked& asked)
 
 bool Budget::TakeBytes(uint64_t bytes) { return Take(Asked{bytes, 0}); }
 
-uint64_t SpecimenBytes(const Specimen& s, bool laid)
+namespace {
+
+// Asked for every record a document read: the list is laid out once.
+constexpr SpecimenText Specimen::*kTexts[] = {
+    &Specimen::Id1, &Specimen::Id2, &Specimen::Id3, &Specimen::Note, &Specimen::AcquireNote,
+    &Specimen::AcquireDate, &Specimen::ProductionDate, &Specimen::Originator, &Specimen::Manufacturer,
+    &Specimen::Model, &Specimen::SerialNumber, &Specimen::Material, &Specimen::Surface, &Specimen::Backing,
+    &Specimen::Instrument, &Specimen::InstrSerNum, &Specimen::Geometry, &Specimen::Aperture, &Specimen::Filter,
+    &Specimen::InstrIlluminant, &Specimen::Reference};
+static_assert(std::size(kTexts) == kTextFields);
+
+// The shape of `s`; with `last`, a text that shares its object with the
+// same field of the specimen counted before (`last` names those) is not
+// counted again, and `last` becomes this one's.
+uint64_t BytesOf(const Specimen& s, bool laid, const void** last)
 {
     RecordShape shape;
     shape.Type = s.Type;
@@ -399,18 +417,34 @@ uint64_t SpecimenBytes(const Specimen& s, bool laid)
     shape.Held[1] = s.DataMin.held();
     shape.Held[2] = s.DataMax.held();
     shape.Held[3] = s.DataStdDev.held();
-    // Asked for every record a document read: the list is laid out once.
-    static constexpr std::string Specimen::*kTexts[] = {
-        &Specimen::Id1, &Specimen::Id2, &Specimen::Id3, &Specimen::Note, &Specimen::AcquireNote,
-        &Specimen::AcquireDate, &Specimen::ProductionDate, &Specimen::Originator, &Specimen::Manufacturer,
-        &Specimen::Model, &Specimen::SerialNumber, &Specimen::Material, &Specimen::Surface, &Specimen::Backing,
-        &Specimen::Instrument, &Specimen::InstrSerNum, &Specimen::Geometry, &Specimen::Aperture, &Specimen::Filter,
-        &Specimen::InstrIlluminant, &Specimen::Reference};
-    for (const auto text : kTexts)
-        shape.Texts = Add(shape.Texts, TextBlock((s.*text).size()));
+    for (std::size_t k = 0; k < kTextFields; ++k) {
+        const SpecimenText& text = s.*kTexts[k];
+        if (last && text.Identity() == last[k])
+            continue;
+        shape.Texts = Add(shape.Texts, TextBlock(text.size()));
+        if (last)
+            last[k] = text.Identity();
+    }
     return RecordBytes(shape, laid);
 }
 
-bool Budget::Take(const Specimen& s) { return Take(Asked{SpecimenBytes(s, laid_), StepsBytes(s.Type)}); }
+} // namespace
+
+uint64_t SpecimenBytes(const Specimen& s, bool laid) { return BytesOf(s, laid, nullptr); }
+
+uint64_t SpecimenBytes(const Specimen& s, bool laid, const Specimen& before)
+{
+    const void* last[kTextFields];
+    for (std::size_t k = 0; k < kTextFields; ++k)
+        last[k] = (before.*kTexts[k]).Identity();
+    return BytesOf(s, laid, last);
+}
+
+bool Budget::Take(const Specimen& s)
+{
+    if (counted_++ % kSharedTextRun == 0)
+        std::fill(std::begin(lastTexts_), std::end(lastTexts_), nullptr);
+    return Take(Asked{BytesOf(s, laid_, lastTexts_), StepsBytes(s.Type)});
+}
 
 } // namespace SpecimenMemory

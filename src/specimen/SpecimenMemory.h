@@ -84,11 +84,20 @@ uint64_t RecordBytes(const RecordShape& shape, bool laid);
 // steps on its row take.
 uint64_t StepsBytes(int64_t type);
 
-// What a text of `length` bytes takes beside the record that holds it.
+// Texts a record shares with the record before are counted once within runs
+// of this many records (from the first), whoever reads them: a reader that
+// lays a run's records in one storage shares them at least as much.
+inline constexpr uint64_t kSharedTextRun = 256;
+
+// What a text of `length` bytes takes beside the record that holds it, held
+// by none other.
 uint64_t TextBytes(std::size_t length);
 
 // What one specimen like `s` takes: RecordBytes of its shape.
 uint64_t SpecimenBytes(const Specimen& s, bool laid = false);
+// The same without the texts it shares with the same fields of `before`, as
+// a Budget counts the specimens of a read one after another.
+uint64_t SpecimenBytes(const Specimen& s, bool laid, const Specimen& before);
 
 // Memory the machine can still give: what is available without swapping out
 // other programs plus free swap, but no more than the process's address-space
@@ -135,8 +144,9 @@ public:
     {
     }
 
-    // Counts one more specimen like `s` (its samples and texts) and answers
-    // whether everything counted still fits.
+    // Counts one more specimen like `s` (its samples and texts, those it
+    // shares with the specimen counted before it aside) and answers whether
+    // everything counted still fits.
     bool Take(const Specimen& s);
     // The same for memory that is not a specimen (a chart's rows).
     bool TakeBytes(uint64_t bytes);
@@ -149,6 +159,10 @@ private:
     uint64_t available_ = 0;
     uint64_t freed_ = 0;
     Asked used_;
+    // The text objects of the specimen counted last, field by field, and
+    // how many were counted.
+    const void* lastTexts_[21] = {};
+    uint64_t counted_ = 0;
 };
 
 } // namespace SpecimenMemory

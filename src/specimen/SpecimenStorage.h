@@ -5,6 +5,7 @@
 // handle and the last of those specimens are gone (so a closed window leaves
 // no gaps in the heap). Taking storage is for one thread at a time (the
 // reader's); the specimens themselves may be used and released on any thread.
+#include "common/SharedText.h"
 #include "common/ThreadPool.h"
 #include "specimen/Specimen.h"
 
@@ -38,6 +39,10 @@ public:
 
     // A new specimen in this storage, which it keeps alive.
     std::shared_ptr<Specimen> MakeSpecimen();
+
+    // The texts of the records read into this storage, each shared with the
+    // one before it in its field where equal.
+    TextRun& Texts() { return texts_; }
 
     // Bytes taken from the system so far.
     std::size_t Reserved() const { return reserved_; }
@@ -105,5 +110,6 @@ private:
     char* firstBlock_ = nullptr;
     char* firstEnd_ = nullptr;
     ThreadPool::Task filling_;
+    TextRun texts_;
     static inline std::atomic<int> alive_{0};
 };

@@ -17,16 +17,16 @@ struct StatusDensity {
     std::string_view Caption; // its title in panels and reports
     void (*Compute)(std::span<const double> spectrum, int64_t start, int64_t end, int64_t increment, double& d0,
                     double& d1, double& d2);
-    std::array<double Specimen::*, 3> Densities;
+    std::array<double SpecimenValues::*, 3> Densities;
 };
 
 inline constexpr std::array<StatusDensity, 6> kStatusDensities = {{
-    {"Status_A", "Status A", &ColorModule::SpectrumtoStatusA, {&Specimen::AdensR, &Specimen::AdensG, &Specimen::AdensB}},
-    {"Status_E", "Status E", &ColorModule::SpectrumtoStatusE, {&Specimen::EdensR, &Specimen::EdensG, &Specimen::EdensB}},
-    {"Status_I", "Status I", &ColorModule::SpectrumtoStatusI, {&Specimen::IdensR, &Specimen::IdensG, &Specimen::IdensB}},
-    {"Status_M", "Status M", &ColorModule::SpectrumtoStatusM, {&Specimen::MdensR, &Specimen::MdensG, &Specimen::MdensB}},
-    {"Status_T", "Status T", &ColorModule::SpectrumtoStatusT, {&Specimen::TdensR, &Specimen::TdensG, &Specimen::TdensB}},
-    {"Status_V", "Status V", &ColorModule::SpectrumtoStatusV, {&Specimen::Vdens, &Specimen::ISO1dens, &Specimen::ISO2dens}},
+    {"Status_A", "Status A", &ColorModule::SpectrumtoStatusA, {&SpecimenValues::AdensR, &SpecimenValues::AdensG, &SpecimenValues::AdensB}},
+    {"Status_E", "Status E", &ColorModule::SpectrumtoStatusE, {&SpecimenValues::EdensR, &SpecimenValues::EdensG, &SpecimenValues::EdensB}},
+    {"Status_I", "Status I", &ColorModule::SpectrumtoStatusI, {&SpecimenValues::IdensR, &SpecimenValues::IdensG, &SpecimenValues::IdensB}},
+    {"Status_M", "Status M", &ColorModule::SpectrumtoStatusM, {&SpecimenValues::MdensR, &SpecimenValues::MdensG, &SpecimenValues::MdensB}},
+    {"Status_T", "Status T", &ColorModule::SpectrumtoStatusT, {&SpecimenValues::TdensR, &SpecimenValues::TdensG, &SpecimenValues::TdensB}},
+    {"Status_V", "Status V", &ColorModule::SpectrumtoStatusV, {&SpecimenValues::Vdens, &SpecimenValues::ISO1dens, &SpecimenValues::ISO2dens}},
 }};
 
 // The colour status whose display item is `key` (case ignored); nullptr for

@@ -1,5 +1,6 @@
 #pragma once
 // The shown part of a stored text as Qt text (common/ShownText.h).
+#include "common/SharedText.h"
 #include "common/ShownText.h"
 
 #include <QString>
@@ -14,6 +15,11 @@ inline QString ShownText(std::string_view text, std::size_t chars = ShownChars)
 }
 
 inline QString ShownText(const std::string& text, std::size_t chars = ShownChars)
+{
+    return ShownText(std::string_view(text), chars);
+}
+
+inline QString ShownText(const SharedText& text, std::size_t chars = ShownChars)
 {
     return ShownText(std::string_view(text), chars);
 }

@@ -90,7 +90,7 @@ TEST_F(TextExchangeTest, ImportOpensAnUnsavedWindowWithOneRowPerSpecimen)
     EXPECT_TRUE(in->EnableSaveAs);
     EXPECT_EQ(in->SelectedRows(), (std::vector<int>{0}));
     EXPECT_EQ(in->Collection().spec[1]->Type, 3);
-    EXPECT_NEAR(in->Collection().spec[1]->Lstar, w->Collection().spec[1]->Lstar, 1e-4);
+    EXPECT_NEAR(in->Collection().spec[1]->Derived().Lstar, w->Collection().spec[1]->Derived().Lstar, 1e-4);
 }
 
 TEST_F(TextExchangeTest, AFailedImportKeepsWhatWasReadAndAnEmptyOneClosesItsWindow)

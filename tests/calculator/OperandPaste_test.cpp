@@ -35,11 +35,11 @@ TEST(OperandPaste, EachRecordIsComputedUnderItsOwnIlluminantAndViewingConditions
     // A flat 80 % reflector has Y 80 and the chromaticity of the light: D50 under
     // the 10-degree observer, x 0.3478, y 0.3595 (CIE 15:2004, table T.3).
     EXPECT_NEAR(p.Yt, 80.0, 0.01);
-    EXPECT_NEAR(p.xc, 0.3478, 0.0005);
-    EXPECT_NEAR(p.yc, 0.3595, 0.0005);
+    EXPECT_NEAR(p.Derived().xc, 0.3478, 0.0005);
+    EXPECT_NEAR(p.Derived().yc, 0.3595, 0.0005);
     // Film under D65 with the 2-degree observer: x 0.3127, y 0.3290.
-    EXPECT_NEAR(operands[1]->xc, 0.3127, 0.0005);
-    EXPECT_NEAR(operands[1]->yc, 0.3290, 0.0005);
+    EXPECT_NEAR(operands[1]->Derived().xc, 0.3127, 0.0005);
+    EXPECT_NEAR(operands[1]->Derived().yc, 0.3290, 0.0005);
 }
 
 TEST(OperandPaste, ARecordOutsideTheStandardIlluminantsOrNoRecordIsRefused)

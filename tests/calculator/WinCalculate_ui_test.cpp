@@ -578,8 +578,8 @@ TEST_F(Calculate, ACopyUnderTheCustomLightPastesAsInGraph2D)
     ASSERT_EQ(win->speclist1.size(), 1u);
     // A flat reflector under A and the 2-degree observer: x 0.4476, y 0.4074 (CIE 15:2004).
     const Specimen& operand = *win->speclist1[0];
-    EXPECT_NEAR(operand.xc, 0.4476, 0.0003);
-    EXPECT_NEAR(operand.yc, 0.4074, 0.0003);
+    EXPECT_NEAR(operand.Derived().xc, 0.4476, 0.0003);
+    EXPECT_NEAR(operand.Derived().yc, 0.4074, 0.0003);
     EXPECT_NEAR(operand.Yt, 50.0, 0.01);
 
     WinGraph2D* graph = WinGraph2D::Instance();
@@ -587,8 +587,8 @@ TEST_F(Calculate, ACopyUnderTheCustomLightPastesAsInGraph2D)
     EXPECT_TRUE(rec.Messages.empty()) << rec.MessageTexts().front();
     ASSERT_EQ(graph->setlist.size(), 1u);
     const Specimen& plotted = *graph->setlist[0].Specimens.at(0);
-    EXPECT_DOUBLE_EQ(plotted.xc, operand.xc);
-    EXPECT_DOUBLE_EQ(plotted.yc, operand.yc);
+    EXPECT_DOUBLE_EQ(plotted.Derived().xc, operand.Derived().xc);
+    EXPECT_DOUBLE_EQ(plotted.Derived().yc, operand.Derived().yc);
 }
 
 } // namespace

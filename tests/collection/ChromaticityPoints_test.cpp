@@ -13,8 +13,8 @@ Specimen Coloured(const std::string& id, int64_t type, double a, double b)
     s.Id1 = id;
     s.Type = type;
     s.NumData = 36;
-    s.astar = a;
-    s.bstar = b;
+    s.Derived().astar = a;
+    s.Derived().bstar = b;
     s.SpecColor = Color{static_cast<uint8_t>(a), static_cast<uint8_t>(b), 7};
     return s;
 }

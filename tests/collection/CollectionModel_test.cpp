@@ -139,8 +139,8 @@ TEST(CollectionModel, AChangeComputesEachSpecimenWithARowOnce)
                              m.Conditions.minvgamma, m.Conditions.compand);
     const Specimen& white = *m.spec[0];
     EXPECT_EQ(white.Xt, fresh.Xt);
-    EXPECT_EQ(white.JCAM02, fresh.JCAM02);
-    EXPECT_EQ(white.hab, fresh.hab);
+    EXPECT_EQ(white.Derived().JCAM02, fresh.Derived().JCAM02);
+    EXPECT_EQ(white.Derived().hab, fresh.Derived().hab);
     EXPECT_EQ(white.SpecColor, fresh.SpecColor);
     // CIE 15 white point of illuminant A, 10°.
     EXPECT_NEAR(white.Xt, 111.144, 0.05);
@@ -198,8 +198,8 @@ TEST(CollectionModel, RelativeReferenceComputesEmissiveSpecimensAgainstIt)
     EXPECT_TRUE(c.Relative && c.Recalculated && c.Label() && c.Swatches());
     // Relative to an equal spectrum: the white itself.
     EXPECT_NEAR(monitor->Yt, 100.0, 1e-9);
-    EXPECT_NEAR(monitor->Lstar, 100.0, 1e-9);
-    EXPECT_NEAR(monitor->astar, 0.0, 1e-9);
+    EXPECT_NEAR(monitor->Derived().Lstar, 100.0, 1e-9);
+    EXPECT_NEAR(monitor->Derived().astar, 0.0, 1e-9);
     EXPECT_EQ(paper->Yt, paperY);  // only emissive specimens are relative
 
     // A reference missing in relative mode fails that specimen, not the rest.
@@ -236,8 +236,8 @@ TEST(CollectionModel, CustomIlluminantCountsOnlyOnceChosen)
     const Spectrum1nm::Values lampGrid = lamp->Data1nm.Read();
     EXPECT_EQ(m.Conditions.CurrentIlluminant, std::vector<double>(lampGrid.begin(), lampGrid.end()));
     // Equal energy: the white's chromaticity is (1/3, 1/3).
-    EXPECT_NEAR(white->xc, 1.0 / 3.0, 2e-4);
-    EXPECT_NEAR(white->yc, 1.0 / 3.0, 2e-4);
+    EXPECT_NEAR(white->Derived().xc, 1.0 / 3.0, 2e-4);
+    EXPECT_NEAR(white->Derived().yc, 1.0 / 3.0, 2e-4);
     // Without a custom light defined, "Custom" puts nothing in force.
     CollectionConditions none;
     none.illuminantindex = 30;

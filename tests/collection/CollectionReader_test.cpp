@@ -617,8 +617,13 @@ SpecimenMemory::Asked RecordsAsked(const std::vector<uint8_t>& bytes, int count)
     r.ReadInt32();
     r.ReadPString();
     SpecimenMemory::Asked asked;
-    for (int i = 0; i < count; ++i)
-        asked.Add(CollectionFormat::SkipRecord(r, 50));
+    // A text equal to the record before's is counted once, within the guard's runs.
+    CollectionFormat::SkippedTexts before;
+    for (int i = 0; i < count; ++i) {
+        if (i % SpecimenMemory::kSharedTextRun == 0)
+            before = {};
+        asked.Add(CollectionFormat::SkipRecord(r, 50, &before));
+    }
     EXPECT_EQ(r.remaining(), 0u);
     return asked;
 }
@@ -648,9 +653,12 @@ TEST(CollectionReader, ADamagedCountsRecordsAreKeptExactlyWhereTheirMemoryFits)
             if (machine == asked) {
                 EXPECT_EQ(error, kCollectionReadError);
                 ASSERT_EQ(doc.Specimens.size(), 3000u);
+                // Texts shared with the record before counted once, within the guard's runs.
                 uint64_t counted = 0;
-                for (const auto& s : doc.Specimens)
-                    counted += SpecimenMemory::SpecimenBytes(*s, true);
+                for (std::size_t i = 0; i < doc.Specimens.size(); ++i)
+                    counted += i % SpecimenMemory::kSharedTextRun == 0
+                                   ? SpecimenMemory::SpecimenBytes(*doc.Specimens[i], true)
+                                   : SpecimenMemory::SpecimenBytes(*doc.Specimens[i], true, *doc.Specimens[i - 1]);
                 EXPECT_EQ(counted, records.bytes);
             } else {
                 EXPECT_EQ(error, SpecimenMemory::kStorageMessage);
@@ -687,7 +695,7 @@ TEST(CollectionReader, ADocumentsRecordsAreReadExactlyWhereTheirMemoryFits)
             if (machine == asked) {
                 ASSERT_EQ(doc.Specimens.size(), 3000u);
                 doc.Specimens.back()->CompleteColorimetry();
-                EXPECT_TRUE(doc.Specimens.back()->TMAvailable);
+                EXPECT_TRUE(doc.Specimens.back()->Derived().TMAvailable);
             } else {
                 EXPECT_EQ(error, SpecimenMemory::kStorageMessage);
                 EXPECT_TRUE(doc.Specimens.empty());
@@ -736,10 +744,16 @@ TEST(CollectionReader, WhatTheGuardCountsForEachKindIsWhatItsReadTakes)
             const double taken = (ResidentMegabytes() - before) * 1e6;
             // Without the window's list row and its array's place, which a read
             // makes none of, nor what the window's steps take.
+            // Texts shared with the specimen before are counted once, as the guard counts them.
             double counted = 0;
-            for (const auto& s : doc.Specimens)
-                counted += static_cast<double>(SpecimenMemory::SpecimenBytes(*s, true) - SpecimenMemory::kListRowBytes
+            const Specimen* previous = nullptr;
+            for (const auto& s : doc.Specimens) {
+                const uint64_t bytes = previous ? SpecimenMemory::SpecimenBytes(*s, true, *previous)
+                                                : SpecimenMemory::SpecimenBytes(*s, true);
+                counted += static_cast<double>(bytes - SpecimenMemory::kListRowBytes
                                                - sizeof(std::shared_ptr<Specimen>) - SpecimenMemory::StepsBytes(s->Type));
+                previous = s.get();
+            }
             if (counted < 0.9 * taken || counted > 1.1 * taken) {
                 std::fprintf(stderr, "%s: the guard counts %.0f bytes, the read takes %.0f\n",
                              reflective ? "patches" : "lights", counted, taken);
@@ -1049,14 +1063,14 @@ TEST(CollectionReader, SpecimensReadIntoStorageComputeAsSpecimensOfTheirOwn)
             EXPECT_EQ(got.DataVNumData, want.DataVNumData);
             EXPECT_EQ(got.MaxVal1nm, want.MaxVal1nm);
             EXPECT_EQ(got.Xt, want.Xt);
-            EXPECT_EQ(got.Lstar, want.Lstar);
-            EXPECT_EQ(got.bstar, want.bstar);
+            EXPECT_EQ(got.Derived().Lstar, want.Derived().Lstar);
+            EXPECT_EQ(got.Derived().bstar, want.Derived().bstar);
         }
         copy = *doc.Specimens[1];
     }
     EXPECT_EQ(copy.DataVOriginal[0], Mean(2));  // 380 nm is the third sample from 360
     EXPECT_EQ(copy.Data1nm, own[1].Data1nm);
-    EXPECT_EQ(copy.Lstar, own[1].Lstar);
+    EXPECT_EQ(copy.Derived().Lstar, own[1].Derived().Lstar);
 }
 
 namespace {
@@ -1077,12 +1091,12 @@ void ExpectSameSpecimens(const CollectionDocument& doc, const CollectionDocument
         EXPECT_EQ(got.Data1nmAvailable, want.Data1nmAvailable);
         EXPECT_EQ(got.Data1nm, want.Data1nm);
         EXPECT_TRUE(std::ranges::equal(got.DataVOriginal.values(), want.DataVOriginal.values()));
-        for (const auto& [name, value] : {std::pair{"Xt", &Specimen::Xt}, {"Yt", &Specimen::Yt},
-                                          {"Zt", &Specimen::Zt}, {"Lstar", &Specimen::Lstar},
-                                          {"bstar", &Specimen::bstar}, {"JCAM02", &Specimen::JCAM02},
-                                          {"HCAM02", &Specimen::HCAM02}, {"domwave", &Specimen::domwave},
-                                          {"Vdens", &Specimen::Vdens}, {"CIEWI", &Specimen::CIEWI}})
-            EXPECT_EQ(std::bit_cast<uint64_t>(got.*value), std::bit_cast<uint64_t>(want.*value)) << name;
+        for (const auto& [name, value] : {std::pair<const char*, SpecimenQuantity>{"Xt", &Specimen::Xt}, {"Yt", &Specimen::Yt},
+                                          {"Zt", &Specimen::Zt}, {"Lstar", &SpecimenValues::Lstar},
+                                          {"bstar", &SpecimenValues::bstar}, {"JCAM02", &SpecimenValues::JCAM02},
+                                          {"HCAM02", &SpecimenValues::HCAM02}, {"domwave", &SpecimenValues::domwave},
+                                          {"Vdens", &SpecimenValues::Vdens}, {"CIEWI", &SpecimenValues::CIEWI}})
+            EXPECT_EQ(std::bit_cast<uint64_t>(value.Of(got)), std::bit_cast<uint64_t>(value.Of(want))) << name;
         EXPECT_EQ(got.SpecColor, want.SpecColor);
     }
 }
@@ -1724,8 +1738,12 @@ TEST(CollectionReader, AProgressThatThrowsEndsAReadInTurnWithItsExceptionAndIsNo
         r.ReadInt32();
         r.ReadPString();  // the description both versions have
         uint64_t room = 0;
-        for (int i = 0; i < 3000; ++i)
-            room += CollectionFormat::SkipRecord(r, version).bytes;
+        CollectionFormat::SkippedTexts before;
+        for (int i = 0; i < 3000; ++i) {
+            if (i % SpecimenMemory::kSharedTextRun == 0)
+                before = {};
+            room += CollectionFormat::SkipRecord(r, version, &before).bytes;
+        }
         return room;
     };
     const TempFolder temp("throwing");

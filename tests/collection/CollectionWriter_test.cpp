@@ -215,7 +215,7 @@ TEST(CollectionWriter, LongTextsAreCutAtACharacterBoundary)
 // how many specimens and the first of them; a text of 255 bytes is not.
 TEST(CollectionWriter, EveryVersionNamesTheTextsItCuts)
 {
-    using Text = std::string Specimen::*;
+    using Text = SpecimenText Specimen::*;
     const struct {
         Text field;
         const char* name;

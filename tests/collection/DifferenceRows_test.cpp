@@ -28,15 +28,15 @@ Specimen FirstReflective()
 {
     Specimen s;
     s.Type = 3;
-    s.SumSpectrum = 150;
-    s.Xt = 20; s.Yt = 18.4187; s.Zt = 22; s.xc = 0.33; s.yc = 0.31;
-    s.Lstar = 50; s.astar = 19.69616; s.bstar = -3.47296; s.Cstarab = 20; s.hab = 350;
-    s.ustar = 29.88584; s.vstar = -2.61467; s.Cstaruv = 30; s.huv = 355;
-    s.JCAM02 = 40; s.CCAM02 = 30; s.HCAM02 = 350; s.aCAM02 = 29.54; s.bCAM02 = -5.21;
-    s.uprime = 0.2; s.vprime = 0.47; s.SNI = 80;
-    s.Vdens = 0.4; s.AdensR = 1.25; s.AdensG = 0.5; s.AdensB = 0.3;
-    s.EdensR = 0.2; s.EdensG = 0.3; s.EdensB = 0.4;
-    s.IdensR = s.IdensG = s.IdensB = 0.1; s.TdensR = s.TdensG = s.TdensB = 0.5;
+    s.Derived().SumSpectrum = 150;
+    s.Xt = 20; s.Yt = 18.4187; s.Zt = 22; s.Derived().xc = 0.33; s.Derived().yc = 0.31;
+    s.Derived().Lstar = 50; s.Derived().astar = 19.69616; s.Derived().bstar = -3.47296; s.Derived().Cstarab = 20; s.Derived().hab = 350;
+    s.Derived().ustar = 29.88584; s.Derived().vstar = -2.61467; s.Derived().Cstaruv = 30; s.Derived().huv = 355;
+    s.Derived().JCAM02 = 40; s.Derived().CCAM02 = 30; s.Derived().HCAM02 = 350; s.Derived().aCAM02 = 29.54; s.Derived().bCAM02 = -5.21;
+    s.Derived().uprime = 0.2; s.Derived().vprime = 0.47; s.Derived().SNI = 80;
+    s.Derived().Vdens = 0.4; s.Derived().AdensR = 1.25; s.Derived().AdensG = 0.5; s.Derived().AdensB = 0.3;
+    s.Derived().EdensR = 0.2; s.Derived().EdensG = 0.3; s.Derived().EdensB = 0.4;
+    s.Derived().IdensR = s.Derived().IdensG = s.Derived().IdensB = 0.1; s.Derived().TdensR = s.Derived().TdensG = s.Derived().TdensB = 0.5;
     s.Data1nm.fill(0.5);
     return s;
 }
@@ -44,13 +44,13 @@ Specimen FirstReflective()
 Specimen SecondReflective()
 {
     Specimen s = FirstReflective();
-    s.SumSpectrum = 140.5;
-    s.Xt = 21.5; s.Yt = 19.9; s.Zt = 20.1; s.xc = 0.35; s.yc = 0.305;
-    s.Lstar = 52.5; s.bstar = 3.47296; s.hab = 10;
-    s.vstar = 2.61467; s.huv = 5;
-    s.JCAM02 = 41.25; s.CCAM02 = 28.5; s.HCAM02 = 10; s.aCAM02 = 28.07; s.bCAM02 = 4.95;
-    s.uprime = 0.21; s.vprime = 0.465; s.SNI = 82.5;
-    s.Vdens = 0.45; s.AdensR = 1.0; s.AdensG = 0.6; s.EdensR = 0.7;
+    s.Derived().SumSpectrum = 140.5;
+    s.Xt = 21.5; s.Yt = 19.9; s.Zt = 20.1; s.Derived().xc = 0.35; s.Derived().yc = 0.305;
+    s.Derived().Lstar = 52.5; s.Derived().bstar = 3.47296; s.Derived().hab = 10;
+    s.Derived().vstar = 2.61467; s.Derived().huv = 5;
+    s.Derived().JCAM02 = 41.25; s.Derived().CCAM02 = 28.5; s.Derived().HCAM02 = 10; s.Derived().aCAM02 = 28.07; s.Derived().bCAM02 = 4.95;
+    s.Derived().uprime = 0.21; s.Derived().vprime = 0.465; s.Derived().SNI = 82.5;
+    s.Derived().Vdens = 0.45; s.Derived().AdensR = 1.0; s.Derived().AdensG = 0.6; s.Derived().EdensR = 0.7;
     s.Data1nm.fill(0.6);
     return s;
 }
@@ -136,8 +136,8 @@ TEST(DifferenceRows, DifferentSpectrumTypesCannotBeCompared)
             EXPECT_EQ(rows[r].Cells[c], "") << rows[r].Cells[0];
 
     Specimen light, monitor;
-    light.Type = 0; light.CCT = 5000;
-    monitor.Type = 1; monitor.CCT = 6500;
+    light.Type = 0; light.Derived().CCT = 5000;
+    monitor.Type = 1; monitor.Derived().CCT = 6500;
     const auto emissive = ShowDifferencesRows(light, monitor, {}, AppState{});
     EXPECT_EQ(emissive.back().Cells, (DifferenceCells{"\u0394CCT:", "", "", "", "", "", ""}));
 }
@@ -146,10 +146,10 @@ Specimen Light(double lux, double watts, double cct, double sum)
 {
     Specimen s;
     s.Type = 0;
-    s.Photometric = lux;
-    s.Radiometric = watts;
-    s.CCT = cct;
-    s.SumSpectrum = sum;
+    s.Derived().Photometric = lux;
+    s.Derived().Radiometric = watts;
+    s.Derived().CCT = cct;
+    s.Derived().SumSpectrum = sum;
     s.Yt = 1;  // equal for both: a light with a chromaticity
     return s;
 }
@@ -208,15 +208,15 @@ Specimen AveragedLight(double sum, double X, double x, double L, double a, doubl
 {
     Specimen s;
     s.Type = 0;
-    s.SumSpectrum = sum;
+    s.Derived().SumSpectrum = sum;
     s.Xt = X; s.Yt = X - 10; s.Zt = (X - 40) / 2;
-    s.xc = x; s.yc = x - 0.04;
-    s.Lstar = L; s.astar = a; s.bstar = a - 10; s.Cstarab = 2 * a - 10; s.hab = hab;
-    s.ustar = a - 5; s.vstar = a - 10; s.Cstaruv = 2 * a - 15; s.huv = huv;
-    s.JCAM02 = L - 5 - (100 - L) / 2; s.CCAM02 = 4 * a - 30; s.HCAM02 = hcam;
-    s.aCAM02 = a - 9; s.bCAM02 = 2 * a - 18;
-    s.uprime = x - 0.19; s.vprime = x + 0.08;
-    s.Photometric = lux; s.Radiometric = lux / 100; s.CCT = cct;
+    s.Derived().xc = x; s.Derived().yc = x - 0.04;
+    s.Derived().Lstar = L; s.Derived().astar = a; s.Derived().bstar = a - 10; s.Derived().Cstarab = 2 * a - 10; s.Derived().hab = hab;
+    s.Derived().ustar = a - 5; s.Derived().vstar = a - 10; s.Derived().Cstaruv = 2 * a - 15; s.Derived().huv = huv;
+    s.Derived().JCAM02 = L - 5 - (100 - L) / 2; s.Derived().CCAM02 = 4 * a - 30; s.Derived().HCAM02 = hcam;
+    s.Derived().aCAM02 = a - 9; s.Derived().bCAM02 = 2 * a - 18;
+    s.Derived().uprime = x - 0.19; s.Derived().vprime = x + 0.08;
+    s.Derived().Photometric = lux; s.Derived().Radiometric = lux / 100; s.Derived().CCT = cct;
     return s;
 }
 
@@ -263,16 +263,16 @@ TEST(AverageRows, LastSelectedSpecimenDecidesTheGroupsAndEveryoneEntersTheMeans)
     Specimen r1 = FirstReflective(), r2 = SecondReflective(), t;
     t.Type = 4;
     t.Yt = 20;
-    r1.MdensR = 0.1; r1.MdensG = 0.2; r1.MdensB = 0.3;
-    r2.MdensR = 0.4; r2.MdensG = 0.5; r2.MdensB = 0.6;
-    t.MdensR = 0.7; t.MdensG = 0.8; t.MdensB = 0.9;
+    r1.Derived().MdensR = 0.1; r1.Derived().MdensG = 0.2; r1.Derived().MdensB = 0.3;
+    r2.Derived().MdensR = 0.4; r2.Derived().MdensG = 0.5; r2.Derived().MdensB = 0.6;
+    t.Derived().MdensR = 0.7; t.Derived().MdensG = 0.8; t.Derived().MdensB = 0.9;
     const auto rows = ShowAveragesRows({&r1, &r2, &t}, {}, AppState{});
     EXPECT_EQ(rows.back().Cells, (DifferenceCells{"Status M", "\u00B5R/C", "0.400", "\u00B5G/M", "0.500", "\u00B5B/Y", "0.600"}));
     for (const auto& row : rows)
         EXPECT_NE(row.Cells[0], "Status E");
 
     // Hues spread evenly round the circle have no mean: the cell stays empty.
-    r1.hab = 0; r2.hab = 120; t.hab = 240;
+    r1.Derived().hab = 0; r2.Derived().hab = 120; t.Derived().hab = 240;
     const auto spread = ShowAveragesRows({&r1, &r2, &t}, {}, AppState{});
     EXPECT_EQ(spread[6].Cells[5], "\u00B5h");
     EXPECT_EQ(spread[6].Cells[6], "");
@@ -305,8 +305,8 @@ TEST(DifferenceRows, MetricHueDifferenceTakesTheSecondSpecimenAsTheComparedColou
 {
     Specimen first = FirstReflective();
     Specimen second = FirstReflective();
-    first.astar = 10; first.bstar = 0;
-    second.astar = 0; second.bstar = 10;
+    first.Derived().astar = 10; first.Derived().bstar = 0;
+    second.Derived().astar = 0; second.Derived().bstar = 10;
     EXPECT_NEAR(DifferenceQuantities(first, second).Hab.value(), -14.1421, 5e-5);
     EXPECT_NEAR(DifferenceQuantities(second, first).Hab.value(), 14.1421, 5e-5);
 }

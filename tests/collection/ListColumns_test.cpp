@@ -111,7 +111,7 @@ TEST(ListColumns, ObserverAndUnknownTypesGetOnlyTheUnconditionalValues)
         SCOPED_TRACE(type);
         Specimen s = ReflectiveRed();
         s.Type = type;
-        s.CCT = 6504;
+        s.Derived().CCT = 6504;
         const CollectionViewSettings view;
         EXPECT_EQ(ListColumnText(FindListColumn("X"), s, view), "41.25");
         EXPECT_EQ(ListColumnText(FindListColumn("nm"), s, view), "611.3");
@@ -214,7 +214,7 @@ TEST(ListColumns, CctShowsTemperatureOrOorForEmissiveSpecimensOnly)
         Specimen s;
         s.Type = c.type;
         s.NumData = 36;
-        s.CCT = c.cct;
+        s.Derived().CCT = c.cct;
         EXPECT_EQ(ListColumnText(ListColumn::CCT, s, {}), c.text) << c.type << " " << c.cct;
     }
 }

@@ -33,26 +33,26 @@ inline Specimen ReflectiveRed()
     s.Aperture = "4.5 mm";
     s.Filter = " M1 ";  // blanks are shown as they are
     s.Xt = 41.24564; s.Yt = 21.26729; s.Zt = 1.93339;
-    s.xc = 0.64; s.yc = 0.33;
-    s.SumSpectrum = 123.456;
-    s.MaxVal = 0.91234; s.NmMax = 700;
+    s.Derived().xc = 0.64; s.Derived().yc = 0.33;
+    s.Derived().SumSpectrum = 123.456;
+    s.Derived().MaxVal = 0.91234; s.Derived().NmMax = 700;
     s.MaxVal1nm = 0.91876; s.NmMax1nm = 703;
-    s.Lstar = 53.2408; s.astar = 80.0925; s.bstar = 67.2032; s.Cstarab = 104.5518; s.hab = 39.9990;
-    s.ustar = 175.0151; s.vstar = 37.7564; s.Cstaruv = 179.0414; s.huv = 12.1740; s.suv = 3.3629;
-    s.JCAM02 = 46.4266; s.CCAM02 = 104.0321; s.HCAM02 = 32.1585; s.aCAM02 = 88.0742; s.bCAM02 = -55.3648;
-    s.domwave = 611.34; s.pe = 0.9134;
-    s.uprime = 0.450704; s.vprime = 0.522887;
+    s.Derived().Lstar = 53.2408; s.Derived().astar = 80.0925; s.Derived().bstar = 67.2032; s.Derived().Cstarab = 104.5518; s.Derived().hab = 39.9990;
+    s.Derived().ustar = 175.0151; s.Derived().vstar = 37.7564; s.Derived().Cstaruv = 179.0414; s.Derived().huv = 12.1740; s.Derived().suv = 3.3629;
+    s.Derived().JCAM02 = 46.4266; s.Derived().CCAM02 = 104.0321; s.Derived().HCAM02 = 32.1585; s.Derived().aCAM02 = 88.0742; s.Derived().bCAM02 = -55.3648;
+    s.Derived().domwave = 611.34; s.Derived().pe = 0.9134;
+    s.Derived().uprime = 0.450704; s.Derived().vprime = 0.522887;
     s.SpecColor = Color(255, 0, 0);
-    s.SNI = 87.3456;
-    s.Photometric = 21.26729; s.Radiometric = 12.3456;
-    s.CCT = 0;  // never computed for a surface colour
-    s.Vdens = 0.6723; s.ISO1dens = 0.8; s.ISO2dens = 0.81;
-    s.AdensR = -0.0412; s.AdensG = 1.5; s.AdensB = 1.2346;
-    s.EdensR = 0.05; s.EdensG = 1.6; s.EdensB = 1.3;
-    s.IdensR = 0.06; s.IdensG = 1.7; s.IdensB = 1.4;
-    s.MdensR = 0.07; s.MdensG = 1.8; s.MdensB = 1.5;
-    s.TdensR = 0.08; s.TdensG = 1.9; s.TdensB = 1.6;
-    s.CIEWI = 12.5; s.CIETI = -3.25; s.CIEWIAvailable = false;
+    s.Derived().SNI = 87.3456;
+    s.Derived().Photometric = 21.26729; s.Derived().Radiometric = 12.3456;
+    s.Derived().CCT = 0;  // never computed for a surface colour
+    s.Derived().Vdens = 0.6723; s.Derived().ISO1dens = 0.8; s.Derived().ISO2dens = 0.81;
+    s.Derived().AdensR = -0.0412; s.Derived().AdensG = 1.5; s.Derived().AdensB = 1.2346;
+    s.Derived().EdensR = 0.05; s.Derived().EdensG = 1.6; s.Derived().EdensB = 1.3;
+    s.Derived().IdensR = 0.06; s.Derived().IdensG = 1.7; s.Derived().IdensB = 1.4;
+    s.Derived().MdensR = 0.07; s.Derived().MdensG = 1.8; s.Derived().MdensB = 1.5;
+    s.Derived().TdensR = 0.08; s.Derived().TdensG = 1.9; s.Derived().TdensB = 1.6;
+    s.Derived().CIEWI = 12.5; s.Derived().CIETI = -3.25; s.Derived().CIEWIAvailable = false;
     return s;
 }
 
@@ -63,24 +63,24 @@ inline Specimen TransmissiveBlue()
     s.NumData = 36;  // measured: the values below stand for its spectrum's
     s.Id1 = "Blue filter";
     s.Xt = 18.04375; s.Yt = 7.21750; s.Zt = 95.03041;
-    s.xc = 0.15; s.yc = 0.06;
-    s.SumSpectrum = 98.7654;
-    s.MaxVal = 0.8; s.NmMax = 450; s.MaxVal1nm = 0.81; s.NmMax1nm = 451;
-    s.Lstar = 32.2970; s.astar = 79.1875; s.bstar = -107.8602; s.Cstarab = 133.8076; s.hab = 306.2849;
-    s.ustar = -9.4054; s.vstar = -130.3423; s.Cstaruv = 130.6812; s.huv = 265.8727; s.suv = 4.0463;
-    s.JCAM02 = 25.5; s.CCAM02 = 110.25; s.HCAM02 = 282.75; s.aCAM02 = 24.1; s.bCAM02 = -107.6;
-    s.domwave = 464.5; s.pe = 0.9512;
-    s.uprime = 0.175439; s.vprime = 0.157894737;
+    s.Derived().xc = 0.15; s.Derived().yc = 0.06;
+    s.Derived().SumSpectrum = 98.7654;
+    s.Derived().MaxVal = 0.8; s.Derived().NmMax = 450; s.MaxVal1nm = 0.81; s.NmMax1nm = 451;
+    s.Derived().Lstar = 32.2970; s.Derived().astar = 79.1875; s.Derived().bstar = -107.8602; s.Derived().Cstarab = 133.8076; s.Derived().hab = 306.2849;
+    s.Derived().ustar = -9.4054; s.Derived().vstar = -130.3423; s.Derived().Cstaruv = 130.6812; s.Derived().huv = 265.8727; s.Derived().suv = 4.0463;
+    s.Derived().JCAM02 = 25.5; s.Derived().CCAM02 = 110.25; s.Derived().HCAM02 = 282.75; s.Derived().aCAM02 = 24.1; s.Derived().bCAM02 = -107.6;
+    s.Derived().domwave = 464.5; s.Derived().pe = 0.9512;
+    s.Derived().uprime = 0.175439; s.Derived().vprime = 0.157894737;
     s.SpecColor = Color(0, 0, 255);
-    s.SNI = 40.1254;
-    s.Photometric = 7.2175; s.Radiometric = 9.87654;
-    s.Vdens = 1.1416; s.ISO1dens = 1.2; s.ISO2dens = 1.3;
-    s.AdensR = 2.1; s.AdensG = 1.9; s.AdensB = 0.35;
-    s.EdensR = 2.2; s.EdensG = 2.0; s.EdensB = 0.36;
-    s.IdensR = 2.3; s.IdensG = 2.1; s.IdensB = 0.37;
-    s.MdensR = 2.4; s.MdensG = 2.2; s.MdensB = 0.38;
-    s.TdensR = 2.5; s.TdensG = 2.3; s.TdensB = 0.39;
-    s.CIEWI = 50; s.CIETI = 1; s.CIEWIAvailable = false;  // whiteness is for reflective specimens
+    s.Derived().SNI = 40.1254;
+    s.Derived().Photometric = 7.2175; s.Derived().Radiometric = 9.87654;
+    s.Derived().Vdens = 1.1416; s.Derived().ISO1dens = 1.2; s.Derived().ISO2dens = 1.3;
+    s.Derived().AdensR = 2.1; s.Derived().AdensG = 1.9; s.Derived().AdensB = 0.35;
+    s.Derived().EdensR = 2.2; s.Derived().EdensG = 2.0; s.Derived().EdensB = 0.36;
+    s.Derived().IdensR = 2.3; s.Derived().IdensG = 2.1; s.Derived().IdensB = 0.37;
+    s.Derived().MdensR = 2.4; s.Derived().MdensG = 2.2; s.Derived().MdensB = 0.38;
+    s.Derived().TdensR = 2.5; s.Derived().TdensG = 2.3; s.Derived().TdensB = 0.39;
+    s.Derived().CIEWI = 50; s.Derived().CIETI = 1; s.Derived().CIEWIAvailable = false;  // whiteness is for reflective specimens
     return s;
 }
 
@@ -91,20 +91,20 @@ inline Specimen LightA()
     s.NumData = 36;  // measured: the values below stand for its spectrum's
     s.Id1 = "Tungsten";
     s.Xt = 109.850; s.Yt = 100.0; s.Zt = 35.585;
-    s.xc = 0.44757; s.yc = 0.40745;
-    s.SumSpectrum = 3.1234;
-    s.MaxVal = 0.0123; s.NmMax = 780; s.MaxVal1nm = 0.012351; s.NmMax1nm = 780;
-    s.Lstar = 100.0; s.astar = 3.456; s.bstar = -3.456; s.Cstarab = 4.8875; s.hab = 315.0;
-    s.ustar = 1.5; s.vstar = -2.5; s.Cstaruv = 2.9155; s.huv = 300.9638; s.suv = 0.0292;
-    s.JCAM02 = 100.0; s.CCAM02 = 3.2; s.HCAM02 = 310.0; s.aCAM02 = 2.06; s.bCAM02 = -2.45;
-    s.domwave = 582.94; s.pe = 0.5512;
-    s.uprime = 0.255963; s.vprime = 0.524295;
+    s.Derived().xc = 0.44757; s.Derived().yc = 0.40745;
+    s.Derived().SumSpectrum = 3.1234;
+    s.Derived().MaxVal = 0.0123; s.Derived().NmMax = 780; s.MaxVal1nm = 0.012351; s.NmMax1nm = 780;
+    s.Derived().Lstar = 100.0; s.Derived().astar = 3.456; s.Derived().bstar = -3.456; s.Derived().Cstarab = 4.8875; s.Derived().hab = 315.0;
+    s.Derived().ustar = 1.5; s.Derived().vstar = -2.5; s.Derived().Cstaruv = 2.9155; s.Derived().huv = 300.9638; s.Derived().suv = 0.0292;
+    s.Derived().JCAM02 = 100.0; s.Derived().CCAM02 = 3.2; s.Derived().HCAM02 = 310.0; s.Derived().aCAM02 = 2.06; s.Derived().bCAM02 = -2.45;
+    s.Derived().domwave = 582.94; s.Derived().pe = 0.5512;
+    s.Derived().uprime = 0.255963; s.Derived().vprime = 0.524295;
     s.SpecColor = Color(255, 170, 87);
     s.RGBClipped = true;
-    s.SNI = 55.5;  // left from before: lights have no SNI
-    s.Photometric = 1000.0; s.Radiometric = 3.1234;
-    s.CCT = 2856;
-    s.Vdens = 0.9; s.AdensR = 0.9; s.EdensR = 0.9; s.MdensR = 0.9; s.TdensR = 0.9;  // stale, never shown
+    s.Derived().SNI = 55.5;  // left from before: lights have no SNI
+    s.Derived().Photometric = 1000.0; s.Derived().Radiometric = 3.1234;
+    s.Derived().CCT = 2856;
+    s.Derived().Vdens = 0.9; s.Derived().AdensR = 0.9; s.Derived().EdensR = 0.9; s.Derived().MdensR = 0.9; s.Derived().TdensR = 0.9;  // stale, never shown
     return s;
 }
 
@@ -115,17 +115,17 @@ inline Specimen MonitorMagenta()
     s.NumData = 36;  // measured: the values below stand for its spectrum's
     s.Id1 = "Magenta patch";
     s.Xt = 59.28808; s.Yt = 28.48479; s.Zt = 96.96380;
-    s.xc = 0.32095; s.yc = 0.15420;
-    s.SumSpectrum = 0.5678;
-    s.MaxVal = 0.0021; s.NmMax = 452; s.MaxVal1nm = 0.00212; s.NmMax1nm = 451;
-    s.Lstar = 60.3199; s.astar = 98.2542; s.bstar = -60.8431; s.Cstarab = 115.5668; s.hab = 328.2351;
-    s.ustar = 84.0711; s.vstar = -108.6984; s.Cstaruv = 137.4164; s.huv = 307.7164; s.suv = 2.2781;
-    s.JCAM02 = 51.25; s.CCAM02 = 99.8751; s.HCAM02 = 342.5; s.aCAM02 = 95.25; s.bCAM02 = -30.0;
-    s.domwave = -495.27; s.pe = 0.6543;  // purple: complementary wavelength
-    s.uprime = 0.2968; s.vprime = 0.3207;
+    s.Derived().xc = 0.32095; s.Derived().yc = 0.15420;
+    s.Derived().SumSpectrum = 0.5678;
+    s.Derived().MaxVal = 0.0021; s.Derived().NmMax = 452; s.MaxVal1nm = 0.00212; s.NmMax1nm = 451;
+    s.Derived().Lstar = 60.3199; s.Derived().astar = 98.2542; s.Derived().bstar = -60.8431; s.Derived().Cstarab = 115.5668; s.Derived().hab = 328.2351;
+    s.Derived().ustar = 84.0711; s.Derived().vstar = -108.6984; s.Derived().Cstaruv = 137.4164; s.Derived().huv = 307.7164; s.Derived().suv = 2.2781;
+    s.Derived().JCAM02 = 51.25; s.Derived().CCAM02 = 99.8751; s.Derived().HCAM02 = 342.5; s.Derived().aCAM02 = 95.25; s.Derived().bCAM02 = -30.0;
+    s.Derived().domwave = -495.27; s.Derived().pe = 0.6543;  // purple: complementary wavelength
+    s.Derived().uprime = 0.2968; s.Derived().vprime = 0.3207;
     s.SpecColor = Color(255, 0, 255);
-    s.Photometric = 120.0; s.Radiometric = 0.5678;
-    s.CCT = -1;  // outside the isotemperature table
+    s.Derived().Photometric = 120.0; s.Derived().Radiometric = 0.5678;
+    s.Derived().CCT = -1;  // outside the isotemperature table
     return s;
 }
 

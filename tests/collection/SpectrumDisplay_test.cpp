@@ -29,7 +29,7 @@ namespace {
 Specimen Flat(const std::string& id, int64_t type, double level)
 {
     Specimen s = *FlatSpecimen(id, type, level, 730);
-    s.MaxVal = level;
+    s.Derived().MaxVal = level;
     s.MaxVal1nm = level;
     return s;
 }

@@ -57,8 +57,8 @@ TEST_F(SpectrumWithoutLight, KeepsItsComputedValues)
 {
     const Specimen black = FlatSpectrum(0);
     EXPECT_EQ(black.Yt, 0);
-    EXPECT_EQ(black.xc, 0);  // what the exports write
-    EXPECT_EQ(black.yc, 0);
+    EXPECT_EQ(black.Derived().xc, 0);  // what the exports write
+    EXPECT_EQ(black.Derived().yc, 0);
     EXPECT_FALSE(HasChromaticity(black));
     EXPECT_FALSE(HasChromaticity(FlatSpectrum(-0.5)));
     EXPECT_TRUE(HasChromaticity(FlatSpectrum(0.5)));

@@ -24,17 +24,17 @@ std::vector<uint64_t> DerivedBits(const Specimen& s)
 {
     s.CompleteColorimetry();
     std::vector<uint64_t> bits;
-    for (double v : {s.MaxVal1nm, s.NmMax1nm, s.MaxVal, s.NmMax, s.SumSpectrum, s.Photometric, s.xc, s.yc, s.uprime,
-                     s.Lstar, s.astar, s.bstar, s.hab, s.Cstaruv, s.JCAM02, s.HCAM02, s.bCAM02, s.domwave, s.pe,
-                     s.AdensR, s.TdensB, s.Vdens, s.ISO2dens, s.SNI, s.CIEWI, s.CIETI, s.CCT, s.duv, s.CRI8, s.CRI14,
-                     s.TMRf, s.TMRg, s.TMSPDRefMax, s.TMSPDTstMax, s.CIECAM02La})
+    for (double v : {s.MaxVal1nm, s.NmMax1nm, s.Derived().MaxVal, s.Derived().NmMax, s.Derived().SumSpectrum, s.Derived().Photometric, s.Derived().xc, s.Derived().yc, s.Derived().uprime,
+                     s.Derived().Lstar, s.Derived().astar, s.Derived().bstar, s.Derived().hab, s.Derived().Cstaruv, s.Derived().JCAM02, s.Derived().HCAM02, s.Derived().bCAM02, s.Derived().domwave, s.Derived().pe,
+                     s.Derived().AdensR, s.Derived().TdensB, s.Derived().Vdens, s.Derived().ISO2dens, s.Derived().SNI, s.Derived().CIEWI, s.Derived().CIETI, s.Derived().CCT, s.Derived().duv, s.Derived().CRI8, s.Derived().CRI14,
+                     s.Derived().TMRf, s.Derived().TMRg, s.Derived().TMSPDRefMax, s.Derived().TMSPDTstMax, s.CIECAM02La})
         bits.push_back(std::bit_cast<uint64_t>(v));
-    for (const auto* a : {&s.CRIR, &s.CRIdEab})
+    for (const auto* a : {&s.Derived().CRIR, &s.Derived().CRIdEab})
         for (double v : *a)
             bits.push_back(std::bit_cast<uint64_t>(v));
-    for (double v : s.TMRfces)
+    for (double v : s.Derived().TMRfces)
         bits.push_back(std::bit_cast<uint64_t>(v));
-    bits.push_back(s.CRIAvailable + 2 * s.TMAvailable + 4 * s.CIEWIAvailable + 8 * s.Data1nmLinear);
+    bits.push_back(s.Derived().CRIAvailable + 2 * s.Derived().TMAvailable + 4 * s.Derived().CIEWIAvailable + 8 * s.Data1nmLinear);
     bits.push_back((uint64_t{s.SpecColor.r} << 16) | (uint64_t{s.SpecColor.g} << 8) | s.SpecColor.b);
     return bits;
 }
@@ -104,6 +104,8 @@ TEST_F(ValuesWhenAsked, TheRowsValuesComeWithTheSwatchAndTheRestWhenAskedAlike)
                   SpecModule::SwatchColor(*at[i], {95.047, 100.0, 108.883}, IdentityMatrix(), 1.0));
         EXPECT_EQ(RowBits(s), RowBits(*at[i]));
         EXPECT_TRUE(s.ColorimetryPending());
+        // Nothing beyond the row's values is held until asked for.
+        EXPECT_FALSE(s.HoldsDerived());
     }
     // Asked for from several threads at once, each specimen is computed once, whole.
     std::vector<std::thread> askers;
@@ -117,8 +119,26 @@ TEST_F(ValuesWhenAsked, TheRowsValuesComeWithTheSwatchAndTheRestWhenAskedAlike)
     for (std::size_t i = 0; i < at.size(); ++i) {
         SCOPED_TRACE(at[i]->Id1);
         EXPECT_FALSE(doc.Specimens[i]->ColorimetryPending());
+        EXPECT_TRUE(doc.Specimens[i]->HoldsDerived());
         EXPECT_EQ(DerivedBits(*doc.Specimens[i]), DerivedBits(*at[i]));
     }
+}
+
+// A text that repeats from record to record is held once by the read; a
+// specimen's text changed later is its own.
+TEST_F(ValuesWhenAsked, TextsThatRepeatAreHeldOnceAndChangedApart)
+{
+    const CollectionDocument doc = Read();
+    const Specimen& first = *doc.Specimens[0];
+    Specimen& second = *doc.Specimens[1];
+    EXPECT_EQ(first.Originator, "Print lab");
+    EXPECT_TRUE(second.Originator.SharesWith(first.Originator));
+    EXPECT_TRUE(second.Material.SharesWith(first.Material));
+    EXPECT_FALSE(second.Id1.SharesWith(first.Id1));
+    second.Originator = "Another lab";
+    EXPECT_EQ(first.Originator, "Print lab");
+    EXPECT_EQ(second.Originator, "Another lab");
+    EXPECT_EQ(doc.Specimens[2]->Originator, "Print lab");
 }
 
 // A copy, by value or by CopySpecimen, holds the read's values without
@@ -137,8 +157,8 @@ TEST_F(ValuesWhenAsked, ACopyHoldsTheValuesOfTheRead)
     }
     Specimen into;
     SpecModule::CopySpecimen(*doc.Specimens[light + 1], into);
-    EXPECT_EQ(into.CRI8, at[light + 1]->CRI8);
-    EXPECT_EQ(into.TMRf, at[light + 1]->TMRf);
+    EXPECT_EQ(into.Derived().CRI8, at[light + 1]->Derived().CRI8);
+    EXPECT_EQ(into.Derived().TMRf, at[light + 1]->Derived().TMRf);
 }
 
 // A light whose type becomes reflective keeps the rendering values of the
@@ -158,7 +178,7 @@ TEST_F(ValuesWhenAsked, ALaterComputationGivesWhatItGaveAfterAComputationAtTheRe
         s->ComputeColorimetry(conditions_);
     }
     EXPECT_EQ(DerivedBits(*doc.Specimens[light]), DerivedBits(*at[light]));
-    EXPECT_NE(doc.Specimens[light]->CRI8, 0.0);
+    EXPECT_NE(doc.Specimens[light]->Derived().CRI8, 0.0);
     for (std::size_t i = 0; i < at.size(); ++i) {
         doc.Specimens[i]->ComputeColorimetry(changed);
         at[i]->ComputeColorimetry(changed);

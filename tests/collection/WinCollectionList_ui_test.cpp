@@ -345,7 +345,7 @@ TEST_F(ListTest, EveryFieldShowsTheStartOfALongText)
     w->show();
     auto s = Measured("Press check chart, sheet 1 of the spring proofs");
     const std::string tail = ", a text much longer than its field is wide";
-    const std::pair<std::string Specimen::*, QWidget*> fields[] = {
+    const std::pair<SpecimenText Specimen::*, QWidget*> fields[] = {
         {&Specimen::Id1, w->FldIdentifier1},       {&Specimen::Id2, w->FldIdentifier2},
         {&Specimen::Id3, w->FldIdentifier3},       {&Specimen::Material, w->FldMaterial},
         {&Specimen::Manufacturer, w->FldManufacturer}, {&Specimen::Model, w->FldModel},
@@ -580,7 +580,7 @@ TEST_F(ListTest, DateCommitsNormaliseAndRefuseBadDatesOnce)
     struct Case {
         LineTextField* field;
         const char* typed;
-        std::string Specimen::*property;
+        SpecimenText Specimen::*property;
         const char* stored;
     } cases[] = {
         {w->FldProdDate, "20210304", &Specimen::ProductionDate, "2021-03-04"},
@@ -1236,7 +1236,7 @@ TEST_F(ListTest, EachInspectorRowShowsWritesTabsAndLocksTheMemberItNames)
                 EXPECT_EQ(static_cast<QComboBox*>(c)->currentIndex(), s.*f.Number);
                 continue;
             }
-            const std::string whole = f.Text ? s.*f.Text : std::to_string(s.*f.Number);
+            const std::string whole = f.Text ? (s.*f.Text).str() : std::to_string(s.*f.Number);
             EXPECT_EQ(w->FieldText(c), whole);
             EXPECT_EQ(FocusWatcher::Text(c).endsWith(LongTextFields::MarkOf(c)), cut && f.Text);
         }

@@ -243,7 +243,7 @@ TEST_F(LongNameTest, AReplacedOrClearedLongTextIsReplacedOrClearedAndAnEditBesid
     const auto ctrl = Qt::ControlModifier;
     struct Field {
         QWidget* Widget;
-        std::string Specimen::*Property;
+        SpecimenText Specimen::*Property;
         std::string Text;
     };
     struct Edit {

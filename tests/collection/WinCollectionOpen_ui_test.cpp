@@ -711,8 +711,8 @@ TEST_F(OpenTest, ANewWindowsDocumentIsReadUnderTheWindowsOwnConditions)
             EXPECT_EQ(got.observer, 1);
             EXPECT_TRUE(got.DrawWithSpecColor);
             EXPECT_EQ(got.Xt, want.Xt) << i;
-            EXPECT_EQ(got.Lstar, want.Lstar) << i;
-            EXPECT_EQ(got.bstar, want.bstar) << i;
+            EXPECT_EQ(got.Derived().Lstar, want.Derived().Lstar) << i;
+            EXPECT_EQ(got.Derived().bstar, want.Derived().bstar) << i;
             EXPECT_EQ(got.SpecColor, want.SpecColor) << i;
         }
     }
@@ -774,7 +774,7 @@ TEST_F(OpenTest, ASampleThatIsNotAFiniteNumberIsReadAsZeroAndNeverSavedOverTheFi
         EXPECT_EQ(c.DataOriginal[2], 0.0);
         EXPECT_EQ(c.DataOriginal[3], static_cast<double>(static_cast<float>(Measured("c")->DataOriginal[3])));
         EXPECT_TRUE(std::isfinite(c.Yt));
-        EXPECT_TRUE(std::isfinite(c.SumSpectrum));
+        EXPECT_TRUE(std::isfinite(c.Derived().SumSpectrum));
         EXPECT_TRUE(w->ListModified());
         EXPECT_TRUE(w->CollectionFile().isEmpty());
 

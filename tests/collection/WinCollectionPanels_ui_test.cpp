@@ -45,7 +45,7 @@ protected:
     {
         Specimen s = panel_test::ReflectiveRed();
         s.Id1 = "Lighter red";
-        s.Lstar += 3;
+        s.Derived().Lstar += 3;
         return s;
     }
 

@@ -107,11 +107,11 @@ TEST_F(ViewTest, ObserverAndIlluminantRecomputeEverySpecimen)
     for (int i = 0; i < 30; ++i) {
         win->PopIlluminant->setCurrentIndex(i);
         SCOPED_TRACE(win->PopIlluminant->currentText().toStdString());
-        EXPECT_NEAR(Spec(0).Lstar, 100.0, 1e-6);
+        EXPECT_NEAR(Spec(0).Derived().Lstar, 100.0, 1e-6);
         EXPECT_NEAR(Spec(1).Yt, 50.0, 1e-6);
-        EXPECT_NEAR(Spec(1).Lstar, 76.069, 0.001);
-        EXPECT_NEAR(Spec(1).astar, 0.0, 1e-6);
-        EXPECT_NEAR(Spec(1).bstar, 0.0, 1e-6);
+        EXPECT_NEAR(Spec(1).Derived().Lstar, 76.069, 0.001);
+        EXPECT_NEAR(Spec(1).Derived().astar, 0.0, 1e-6);
+        EXPECT_NEAR(Spec(1).Derived().bstar, 0.0, 1e-6);
     }
     win->PopObserver->setCurrentIndex(1);
     win->PopIlluminant->setCurrentIndex(27);
@@ -482,11 +482,11 @@ TEST_F(ViewTest, LineWidthAndSurroundControls)
     win->UpDownArrows3_Down();
     EXPECT_EQ(win->FldLineWidth->text(), QStringLiteral("11"));
 
-    const double j = Spec(0).JCAM02;
+    const double j = Spec(0).Derived().JCAM02;
     win->PopViewCond->setCurrentIndex(0);  // dark
     EXPECT_DOUBLE_EQ(win->Conditions().Ccoef, 0.525);
     EXPECT_DOUBLE_EQ(win->Conditions().DegreeOfAdapt, 0.8);
-    EXPECT_NE(Spec(0).JCAM02, j);
+    EXPECT_NE(Spec(0).Derived().JCAM02, j);
     EXPECT_DOUBLE_EQ(Spec(0).CIECAM02F, 0.8);
 
     win->SldLa->setValue(64);
@@ -501,7 +501,7 @@ TEST_F(ViewTest, AdaptingLuminanceAtOrBelowZeroOrNotFiniteIsRefusedAndTheOldValu
     win->FldCIECAM02La->setText(QStringLiteral("64"));
     win->FldCIECAM02La_LostFocus();
     ASSERT_DOUBLE_EQ(win->Conditions().LuminanceAmbient, 64);
-    const double j = Spec(0).JCAM02;
+    const double j = Spec(0).Derived().JCAM02;
     EXPECT_LT(j, 99);
     // 1e400 reads as an infinity, "nan" and "inf" as no number.
     for (const char* typed : {"0", "-5", "letters", "0.0", "", "1e400", "-1e400", "nan", "inf"}) {
@@ -515,7 +515,7 @@ TEST_F(ViewTest, AdaptingLuminanceAtOrBelowZeroOrNotFiniteIsRefusedAndTheOldValu
         EXPECT_EQ(win->FldCIECAM02La->text(), QStringLiteral("64"));
         EXPECT_EQ(win->SldLa->value(), 64);
         EXPECT_DOUBLE_EQ(Spec(0).CIECAM02La, 64);
-        EXPECT_DOUBLE_EQ(Spec(0).JCAM02, j);
+        EXPECT_DOUBLE_EQ(Spec(0).Derived().JCAM02, j);
     }
     // At the slider's right end an infinity has no slider move to stop it.
     win->FldCIECAM02La->setText(QStringLiteral("1000"));
@@ -526,11 +526,11 @@ TEST_F(ViewTest, AdaptingLuminanceAtOrBelowZeroOrNotFiniteIsRefusedAndTheOldValu
     win->FldCIECAM02La_LostFocus();
     EXPECT_EQ(rec.Messages.size(), 1u);
     EXPECT_DOUBLE_EQ(win->Conditions().LuminanceAmbient, 1000);
-    EXPECT_TRUE(std::isfinite(Spec(0).JCAM02));
+    EXPECT_TRUE(std::isfinite(Spec(0).Derived().JCAM02));
     // The slider's left end is 1 cd/m^2, never 0.
     win->SldLa->setValue(win->SldLa->minimum());
     EXPECT_DOUBLE_EQ(win->Conditions().LuminanceAmbient, 1);
-    EXPECT_LT(Spec(0).JCAM02, 99);
+    EXPECT_LT(Spec(0).Derived().JCAM02, 99);
 }
 
 TEST_F(ViewTest, ChromaticityGraphHoldsOneGroupOfTheSelectedSurfaces)
@@ -558,7 +558,7 @@ TEST_F(ViewTest, ActivationPutsTheWindowsStateIntoItsControlsWithoutRecomputing)
 {
     win->AddSpecimen(FlatSpecimen("grey", 3, 0.5));
     win->RecalcColorimetry();
-    const double l = Spec(0).Lstar;
+    const double l = Spec(0).Derived().Lstar;
     struct Case {
         double F;
         int row;
@@ -581,7 +581,7 @@ TEST_F(ViewTest, ActivationPutsTheWindowsStateIntoItsControlsWithoutRecomputing)
         EXPECT_FALSE(win->Updating);
     }
     EXPECT_DOUBLE_EQ(win->Conditions().LuminanceAmbient, 63.66);
-    EXPECT_DOUBLE_EQ(Spec(0).Lstar, l);
+    EXPECT_DOUBLE_EQ(Spec(0).Derived().Lstar, l);
 }
 
 // Activation shows the reference's identifier as a refill of the field
@@ -736,8 +736,8 @@ TEST_F(ViewTest, EachConditionsChangeComputesEveryListedSpecimenOnce)
                                  win->Conditions().DegreeOfAdapt, win->Conditions().matXYZtoRGB, win->Conditions().minvgamma, win->Conditions().compand);
         const Specimen& shown = *added[static_cast<std::size_t>(k)];
         EXPECT_EQ(shown.Xt, fresh.Xt);
-        EXPECT_EQ(shown.Lstar, fresh.Lstar);
-        EXPECT_EQ(shown.JCAM02, fresh.JCAM02);
+        EXPECT_EQ(shown.Derived().Lstar, fresh.Derived().Lstar);
+        EXPECT_EQ(shown.Derived().JCAM02, fresh.Derived().JCAM02);
         EXPECT_EQ(shown.SpecColor, fresh.SpecColor);
     }
 }

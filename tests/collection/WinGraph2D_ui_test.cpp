@@ -160,8 +160,8 @@ TEST_F(Graph2DWindow, ADropMakesASelectedSetWithTheOptionsShown)
     EXPECT_TRUE(g.DrawWithGroupAttributes);
     ASSERT_EQ(g.Group.size(), 2u);
     const Specimen& first = *c->Collection().spec[2];
-    EXPECT_EQ(g.Group[0].X, first.astar);
-    EXPECT_EQ(g.Group[0].Y, first.bstar);
+    EXPECT_EQ(g.Group[0].X, first.Derived().astar);
+    EXPECT_EQ(g.Group[0].Y, first.Derived().bstar);
     EXPECT_EQ(g.Group[0].Name, "S2");
     EXPECT_EQ(g.Group[1].Name, "S0");
     ASSERT_EQ(win->LstSpecimens->rowCount(), 2);
@@ -229,15 +229,15 @@ TEST_F(Graph2DWindow, APasteIsComputedUnderEachRecordsOwnIlluminant)
     const auto& s = win->setlist[0].Specimens;
     ASSERT_EQ(s.size(), 3u);
     // Illuminant A: x 0.4476, y 0.4074; D65: x 0.3127, y 0.3290 (CIE 15:2004).
-    EXPECT_NEAR(s[0]->xc, 0.4476, 0.0003);
-    EXPECT_NEAR(s[0]->yc, 0.4074, 0.0003);
+    EXPECT_NEAR(s[0]->Derived().xc, 0.4476, 0.0003);
+    EXPECT_NEAR(s[0]->Derived().yc, 0.4074, 0.0003);
     // The custom code is computed under the collection illuminant, D65 by default.
     ASSERT_EQ(application->CollIlluminant, 4);
-    EXPECT_NEAR(s[1]->xc, 0.3127, 0.0003);
-    EXPECT_NEAR(s[1]->yc, 0.3290, 0.0003);
+    EXPECT_NEAR(s[1]->Derived().xc, 0.3127, 0.0003);
+    EXPECT_NEAR(s[1]->Derived().yc, 0.3290, 0.0003);
     EXPECT_NEAR(s[1]->Yt, 100, 0.01);
-    EXPECT_NEAR(s[2]->xc, 0.3127, 0.0003);
-    EXPECT_EQ(win->ClrGraph->DataGroups[0].Group[1].X, s[1]->astar);
+    EXPECT_NEAR(s[2]->Derived().xc, 0.3127, 0.0003);
+    EXPECT_EQ(win->ClrGraph->DataGroups[0].Group[1].X, s[1]->Derived().astar);
     // The window has no specimen text of its own to copy.
     EXPECT_EQ(win->ProcessCopyString(), QString());
 }
@@ -257,8 +257,8 @@ TEST_F(Graph2DWindow, ASpecimenCopiedFromACollectionIsPlottedAtTheValuesTheColle
     };
     // a* and b* against b*, the default axes; the text keeps seven digits.
     const G2DPoint d65 = copyAndPaste();
-    EXPECT_NEAR(d65.X, shown.astar, 1e-4);
-    EXPECT_NEAR(d65.Y, shown.bstar, 1e-4);
+    EXPECT_NEAR(d65.X, shown.Derived().astar, 1e-4);
+    EXPECT_NEAR(d65.Y, shown.Derived().bstar, 1e-4);
 
     CollectionConditions next = c->Conditions();
     next.illuminantindex = 0;  // A
@@ -266,8 +266,8 @@ TEST_F(Graph2DWindow, ASpecimenCopiedFromACollectionIsPlottedAtTheValuesTheColle
     CollectionModel::PutIlluminantInForce(next);
     c->ChangeConditions(next);
     const G2DPoint a = copyAndPaste();
-    EXPECT_NEAR(a.X, shown.astar, 1e-4);
-    EXPECT_NEAR(a.Y, shown.bstar, 1e-4);
+    EXPECT_NEAR(a.X, shown.Derived().astar, 1e-4);
+    EXPECT_NEAR(a.Y, shown.Derived().bstar, 1e-4);
     EXPECT_GT(std::abs(a.Y - d65.Y), 1.0);
 
     // Under the collection's own light the text can only say "custom" (30): the
@@ -305,8 +305,8 @@ TEST_F(Graph2DWindow, AnAxisChangeReplotsEverySetAndTheSpecimenAxisFitsTheLarges
     EXPECT_EQ(g.ScaleLabelH, "L*");
     EXPECT_EQ(g.TickMarkLabelFormatH, "###.0");
     EXPECT_EQ(g.ScaleMaxH, 100);
-    EXPECT_EQ(g.DataGroups[0].Group[3].X, c->Collection().spec[3]->Lstar);
-    EXPECT_EQ(g.DataGroups[1].Group[39].X, c->Collection().spec[39]->Lstar);
+    EXPECT_EQ(g.DataGroups[0].Group[3].X, c->Collection().spec[3]->Derived().Lstar);
+    EXPECT_EQ(g.DataGroups[1].Group[39].X, c->Collection().spec[39]->Derived().Lstar);
 
     win->PopHAxis->setCurrentIndex(48);
     EXPECT_EQ(g.ScaleLimitMaxH, 39);
@@ -323,7 +323,7 @@ TEST_F(Graph2DWindow, AnAxisChangeReplotsEverySetAndTheSpecimenAxisFitsTheLarges
     win->LstGraphSets->clearSelection();
     win->PopHAxis->setCurrentIndex(7);
     EXPECT_EQ(g.ScaleLabelH, "a*");
-    EXPECT_EQ(g.DataGroups[0].Group[3].X, c->Collection().spec[3]->astar);
+    EXPECT_EQ(g.DataGroups[0].Group[3].X, c->Collection().spec[3]->Derived().astar);
 }
 
 TEST_F(Graph2DWindow, SetsWithoutSpecimensGiveAValidSpecimenScale)

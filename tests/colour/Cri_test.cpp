@@ -39,7 +39,7 @@ TEST_F(Cri, FluorescentIlluminantsRoundToThePublishedRa)
             Specimen light = LightOnTheGrid(spd);
             light.ComputeColorimetry(observer, Illuminant(4), false, nullptr, false, nullptr, 64.0, 0.69, 1.0,
                                      1.0, IdentityMatrix(), 1.0, 0);
-            EXPECT_EQ(std::lround(light.CRI8), published[k]) << "F" << k + 1 << ", observer " << observer;
+            EXPECT_EQ(std::lround(light.Derived().CRI8), published[k]) << "F" << k + 1 << ", observer " << observer;
         }
     }
 }
@@ -114,13 +114,13 @@ TEST_F(Cri, ALightWithNegativePowerGetsNoIndicesRatherThanNaN)
         Specimen light = LightOnTheGrid(spd);
         light.ComputeColorimetry(0, Illuminant(4), false, nullptr, false, nullptr, 64.0, 0.69, 1.0, 1.0,
                                  IdentityMatrix(), 1.0, 0);
-        ASSERT_GE(light.CCT, 1000.0);
-        EXPECT_FALSE(light.CRIAvailable);
-        EXPECT_FALSE(light.TMAvailable);
-        EXPECT_EQ(light.CRI8, 0.0);
-        EXPECT_EQ(light.CRI14, 0.0);
+        ASSERT_GE(light.Derived().CCT, 1000.0);
+        EXPECT_FALSE(light.Derived().CRIAvailable);
+        EXPECT_FALSE(light.Derived().TMAvailable);
+        EXPECT_EQ(light.Derived().CRI8, 0.0);
+        EXPECT_EQ(light.Derived().CRI14, 0.0);
         for (std::size_t j = 0; j < 14; ++j)
-            EXPECT_EQ(light.CRIR[j], 0.0) << j;
+            EXPECT_EQ(light.Derived().CRIR[j], 0.0) << j;
     }
 }
 

@@ -47,16 +47,16 @@ using Digests = std::map<std::string, Digest>;
 
 void AddLight(Digests& d, const Specimen& s)
 {
-#define SCALAR(name) d[#name].Add(static_cast<double>(s.name))
-    SCALAR(xc); SCALAR(yc); SCALAR(uprime); SCALAR(vprime); SCALAR(CCT); SCALAR(duv);
-    SCALAR(CRIAvailable); SCALAR(CRI8); SCALAR(CRI14);
-    SCALAR(TMAvailable); SCALAR(TMRf); SCALAR(TMRg); SCALAR(TMSPDRefMax); SCALAR(TMSPDTstMax);
-#undef SCALAR
-#define ARRAY(name) d[#name].AddAll(s.name)
-    ARRAY(CRIR); ARRAY(CRIdEab); ARRAY(TMRfces); ARRAY(TMdEJab);
-    ARRAY(TMhbinaref); ARRAY(TMhbinbref); ARRAY(TMhbinatest); ARRAY(TMhbinbtest); ARRAY(TMxref); ARRAY(TMyref);
-    ARRAY(TMxtst); ARRAY(TMytst); ARRAY(TMrcs); ARRAY(TMrhs); ARRAY(TMlcf); ARRAY(TMSPDRef); ARRAY(TMSPDTst);
-#undef ARRAY
+#define VALUE(name) d[#name].Add(static_cast<double>(s.Derived().name))
+    VALUE(xc); VALUE(yc); VALUE(uprime); VALUE(vprime); VALUE(CCT); VALUE(duv);
+    VALUE(CRIAvailable); VALUE(CRI8); VALUE(CRI14);
+    VALUE(TMAvailable); VALUE(TMRf); VALUE(TMRg); VALUE(TMSPDRefMax); VALUE(TMSPDTstMax);
+#undef VALUE
+#define VALUES(name) d[#name].AddAll(s.Derived().name)
+    VALUES(CRIR); VALUES(CRIdEab); VALUES(TMRfces); VALUES(TMdEJab);
+    VALUES(TMhbinaref); VALUES(TMhbinbref); VALUES(TMhbinatest); VALUES(TMhbinbtest); VALUES(TMxref); VALUES(TMyref);
+    VALUES(TMxtst); VALUES(TMytst); VALUES(TMrcs); VALUES(TMrhs); VALUES(TMlcf); VALUES(TMSPDRef); VALUES(TMSPDTst);
+#undef VALUES
 }
 
 // A green excess (k > 0) lifts a light above the locus, a deficit drops it below.

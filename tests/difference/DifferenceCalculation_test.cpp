@@ -13,12 +13,12 @@ Specimen Lab(double L, double a, double b, int64_t type = 3)
     Specimen s;
     s.Type = type;
     s.Yt = 20; // a colour with a chromaticity
-    s.Lstar = L;
-    s.astar = a;
-    s.bstar = b;
-    s.Cstarab = std::hypot(a, b);
+    s.Derived().Lstar = L;
+    s.Derived().astar = a;
+    s.Derived().bstar = b;
+    s.Derived().Cstarab = std::hypot(a, b);
     double h = std::atan2(b, a) * 180.0 / M_PI;
-    s.hab = h < 0 ? h + 360.0 : h;
+    s.Derived().hab = h < 0 ? h + 360.0 : h;
     return s;
 }
 
@@ -73,8 +73,8 @@ TEST(DifferencePass, HueDifferencesCarryTheSenseOfTheTest)
 
     // CIECAM02 hue angles are differenced on the circle: 359° to 1° is +2°.
     Specimen a = Lab(50, 1, 1), b = Lab(50, 1, 1);
-    a.HCAM02 = 359;
-    b.HCAM02 = 1;
+    a.Derived().HCAM02 = 359;
+    b.Derived().HCAM02 = 1;
     CalculateDeltas(d, {&a}, {&b});
     EXPECT_NEAR(d.dhCIE[0], 2.0, 1e-12);
 
@@ -117,12 +117,12 @@ TEST(DifferencePass, TotalsTakeTheReferenceAsTheStandard)
 TEST(DifferencePass, TemperaturesAndIntensitiesOfLightSources)
 {
     Specimen ref = Lab(50, 0, 0, 0), test = Lab(50, 0, 0, 0);
-    ref.CCT = 6500;
-    test.CCT = 6350;
-    ref.Photometric = 100;
-    test.Photometric = 112.34;
-    ref.Radiometric = 1;
-    test.Radiometric = 1.5;
+    ref.Derived().CCT = 6500;
+    test.Derived().CCT = 6350;
+    ref.Derived().Photometric = 100;
+    test.Derived().Photometric = 112.34;
+    ref.Derived().Radiometric = 1;
+    test.Derived().Radiometric = 1.5;
     DifferenceState d;
     CalculateDeltas(d, {&ref}, {&test});
     EXPECT_DOUBLE_EQ(d.dCCT[0], -150);
@@ -131,7 +131,7 @@ TEST(DifferencePass, TemperaturesAndIntensitiesOfLightSources)
     CalculateDeltas(d, {&ref}, {&test});
     EXPECT_DOUBLE_EQ(d.dPhoto[0], 0.5);
     // A temperature that was not found never enters a difference.
-    test.CCT = Specimen::kCCTNone;
+    test.Derived().CCT = Specimen::kCCTNone;
     CalculateDeltas(d, {&ref}, {&test});
     EXPECT_TRUE(std::isnan(d.dCCT[0]));
 }
@@ -231,10 +231,10 @@ TEST(DifferencePass, Cie94CmcAndMetricHueDifferencesWorkedByHand)
     //   CMC(1:1) = 11.275283, CMC(2:1) = 11.162398.
     Specimen ref = Lab(50, 20, 0), test = Lab(52, 16, 12);
     // The same geometry in CIELUV.
-    ref.ustar = 20;
-    ref.vstar = 0;
-    test.ustar = 16;
-    test.vstar = 12;
+    ref.Derived().ustar = 20;
+    ref.Derived().vstar = 0;
+    test.Derived().ustar = 16;
+    test.Derived().vstar = 12;
     DifferenceState d;
     CalculateDeltas(d, {&ref}, {&test});
     EXPECT_NEAR(d.dEab[0], 12.806248, 1e-6);
@@ -254,27 +254,27 @@ TEST(DifferencePass, PlainDifferencesAreTestMinusReference)
     // Every quantity read straight from the two specimens, status densities included.
     Specimen ref = Lab(50, 0, 0), test = Lab(50, 0, 0);
     struct Field {
-        double Specimen::*Value;
+        SpecimenQuantity Value;
         std::vector<double> DifferenceState::*Difference;
     };
     const Field fields[] = {
         {&Specimen::Xt, &DifferenceState::dXt},         {&Specimen::Yt, &DifferenceState::dYt},
-        {&Specimen::Zt, &DifferenceState::dZt},         {&Specimen::xc, &DifferenceState::dxc},
-        {&Specimen::yc, &DifferenceState::dyc},         {&Specimen::SumSpectrum, &DifferenceState::dSum},
-        {&Specimen::Lstar, &DifferenceState::dLstar},   {&Specimen::ustar, &DifferenceState::dustar},
-        {&Specimen::vstar, &DifferenceState::dvstar},   {&Specimen::Cstaruv, &DifferenceState::dCstaruv},
-        {&Specimen::suv, &DifferenceState::dsuv},       {&Specimen::JCAM02, &DifferenceState::dJCIE},
-        {&Specimen::CCAM02, &DifferenceState::dCCIE},   {&Specimen::aCAM02, &DifferenceState::dacCIE},
-        {&Specimen::bCAM02, &DifferenceState::dbcCIE},  {&Specimen::Vdens, &DifferenceState::dVdens},
-        {&Specimen::ISO1dens, &DifferenceState::dISO1}, {&Specimen::ISO2dens, &DifferenceState::dISO2},
-        {&Specimen::AdensR, &DifferenceState::dAdensR}, {&Specimen::EdensG, &DifferenceState::dEdensG},
-        {&Specimen::IdensB, &DifferenceState::dIdensB}, {&Specimen::MdensR, &DifferenceState::dMdensR},
-        {&Specimen::TdensB, &DifferenceState::dTdensB},
+        {&Specimen::Zt, &DifferenceState::dZt},         {&SpecimenValues::xc, &DifferenceState::dxc},
+        {&SpecimenValues::yc, &DifferenceState::dyc},         {&SpecimenValues::SumSpectrum, &DifferenceState::dSum},
+        {&SpecimenValues::Lstar, &DifferenceState::dLstar},   {&SpecimenValues::ustar, &DifferenceState::dustar},
+        {&SpecimenValues::vstar, &DifferenceState::dvstar},   {&SpecimenValues::Cstaruv, &DifferenceState::dCstaruv},
+        {&SpecimenValues::suv, &DifferenceState::dsuv},       {&SpecimenValues::JCAM02, &DifferenceState::dJCIE},
+        {&SpecimenValues::CCAM02, &DifferenceState::dCCIE},   {&SpecimenValues::aCAM02, &DifferenceState::dacCIE},
+        {&SpecimenValues::bCAM02, &DifferenceState::dbcCIE},  {&SpecimenValues::Vdens, &DifferenceState::dVdens},
+        {&SpecimenValues::ISO1dens, &DifferenceState::dISO1}, {&SpecimenValues::ISO2dens, &DifferenceState::dISO2},
+        {&SpecimenValues::AdensR, &DifferenceState::dAdensR}, {&SpecimenValues::EdensG, &DifferenceState::dEdensG},
+        {&SpecimenValues::IdensB, &DifferenceState::dIdensB}, {&SpecimenValues::MdensR, &DifferenceState::dMdensR},
+        {&SpecimenValues::TdensB, &DifferenceState::dTdensB},
     };
     double k = 1;
     for (const Field& f : fields) {
-        ref.*f.Value = 10 * k;
-        test.*f.Value = 10 * k + k / 8;  // a difference exact in binary
+        f.Value.Of(ref) = 10 * k;
+        f.Value.Of(test) = 10 * k + k / 8;  // a difference exact in binary
         k += 1;
     }
     DifferenceState d;

@@ -162,9 +162,9 @@ TEST_F(DifferenceWindowTest, ExportWritesEachRowsOwnSpecimenAndSlot)
         ASSERT_EQ(fields.size(), names.size());
         const std::shared_ptr<Specimen> t = w->TestOfRow(row);
         EXPECT_EQ(fields[0], t->Id1);
-        const double dE = ColorModule::DeltaE1976(t->Lstar, t->astar, t->bstar, ref->Lstar, ref->astar, ref->bstar);
+        const double dE = ColorModule::DeltaE1976(t->Derived().Lstar, t->Derived().astar, t->Derived().bstar, ref->Derived().Lstar, ref->Derived().astar, ref->Derived().bstar);
         EXPECT_NEAR(std::stod(fields[1]), dE, 1e-9) << t->Id1;
-        EXPECT_NEAR(std::stod(fields[3]), t->Lstar - ref->Lstar, 1e-9) << t->Id1;
+        EXPECT_NEAR(std::stod(fields[3]), t->Derived().Lstar - ref->Derived().Lstar, 1e-9) << t->Id1;
     }
     EXPECT_EQ(lines[16], "END_DATA");
 

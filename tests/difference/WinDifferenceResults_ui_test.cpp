@@ -140,11 +140,11 @@ TEST_F(DifferenceWindowTest, ChangedConditionsGiveEveryCopyWhatAFullComputationG
                                          w->RelRefCalculate, w->RelRefSpec.get(), w->LuminanceAmbient, w->Ccoef,
                                          w->ChromInductFactor, w->DegreeOfAdapt,
                                          w->matXYZtoRGB ? *w->matXYZtoRGB : none, w->minvgamma, w->compand);
-                const double held[] = {s->Xt, s->Yt, s->Zt, s->Lstar, s->astar, s->bstar, s->JCAM02, s->CCAM02,
-                                       s->HCAM02, s->aCAM02, s->bCAM02, s->CIECAM02La, s->CIECAM02F, s->domwave};
-                const double made[] = {fresh.Xt, fresh.Yt, fresh.Zt, fresh.Lstar, fresh.astar, fresh.bstar,
-                                       fresh.JCAM02, fresh.CCAM02, fresh.HCAM02, fresh.aCAM02, fresh.bCAM02,
-                                       fresh.CIECAM02La, fresh.CIECAM02F, fresh.domwave};
+                const double held[] = {s->Xt, s->Yt, s->Zt, s->Derived().Lstar, s->Derived().astar, s->Derived().bstar, s->Derived().JCAM02, s->Derived().CCAM02,
+                                       s->Derived().HCAM02, s->Derived().aCAM02, s->Derived().bCAM02, s->CIECAM02La, s->CIECAM02F, s->Derived().domwave};
+                const double made[] = {fresh.Xt, fresh.Yt, fresh.Zt, fresh.Derived().Lstar, fresh.Derived().astar, fresh.Derived().bstar,
+                                       fresh.Derived().JCAM02, fresh.Derived().CCAM02, fresh.Derived().HCAM02, fresh.Derived().aCAM02, fresh.Derived().bCAM02,
+                                       fresh.CIECAM02La, fresh.CIECAM02F, fresh.Derived().domwave};
                 for (std::size_t k = 0; k < std::size(held); ++k)
                     EXPECT_EQ(held[k], made[k]) << step << ": " << s->Id1 << " value " << k;
             }

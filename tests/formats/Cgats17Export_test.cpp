@@ -134,10 +134,10 @@ TEST(Cgats17Export, ColorimetricGroupsInTableOrder)
     // sRGB red and blue under D65 (IEC 61966-2-1 primaries; CIELAB from them).
     auto red = MakeSpectrum("red", 3, 380, 730, 10, Ramp);
     red->Xt = 41.24, red->Yt = 21.26, red->Zt = 1.93;
-    red->Lstar = 53.2408, red->astar = 80.0925, red->bstar = 67.2032;
+    red->Derived().Lstar = 53.2408, red->Derived().astar = 80.0925, red->Derived().bstar = 67.2032;
     auto blue = MakeSpectrum("blue", 3, 380, 730, 10, Ramp);
     blue->Xt = 18.05, blue->Yt = 7.22, blue->Zt = 95.05;
-    blue->Lstar = 32.2970, blue->astar = 79.1875, blue->bstar = -107.8602;
+    blue->Derived().Lstar = 32.2970, blue->Derived().astar = 79.1875, blue->Derived().bstar = -107.8602;
 
     Cgats17ExportOptions o = NoContent();
     o.withXYZ = o.withLab = true;
@@ -152,8 +152,8 @@ TEST(Cgats17Export, ColorimetricGroupsInTableOrder)
 TEST(Cgats17Export, FieldCountMatchesNamesForEveryOptionSet)
 {
     auto s = MakeSpectrum("s", 3, 380, 730, 10, Ramp);
-    s->Xt = 95.047, s->Yt = 100, s->Zt = 108.883, s->xc = 0.3127, s->yc = 0.329;
-    s->Lstar = 100, s->astar = -3.456, s->bstar = 0, s->Cstarab = 4.5, s->hab = 359.996;
+    s->Xt = 95.047, s->Yt = 100, s->Zt = 108.883, s->Derived().xc = 0.3127, s->Derived().yc = 0.329;
+    s->Derived().Lstar = 100, s->Derived().astar = -3.456, s->Derived().bstar = 0, s->Derived().Cstarab = 4.5, s->Derived().hab = 359.996;
     for (int mask = 0; mask < 64; ++mask) {
         const Cgats17ExportOptions o{(mask & 32) != 0, (mask & 1) != 0, (mask & 2) != 0,
                                      (mask & 4) != 0,  (mask & 8) != 0, (mask & 16) != 0,
@@ -197,7 +197,7 @@ TEST(Cgats17Export, SpectralPairsInDecimalAndPercent)
 TEST(Cgats17Export, NumbersUseAPointInEveryLocale)
 {
     auto s = MakeSpectrum("s", 3, 380, 730, 10, Ramp);
-    s->Lstar = 52.3456, s->astar = -3.2104, s->bstar = 0;
+    s->Derived().Lstar = 52.3456, s->Derived().astar = -3.2104, s->Derived().bstar = 0;
     Cgats17ExportOptions o;
     o.withLab = true;
     SetDecimalSeparator(',');

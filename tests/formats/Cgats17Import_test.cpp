@@ -274,8 +274,8 @@ void RoundTrip(int64_t start, int64_t end, int64_t inc, bool asDecimal, char dec
         for (int64_t k = 0; k < out.NumData; ++k)
             EXPECT_NEAR(out.DataOriginal[static_cast<std::size_t>(k)], ExportSample(in, grid, out.DataStart + k * inc),
                         tolerance);
-        EXPECT_NEAR(out.Lstar, in.Lstar, 1e-4);
-        EXPECT_NEAR(out.bstar, in.bstar, 1e-4);
+        EXPECT_NEAR(out.Derived().Lstar, in.Derived().Lstar, 1e-4);
+        EXPECT_NEAR(out.Derived().bstar, in.Derived().bstar, 1e-4);
     }
 }
 

@@ -47,7 +47,7 @@ TEST(MetadataChanged, ComparesMetadataSamplingAndTypeOnly)
              s.Id1 = "other";
              s.Id2 = "x";
              s.Id3 = "y";
-             s.Lstar = 50;
+             s.Derived().Lstar = 50;
          },
          false},
         {"backing", [](Specimen& s) { s.Backing = "white"; }, true},

@@ -274,7 +274,7 @@ TEST(Vantorel5Import, OwnExportReadsBackAsTheSameSpecimens)
 TEST(Vantorel5Import, EmptyTextsAfterStatedOnesReadBackEmpty)
 {
     const CollectionConditions conditions = D65Conditions();
-    using Text = std::string Specimen::*;
+    using Text = SpecimenText Specimen::*;
     const struct {
         Text field;
         const char* keyword;
@@ -483,7 +483,7 @@ TEST(XRiteCgatsImport, OwnXRiteExportReadsBack)
     }
     // The ramp on its own 10 nm grid gives the same colour (the step of the
     // second one resamples differently from 5 nm and from 10 nm).
-    EXPECT_NEAR(r.Specimens[0]->Lstar, spec[0]->Lstar, 0.01);
+    EXPECT_NEAR(r.Specimens[0]->Derived().Lstar, spec[0]->Derived().Lstar, 0.01);
 }
 
 TEST(ColorBurstCgatsImport, NoNmColumnBeforeTheLastLineIsNoSpectralData)

@@ -164,13 +164,13 @@ TEST(Vantorel3Row, ValuesFollowTheirMasksAndKeepTheirSigns)
     s.Xt = 12.345;
     s.Yt = 5;
     s.Zt = 0;
-    s.xc = 0.312713;
-    s.yc = 0.329016;
-    s.JCAM02 = 40;
-    s.aCAM02 = -3.456;
-    s.bCAM02 = -0.004;
-    s.uprime = -0.1234567;
-    s.domwave = -495.25;
+    s.Derived().xc = 0.312713;
+    s.Derived().yc = 0.329016;
+    s.Derived().JCAM02 = 40;
+    s.Derived().aCAM02 = -3.456;
+    s.Derived().bCAM02 = -0.004;
+    s.Derived().uprime = -0.1234567;
+    s.Derived().domwave = -495.25;
     s.SpecColor = {0, 128, 255};
     s.RGBClipped = true;
     ExportOptions o;
@@ -191,9 +191,9 @@ TEST(Vantorel3Row, LuminanceAndCctByLightUnits)
 {
     Specimen s;
     s.Yt = 100;  // a light with a chromaticity, so its CCT is written
-    s.Photometric = 123.45;
-    s.Radiometric = 0.12345;
-    s.CCT = 6504.4;
+    s.Derived().Photometric = 123.45;
+    s.Derived().Radiometric = 0.12345;
+    s.Derived().CCT = 6504.4;
     ExportOptions o;
     o.ChkICCT = true;
     ExportConditions c = Plain();
@@ -210,7 +210,7 @@ TEST(Vantorel3Row, LuminanceAndCctByLightUnits)
     };
     for (const auto& k : cases) {
         c.LightUnits = k.units;
-        s.CCT = k.cct;
+        s.Derived().CCT = k.cct;
         s.Type = 0;
         EXPECT_EQ(Row(s, c, o), "\"\"\t\"\"\t\"\"\t" + k.values + "\r\n");
         const std::vector<std::string> names = FormatNames(Vantorel3BlockText(s, c, o));

@@ -99,11 +99,11 @@ void ExpectSameSpecimen(const Specimen& got, const Specimen& want, bool onGrid, 
     }
     // Computed again from the spectrum read (six decimals), under the same
     // conditions; absolute light values are large.
-    for (auto v : {&Specimen::Xt, &Specimen::Yt, &Specimen::Zt, &Specimen::Lstar, &Specimen::astar, &Specimen::bstar,
-                   &Specimen::JCAM02, &Specimen::aCAM02, &Specimen::bCAM02, &Specimen::Vdens, &Specimen::TdensR})
-        EXPECT_NEAR(got.*v, want.*v, 1e-3 + 1e-6 * std::abs(want.*v));
+    for (SpecimenQuantity v : std::initializer_list<SpecimenQuantity>{&Specimen::Xt, &Specimen::Yt, &Specimen::Zt, &SpecimenValues::Lstar, &SpecimenValues::astar, &SpecimenValues::bstar,
+                   &SpecimenValues::JCAM02, &SpecimenValues::aCAM02, &SpecimenValues::bCAM02, &SpecimenValues::Vdens, &SpecimenValues::TdensR})
+        EXPECT_NEAR(v.Of(got), v.Of(want), 1e-3 + 1e-6 * std::abs(v.Of(want)));
     if (want.Type <= 1) {
-        EXPECT_NEAR(got.CCT, want.CCT, 0.5);
+        EXPECT_NEAR(got.Derived().CCT, want.Derived().CCT, 0.5);
     }
 }
 

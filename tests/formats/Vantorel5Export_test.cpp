@@ -64,28 +64,28 @@ std::shared_ptr<Specimen> Sample(int64_t type)
     s->Id1 = "Patch 1";
     s->Id2 = "Chart A";
     s->Xt = 41.246; s->Yt = 21.267; s->Zt = 1.933;
-    s->xc = 0.64; s->yc = 0.33;
-    s->SumSpectrum = 123.456;
-    s->Lstar = 53.2408; s->astar = -80.0925; s->bstar = 67.2032;
-    s->Cstarab = 104.5518; s->hab = 139.999;
-    s->ustar = -175.0151; s->vstar = 37.7564;
-    s->Cstaruv = 179.0414; s->huv = 167.826; s->suv = 3.3629;
-    s->JCAM02 = 46.934; s->CCAM02 = 111.305; s->HCAM02 = 32.154; s->aCAM02 = 94.2; s->bCAM02 = -59.255;
-    s->uprime = 0.4507; s->vprime = 0.52289;
-    s->domwave = -495.46; s->pe = 0.5;
+    s->Derived().xc = 0.64; s->Derived().yc = 0.33;
+    s->Derived().SumSpectrum = 123.456;
+    s->Derived().Lstar = 53.2408; s->Derived().astar = -80.0925; s->Derived().bstar = 67.2032;
+    s->Derived().Cstarab = 104.5518; s->Derived().hab = 139.999;
+    s->Derived().ustar = -175.0151; s->Derived().vstar = 37.7564;
+    s->Derived().Cstaruv = 179.0414; s->Derived().huv = 167.826; s->Derived().suv = 3.3629;
+    s->Derived().JCAM02 = 46.934; s->Derived().CCAM02 = 111.305; s->Derived().HCAM02 = 32.154; s->Derived().aCAM02 = 94.2; s->Derived().bCAM02 = -59.255;
+    s->Derived().uprime = 0.4507; s->Derived().vprime = 0.52289;
+    s->Derived().domwave = -495.46; s->Derived().pe = 0.5;
     s->SpecColor = Color(255, 128, 0);
     s->RGBClipped = true;
-    s->SNI = 0.0123; s->CIEWI = 85.1234; s->CIETI = -1.5; s->CIEWIAvailable = true;
-    s->Vdens = 0.5;
-    s->AdensR = 0.1; s->AdensG = 0.2; s->AdensB = 0.3;
-    s->EdensR = 1.1; s->EdensG = 1.2; s->EdensB = 1.3;
-    s->IdensR = 2.1; s->IdensG = 2.2; s->IdensB = 2.3;
-    s->TdensR = 3.1; s->TdensG = 3.2; s->TdensB = -0.0123;
-    s->MdensR = 4.1; s->MdensG = 4.2; s->MdensB = 4.3;
-    s->Photometric = 512.345; s->Radiometric = 1.23456;
-    s->CCT = 2855.6;
-    s->TMRf = 99.6; s->TMRg = 100.2; s->CRI8 = 99.5;
-    s->TMAvailable = true; s->CRIAvailable = true;
+    s->Derived().SNI = 0.0123; s->Derived().CIEWI = 85.1234; s->Derived().CIETI = -1.5; s->Derived().CIEWIAvailable = true;
+    s->Derived().Vdens = 0.5;
+    s->Derived().AdensR = 0.1; s->Derived().AdensG = 0.2; s->Derived().AdensB = 0.3;
+    s->Derived().EdensR = 1.1; s->Derived().EdensG = 1.2; s->Derived().EdensB = 1.3;
+    s->Derived().IdensR = 2.1; s->Derived().IdensG = 2.2; s->Derived().IdensB = 2.3;
+    s->Derived().TdensR = 3.1; s->Derived().TdensG = 3.2; s->Derived().TdensB = -0.0123;
+    s->Derived().MdensR = 4.1; s->Derived().MdensG = 4.2; s->Derived().MdensB = 4.3;
+    s->Derived().Photometric = 512.345; s->Derived().Radiometric = 1.23456;
+    s->Derived().CCT = 2855.6;
+    s->Derived().TMRf = 99.6; s->Derived().TMRg = 100.2; s->Derived().CRI8 = 99.5;
+    s->Derived().TMAvailable = true; s->Derived().CRIAvailable = true;
     s->DataStart = 400; s->DataInc = 10; s->NumData = 31; s->DataEnd = 700;
     for (int k = 0; k < 31; ++k)
         s->DataOriginal[k] = 0.01 * (k + 1);
@@ -326,14 +326,14 @@ TEST(Vantorel5Record, ColumnLinesWorkedByHand)
 TEST(Vantorel5Record, IndicesNotComputedAreQuotedEmptyFields)
 {
     auto light = Sample(0);
-    light->CCT = -1;  // no temperature found, so no rendering indices either
-    light->TMAvailable = false;
-    light->CRIAvailable = false;
-    light->TMRf = 87;  // stale values of an earlier computation
+    light->Derived().CCT = -1;  // no temperature found, so no rendering indices either
+    light->Derived().TMAvailable = false;
+    light->Derived().CRIAvailable = false;
+    light->Derived().TMRf = 87;  // stale values of an earlier computation
     auto observer = Sample(2);
-    observer->CCT = 0;  // never computed for an observer
+    observer->Derived().CCT = 0;  // never computed for an observer
     auto paper = Sample(3);
-    paper->CIEWIAvailable = false;
+    paper->Derived().CIEWIAvailable = false;
 
     ExportOptions o;
     o.ChkXYZ = o.ChkICCT = o.ChkRI = o.ChkIndices = true;

@@ -102,7 +102,7 @@ TEST(XRiteCgatsExport, PatchNames)
 TEST(XRiteCgatsExport, RecordsSkipOtherTypesAndUseTheMasks)
 {
     auto set = Patches(2);
-    set[0]->Lstar = 52.3456, set[0]->astar = -3.2104, set[0]->bstar = 0;
+    set[0]->Derived().Lstar = 52.3456, set[0]->Derived().astar = -3.2104, set[0]->Derived().bstar = 0;
     auto light = MakeSpectrum("lamp", 0, 380, 780, 5, [](int64_t) { return 1.0; });
     auto film = MakeSpectrum("film", 4, 380, 730, 10, Ramp);
     SetDecimalSeparator(',');

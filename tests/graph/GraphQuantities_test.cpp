@@ -70,10 +70,10 @@ TEST(GraphQuantities, EachQuantityReadsItsValueFromTheSpecimen)
     }
     // Every other numeric quantity is the specimen's own member, as stored.
     Specimen s;
-    s.domwave = -495.5;
-    s.TdensB = 1.25;
-    s.Photometric = 321;
-    s.CCT = 6504;
+    s.Derived().domwave = -495.5;
+    s.Derived().TdensB = 1.25;
+    s.Derived().Photometric = 321;
+    s.Derived().CCT = 6504;
     s.SpecColor = Color(0xFF, 0x80, 0x00);
     struct Member {
         int q;
@@ -89,7 +89,7 @@ TEST(GraphQuantities, EachQuantityReadsItsValueFromTheSpecimen)
 TEST(GraphQuantities, SpecimenAndUnknownQuantitiesLeaveTheValueAlone)
 {
     Specimen s;
-    s.astar = 12;
+    s.Derived().astar = 12;
     for (int q : {48, -1, 49, 1000}) {
         double v = 7.5;
         SelectColorValues(s, q, v);
@@ -164,9 +164,9 @@ TEST(GraphQuantities, ANewSetTakesTheOptionsAndItsSpecimensValues)
 {
     const auto white = WhiteUnderD65();
     auto grey = FlatSpecimen("grey", 3, 0.2);
-    grey->Lstar = 51.8;
-    grey->astar = 1;
-    grey->bstar = -2;
+    grey->Derived().Lstar = 51.8;
+    grey->Derived().astar = 1;
+    grey->Derived().bstar = -2;
     grey->SpecColor = Color(10, 20, 30);
     GraphSetOptions o;
     o.Size = 12;
@@ -206,7 +206,7 @@ TEST(GraphQuantities, APastedCustomIlluminantRecordIsComputedUnderTheGivenStanda
     ASSERT_TRUE(OperandPaste::ReadOperands(text, 4, IdentityMatrix(), 1.0, 0, read, message)) << message;
     ASSERT_EQ(read.size(), 1u);
     // Under D65, not the empty row: the white point x 0.3127, y 0.3290, Y 100.
-    EXPECT_NEAR(read[0]->xc, 0.3127, 0.0002);
-    EXPECT_NEAR(read[0]->yc, 0.3290, 0.0002);
+    EXPECT_NEAR(read[0]->Derived().xc, 0.3127, 0.0002);
+    EXPECT_NEAR(read[0]->Derived().yc, 0.3290, 0.0002);
     EXPECT_NEAR(read[0]->Yt, 100, 0.01);
 }

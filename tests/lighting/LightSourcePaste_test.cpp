@@ -33,14 +33,14 @@ TEST(LightSourcePaste, ATenDegreeRecordGetsItsIndicesFromTheTwoDegreeChromaticit
     const Specimen& two = *out[1];
     EXPECT_EQ(ten.observer, 1);
     // The published F2 values: 4224 K, Ra 64.125, R9 -84, Rf 70.12, Rg 86.42.
-    EXPECT_EQ(ten.CCT, 4224);
-    EXPECT_NEAR(ten.xc, two.xc, 1e-6); // clipboard values keep seven digits
-    EXPECT_EQ(ten.CCT, two.CCT);
-    EXPECT_DOUBLE_EQ(ten.CRI8, 64.125);
-    EXPECT_EQ(ten.CRIR[8], -84);
-    EXPECT_NEAR(ten.TMRf, 70.12, 0.005);
-    EXPECT_NEAR(ten.TMRg, 86.42, 0.005);
-    EXPECT_NEAR(ten.duv, two.duv, 1e-6);
+    EXPECT_EQ(ten.Derived().CCT, 4224);
+    EXPECT_NEAR(ten.Derived().xc, two.Derived().xc, 1e-6); // clipboard values keep seven digits
+    EXPECT_EQ(ten.Derived().CCT, two.Derived().CCT);
+    EXPECT_DOUBLE_EQ(ten.Derived().CRI8, 64.125);
+    EXPECT_EQ(ten.Derived().CRIR[8], -84);
+    EXPECT_NEAR(ten.Derived().TMRf, 70.12, 0.005);
+    EXPECT_NEAR(ten.Derived().TMRg, 86.42, 0.005);
+    EXPECT_NEAR(ten.Derived().duv, two.Derived().duv, 1e-6);
 }
 
 TEST(LightSourcePaste, OnlyEmissiveLightRecordsAreKept)
@@ -53,7 +53,7 @@ TEST(LightSourcePaste, OnlyEmissiveLightRecordsAreKept)
     std::string message;
     ASSERT_TRUE(Paste(text, out, message));
     EXPECT_EQ(out.size(), 2u);
-    EXPECT_EQ(out[0]->CCT, 2856);
+    EXPECT_EQ(out[0]->Derived().CCT, 2856);
 }
 
 TEST(LightSourcePaste, AnUnsoundTextIsRefusedWhole)
@@ -86,7 +86,7 @@ TEST(LightSourcePaste, ADarkSpectrumHasZeroChromaticity)
     ASSERT_TRUE(Paste(ClipboardRecord::WriteRecord(dark), out, message)) << message;
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0]->Yt, 0);
-    EXPECT_EQ(out[0]->xc, 0);
-    EXPECT_EQ(out[0]->uprime, 0);
-    EXPECT_EQ(out[0]->CCT, -1);
+    EXPECT_EQ(out[0]->Derived().xc, 0);
+    EXPECT_EQ(out[0]->Derived().uprime, 0);
+    EXPECT_EQ(out[0]->Derived().CCT, -1);
 }

@@ -61,7 +61,7 @@ TEST(LightingDisplay, LabelsAndVectorGraphicNotesShowTheAcceptanceTable)
         EXPECT_EQ(notes[0], r.shown.Rf);
         EXPECT_EQ(notes[1], r.shown.CCT);
         EXPECT_EQ(notes[2], r.shown.Rg);
-        EXPECT_EQ(notes[3], Format(s->duv, "-0.####"));
+        EXPECT_EQ(notes[3], Format(s->Derived().duv, "-0.####"));
     }
 }
 
@@ -88,10 +88,10 @@ TEST(LightingDisplay, F2HueBinLabelsAndPolygonsAreThePublishedValues)
     EXPECT_EQ(ValueNotes(cv)[3], "0.0018");
     ASSERT_EQ(cv.DataGroups.size(), 4u);
     for (int j = 0; j < 16; ++j) {
-        EXPECT_EQ(cv.DataGroups[2].Group[j].X, f2->TMxref[j]);
-        EXPECT_EQ(cv.DataGroups[2].Group[j].Y, f2->TMyref[j]);
-        EXPECT_EQ(cv.DataGroups[3].Group[j].X, f2->TMxtst[j]);
-        EXPECT_EQ(cv.DataGroups[3].Group[j].Y, f2->TMytst[j]);
+        EXPECT_EQ(cv.DataGroups[2].Group[j].X, f2->Derived().TMxref[j]);
+        EXPECT_EQ(cv.DataGroups[2].Group[j].Y, f2->Derived().TMyref[j]);
+        EXPECT_EQ(cv.DataGroups[3].Group[j].X, f2->Derived().TMxtst[j]);
+        EXPECT_EQ(cv.DataGroups[3].Group[j].Y, f2->Derived().TMytst[j]);
     }
     EXPECT_TRUE(cv.DataGroups[2].Pair);
     EXPECT_EQ(cv.DataGroups[2].PairGroup, 3);
@@ -116,7 +116,7 @@ TEST(LightingDisplay, HueBinLabelsSitPastTheEndOfTheirBars)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         Specimen s;
-        s.TMrcs[2] = s.TMrhs[2] = s.TMlcf[2] = c.v;
+        s.Derived().TMrcs[2] = s.Derived().TMrhs[2] = s.Derived().TMlcf[2] = c.v;
         Graph2DCore g;
         DrawHueBinGraph(g, c.graph, s);
         DrawHueBinGraph(g, c.graph, s); // drawn again: nothing accumulates
@@ -138,10 +138,10 @@ TEST(LightingDisplay, SpectralPowerPutsTheHigherCurveAt100AndZeroMaximaFlatAt0)
 {
     Specimen s;
     s.Id1 = "Lamp";
-    s.TMSPDRef[100] = 3;
-    s.TMSPDTst[200] = 6;
-    s.TMSPDRefMax = 3;
-    s.TMSPDTstMax = 6;
+    s.Derived().TMSPDRef[100] = 3;
+    s.Derived().TMSPDTst[200] = 6;
+    s.Derived().TMSPDRefMax = 3;
+    s.Derived().TMSPDTstMax = 6;
     Graph2DCore g;
     DrawSpectralPower(g, s);
     ASSERT_EQ(g.DataGroups.size(), 2u);
@@ -170,11 +170,11 @@ TEST(LightingDisplay, OutOfRangeCctShowsTheLabelAndOor)
         SCOPED_TRACE(cct);
         Specimen s;
         s.Yt = 100;  // a light, with a chromaticity
-        s.CCT = cct;
-        s.xc = 0.447571;
-        s.CRI8 = 82.6;
-        s.CRIR[8] = -12.4;
-        s.CRIR[11] = 45.2;
+        s.Derived().CCT = cct;
+        s.Derived().xc = 0.447571;
+        s.Derived().CRI8 = 82.6;
+        s.Derived().CRIR[8] = -12.4;
+        s.Derived().CRIR[11] = 45.2;
         const LightingLabels l = LightingLabelTexts(s);
         EXPECT_EQ(l.OutOfRange, cct <= 0);
         EXPECT_EQ(l.x, "0.4476");
@@ -213,7 +213,7 @@ TEST(LightingDisplay, SampleFidelityBarsAreNamedAndColouredPerSample)
     ASSERT_EQ(bars.size(), 99u);
     EXPECT_EQ(bars[0].Name, "CES01");
     EXPECT_EQ(bars[98].Name, "CES99");
-    EXPECT_EQ(bars[98].Y, f2->TMRfces[98]);
+    EXPECT_EQ(bars[98].Y, f2->Derived().TMRfces[98]);
     EXPECT_EQ(bars[0].OutlineColor, Color::RGB(static_cast<int>(ColorModule::gtcr[0]), static_cast<int>(ColorModule::gtcg[0]),
                                                static_cast<int>(ColorModule::gtcb[0])));
 }
@@ -225,7 +225,7 @@ TEST(LightingDisplay, ALightThatRendersAsItsReferenceHasEveryFidelityBarDrawn)
 {
     const auto a = LightFromIlluminant(0, "A");
     for (std::size_t i = 0; i < Specimen::kTMSamples; i += 2)
-        a->TMRfces[i] = 10 * std::log(std::exp(10.0) + 1); // as a Planckian light against its own reference
+        a->Derived().TMRfces[i] = 10 * std::log(std::exp(10.0) + 1); // as a Planckian light against its own reference
     Graph2DCore g;
     g.canvasWidth_ = 700; // the window's graph, 7 by 1.5 inches
     g.canvasHeight_ = 150;
@@ -240,6 +240,6 @@ TEST(LightingDisplay, ALightThatRendersAsItsReferenceHasEveryFidelityBarDrawn)
                                    static_cast<int>(ColorModule::gtcb[i]));
         const auto lines = rec.OfKind("line");
         EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const auto& s) { return s.Border == c; }))
-            << "CES" << i + 1 << " at " << a->TMRfces[i];
+            << "CES" << i + 1 << " at " << a->Derived().TMRfces[i];
     }
 }

@@ -42,11 +42,11 @@ TM30ReportGraphs DistinctPictures()
 std::shared_ptr<Specimen> RatedWithoutTM30()
 {
     auto s = LightFromIlluminant(8, "F2 without TM-30");
-    s->TMAvailable = false;
-    s->TMRf = s->TMRg = 0;
-    s->TMSPDRef.Assign(std::vector<double>(401, 0.0));
-    s->TMSPDTst.Assign(std::vector<double>(401, 0.0));
-    s->TMSPDRefMax = s->TMSPDTstMax = 0;
+    s->Derived().TMAvailable = false;
+    s->Derived().TMRf = s->Derived().TMRg = 0;
+    s->Derived().TMSPDRef.Assign(std::vector<double>(401, 0.0));
+    s->Derived().TMSPDTst.Assign(std::vector<double>(401, 0.0));
+    s->Derived().TMSPDRefMax = s->Derived().TMSPDTstMax = 0;
     return s;
 }
 
@@ -161,7 +161,7 @@ TEST(Tm30Report, ALightItCannotRateHasNoIndicesAndSaysWhy)
     std::vector<double> spd(401, 0.0);
     spd[600 - 380] = 1.0;
     const auto line = LightOfSpectrum("600 nm", spd);
-    ASSERT_FALSE(line->CRIAvailable);
+    ASSERT_FALSE(line->Derived().CRIAvailable);
     Report r;
     DrawTM30ReportPage(r.pdf, *line, Pictures(), "2026-12-17", "6.2.13");
     const PdfRecord::Op* sentence = r.record->FindString("Analysis unavailable. The CCT is Out-of-Range.");
@@ -185,7 +185,7 @@ TEST(Tm30Report, EveryRatedLightGetsTheWindowsSixPicturesAtTheirPlaces)
 {
     const auto f2 = LightFromIlluminant(8, "F2");
     const auto noTM30 = RatedWithoutTM30();
-    ASSERT_TRUE(noTM30->CRIAvailable);
+    ASSERT_TRUE(noTM30->Derived().CRIAvailable);
     const TM30ReportGraphs graphs = DistinctPictures();
     const double places[6][4] = {{54, 115, 234, 108}, {54, 241, 252, 252}, {324, 126, 252, 126},
                                  {324, 252, 252, 126}, {324, 378, 252, 126}, {36, 504, 558, 180}};
@@ -205,6 +205,6 @@ TEST(Tm30Report, EveryRatedLightGetsTheWindowsSixPicturesAtTheirPlaces)
         }
         // Rated: its indices, and no sentence over the colour vector graphic.
         EXPECT_EQ(r.record->FindString(kAnalysisUnavailable), nullptr);
-        EXPECT_NE(r.record->FindString(Format(s->CRI8, "###")), nullptr);
+        EXPECT_NE(r.record->FindString(Format(s->Derived().CRI8, "###")), nullptr);
     }
 }

@@ -139,7 +139,7 @@ TEST_F(LightingWindowTest, CopyAndPasteGoThroughTheSharedRecords)
     EXPECT_TRUE(bar.Dispatch("EditPaste", l));
     ASSERT_EQ(l->LstTestSrc->rowCount(), 3);
     EXPECT_EQ(l->SelectedRow(), 2);
-    EXPECT_EQ(l->src_spec[2]->CCT, 4224);
+    EXPECT_EQ(l->src_spec[2]->Derived().CCT, 4224);
     EXPECT_EQ(l->LblCRIR9->text(), "-84");
     EXPECT_FALSE(l->Updating);
 }
@@ -315,7 +315,7 @@ TEST_F(LightingWindowTest, ARatedSourceWithoutTm30ResultsGetsTheGraphsTheWindowS
     // A record holding a CRI and no TM-30 result: the window draws all six
     // graphs for it, so the report places all six.
     auto source = LightFromIlluminant(8, "F2 without TM-30");
-    source->TMAvailable = false;
+    source->Derived().TMAvailable = false;
     WinLighting* l = Lighting();
     l->Src_Add_Specimen(*source);
     (void)l->grab();

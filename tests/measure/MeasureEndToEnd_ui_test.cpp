@@ -399,7 +399,7 @@ TEST_F(MeasureEndToEnd, AfterATypeChangeEachOpenWindowFilesItsOwnType)
         ASSERT_LE(sample.DataOriginal[static_cast<std::size_t>(i)], 1.0) << i;
     EXPECT_GT(sample.Yt, 0.0);
     EXPECT_LT(sample.Yt, 100.0);
-    EXPECT_LT(sample.Lstar, 100.0);
+    EXPECT_LT(sample.Derived().Lstar, 100.0);
 
     // Its copy names the collection's conditions, also after an illuminant change.
     for (int64_t illuminant : {application->CollIlluminant, int64_t{0}}) {

@@ -240,7 +240,7 @@ TEST(SpecimenReport, EmissiveGroupsFollowRelativeColorimetryAndTheWindowsUnits)
     }
 
     // Valid whiteness adds its two rows; a complementary wavelength keeps its sign.
-    whiteness.CIEWIAvailable = true;
+    whiteness.Derived().CIEWIAvailable = true;
     Report r;
     r.Add({whiteness, MonitorMagenta()});
     ExpectPlaced(r, {{1, "WI:", LabelX(252, 3), 580, false}, {1, "12.50", 252, 580, false},
@@ -413,10 +413,10 @@ TEST(SpecimenReport, ASpecimenWithoutChromaticityHasItsXYZAndNoValueBuiltOnTheCh
     // 0, a dominant wavelength and purity found from the point (0, 0).
     Specimen s = ReflectiveRed();
     s.Xt = s.Yt = s.Zt = 0;
-    s.xc = s.yc = s.uprime = s.vprime = 0;
-    s.domwave = 470.8;
-    s.pe = 1.48;
-    s.JCAM02 = s.CCAM02 = 0;
+    s.Derived().xc = s.Derived().yc = s.Derived().uprime = s.Derived().vprime = 0;
+    s.Derived().domwave = 470.8;
+    s.Derived().pe = 1.48;
+    s.Derived().JCAM02 = s.Derived().CCAM02 = 0;
     Report r;
     r.Add({s});
     ASSERT_NE(r.record->FindString("CIE XYZ"), nullptr);

@@ -26,7 +26,7 @@ Specimen WithType(int64_t type, double maxVal)
 {
     Specimen s;
     s.Type = type;
-    s.MaxVal = maxVal;
+    s.Derived().MaxVal = maxVal;
     return s;
 }
 

@@ -197,17 +197,17 @@ TEST(SampleArray, AReflectiveSpecimenHoldsOnlyItsSamples)
     FillTables();
     const auto s = Patch(1);
     Compute(*s);
-    EXPECT_GT(s->Lstar, 0.0);
+    EXPECT_GT(s->Derived().Lstar, 0.0);
     EXPECT_EQ(s->DataOriginal.held(), 36u);
     EXPECT_EQ(s->DataVOriginal.held(), 36u);
     for (const auto* a : {&s->DataMax, &s->DataMin, &s->DataStdDev})
         EXPECT_EQ(a->held(), 0u);
-    for (const auto* a : {&s->Data1nmRel, &s->Data1nmRef})
+    for (const auto* a : {&s->Derived().Data1nmRel, &s->Derived().Data1nmRef})
         EXPECT_EQ(a->held(), 0u);
-    for (const auto* a : {&s->TMSPDRef, &s->TMSPDTst})
+    for (const auto* a : {&s->Derived().TMSPDRef, &s->Derived().TMSPDTst})
         EXPECT_EQ(a->HeapBytes(), 0u);
-    EXPECT_EQ(s->CRIR.held(), 0u);
-    EXPECT_EQ(s->TMRfces.held() + s->TMdEJab.held() + s->TMlcf.held() + s->TMxref.held(), 0u);
+    EXPECT_EQ(s->Derived().CRIR.held(), 0u);
+    EXPECT_EQ(s->Derived().TMRfces.held() + s->Derived().TMdEJab.held() + s->Derived().TMlcf.held() + s->Derived().TMxref.held(), 0u);
 }
 
 // A document's specimen whose samples are all visible reads them for its
@@ -237,7 +237,7 @@ TEST(SampleArray, VisibleSamplesShareTheLaidSamplesUntilEitherIsWritten)
     Compute(*shared);
     const auto alone = Patch(1);
     Compute(*alone);
-    EXPECT_EQ(shared->Lstar, alone->Lstar);
+    EXPECT_EQ(shared->Derived().Lstar, alone->Derived().Lstar);
     EXPECT_EQ(shared->MaxVal1nm, alone->MaxVal1nm);
 
     // Written after the read: the raw samples copy themselves, the visible
@@ -252,7 +252,7 @@ TEST(SampleArray, VisibleSamplesShareTheLaidSamplesUntilEitherIsWritten)
     alone->Data1nmAvailable = false;
     Compute(*alone);
     EXPECT_EQ(shared->DataVOriginal[3], 0.05);
-    EXPECT_EQ(shared->Lstar, alone->Lstar);
+    EXPECT_EQ(shared->Derived().Lstar, alone->Derived().Lstar);
     EXPECT_EQ(shared->Data1nm, alone->Data1nm);
 
     // And the other way round.

@@ -61,8 +61,8 @@ Both ComputeSums(const Specimen& s, const CollectionConditions& c)
 
 std::vector<double> Sums(const Specimen& s)
 {
-    return {s.SumSpectrum, s.Xt, s.Yt, s.Zt, s.Lstar, s.CIEWI, s.SNI, s.AdensR, s.AdensG, s.AdensB, s.EdensR,
-            s.IdensG, s.MdensB, s.TdensR, s.Vdens, s.ISO1dens, s.ISO2dens};
+    return {s.Derived().SumSpectrum, s.Xt, s.Yt, s.Zt, s.Derived().Lstar, s.Derived().CIEWI, s.Derived().SNI, s.Derived().AdensR, s.Derived().AdensG, s.Derived().AdensB, s.Derived().EdensR,
+            s.Derived().IdensG, s.Derived().MdensB, s.Derived().TdensR, s.Derived().Vdens, s.Derived().ISO1dens, s.Derived().ISO2dens};
 }
 
 struct Grid {

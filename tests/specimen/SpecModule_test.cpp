@@ -46,31 +46,31 @@ Specimen FilledSpecimen()
     s.DataOriginal[36] = 77.0;  // beyond NumData
     for (int k = 0; k <= 400; ++k) {
         s.Data1nm[k] = k;
-        s.TMSPDRef[k] = 2.0 * k;
-        s.TMSPDTst[k] = 3.0 * k;
+        s.Derived().TMSPDRef[k] = 2.0 * k;
+        s.Derived().TMSPDTst[k] = 3.0 * k;
         s.DataVOriginal[k] = 9.0;
-        s.Data1nmRel[k] = 9.0;
+        s.Derived().Data1nmRel[k] = 9.0;
     }
-    s.TMRfces[98] = 88.0;
-    s.TMdEJab[0] = 1.5;
-    s.TMlcf[15] = 91.0;
-    s.TMhbinaref[0] = -3.0;
-    s.CRIR[13] = 97.0;
+    s.Derived().TMRfces[98] = 88.0;
+    s.Derived().TMdEJab[0] = 1.5;
+    s.Derived().TMlcf[15] = 91.0;
+    s.Derived().TMhbinaref[0] = -3.0;
+    s.Derived().CRIR[13] = 97.0;
     s.Xt = 41.2;
-    s.Lstar = 70.1;
-    s.hab = 359.0;
-    s.CCT = 6504.0;
-    s.TdensB = 1.25;
+    s.Derived().Lstar = 70.1;
+    s.Derived().hab = 359.0;
+    s.Derived().CCT = 6504.0;
+    s.Derived().TdensB = 1.25;
     s.SpecColor = Color(10, 20, 30);
     s.SpotColor = Color(200, 100, 50);
     s.Data1nmAvailable = true;
     s.DrawWithSpecColor = true;
-    s.CIEWIAvailable = true;
-    s.TMAvailable = true;
+    s.Derived().CIEWIAvailable = true;
+    s.Derived().TMAvailable = true;
     s.RGBClipped = true;
-    s.CIEWI = 80.0;
-    s.SNI = 95.0;
-    s.MaxVal = 35.5;
+    s.Derived().CIEWI = 80.0;
+    s.Derived().SNI = 95.0;
+    s.Derived().MaxVal = 35.5;
     s.MaxVal1nm = 400.0;
     s.CIECAM02La = 64.0;
     s.DataVStart = 380;
@@ -97,33 +97,33 @@ TEST(CopySpecimen, CopiesStoredValuesAndLeavesTheDerivedStateOfTheDestination)
     EXPECT_EQ(dst.DataStdDev[35], src.DataStdDev[35]);
     EXPECT_EQ(dst.DataOriginal[36], 0.0);  // only the valid samples travel
     EXPECT_EQ(dst.Data1nm.Read()[400], 400.0);
-    EXPECT_EQ(dst.TMSPDTst.Read()[400], 1200.0);
-    EXPECT_EQ(dst.TMRfces[98], 88.0);
-    EXPECT_EQ(dst.TMlcf[15], 91.0);
-    EXPECT_EQ(dst.CRIR[13], 97.0);
+    EXPECT_EQ(dst.Derived().TMSPDTst.Read()[400], 1200.0);
+    EXPECT_EQ(dst.Derived().TMRfces[98], 88.0);
+    EXPECT_EQ(dst.Derived().TMlcf[15], 91.0);
+    EXPECT_EQ(dst.Derived().CRIR[13], 97.0);
     EXPECT_EQ(dst.Xt, 41.2);
-    EXPECT_EQ(dst.hab, 359.0);
-    EXPECT_EQ(dst.CCT, 6504.0);
-    EXPECT_TRUE(dst.TMAvailable);  // the indices travel with whether they were computed
-    EXPECT_FALSE(dst.CRIAvailable);
-    EXPECT_EQ(dst.TdensB, 1.25);
+    EXPECT_EQ(dst.Derived().hab, 359.0);
+    EXPECT_EQ(dst.Derived().CCT, 6504.0);
+    EXPECT_TRUE(dst.Derived().TMAvailable);  // the indices travel with whether they were computed
+    EXPECT_FALSE(dst.Derived().CRIAvailable);
+    EXPECT_EQ(dst.Derived().TdensB, 1.25);
     EXPECT_EQ(dst.SpecColor, Color(10, 20, 30));
     EXPECT_EQ(dst.SpotColor, Color(200, 100, 50));
 
     // Left as the new destination had them, so its next colorimetry resamples.
     EXPECT_FALSE(dst.Data1nmAvailable);
     EXPECT_FALSE(dst.DrawWithSpecColor);
-    EXPECT_FALSE(dst.CIEWIAvailable);
+    EXPECT_FALSE(dst.Derived().CIEWIAvailable);
     EXPECT_FALSE(dst.RGBClipped);
     EXPECT_EQ(dst.IlluminantIndex, 0);
-    EXPECT_EQ(dst.CIEWI, 0.0);
-    EXPECT_EQ(dst.SNI, 0.0);
-    EXPECT_EQ(dst.MaxVal, 0.0);
+    EXPECT_EQ(dst.Derived().CIEWI, 0.0);
+    EXPECT_EQ(dst.Derived().SNI, 0.0);
+    EXPECT_EQ(dst.Derived().MaxVal, 0.0);
     EXPECT_EQ(dst.MaxVal1nm, 0.0);
     EXPECT_EQ(dst.CIECAM02La, 0.0);
     EXPECT_EQ(dst.DataVStart, 0);
     EXPECT_EQ(dst.DataVOriginal[0], 0.0);
-    EXPECT_EQ(dst.Data1nmRel[0], 0.0);
+    EXPECT_EQ(dst.Derived().Data1nmRel[0], 0.0);
 
     // Values, not shared storage.
     dst.Id1 = "changed";

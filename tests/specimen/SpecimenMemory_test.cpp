@@ -69,6 +69,7 @@ TEST(SpecimenMemory, ASpecimenIsCountedAsTheRecordAndTheLittleAroundIt)
 {
     const uint64_t one = SpecimenMemory::NeededBytes(1, 0, 0);
     EXPECT_GE(one, sizeof(Specimen));
-    EXPECT_LT(one, sizeof(Specimen) + 1024);
+    // The derived values are a heap block of their own beside the record.
+    EXPECT_LT(one, sizeof(Specimen) + sizeof(SpecimenValues) + 1024 + 64);
     EXPECT_EQ(SpecimenMemory::NeededBytes(1000, 0, 0), 1000 * one);
 }

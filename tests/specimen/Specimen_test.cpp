@@ -51,23 +51,23 @@ TEST(SpecimenRecord, NewSpecimenHasFixedBoundsAndZeroDefaults)
     for (const auto* a : {&s.DataOriginal, &s.DataMax, &s.DataMin, &s.DataStdDev})
         EXPECT_EQ(a->size(), 3001u);
     EXPECT_EQ(s.Data1nm.size(), 401u);
-    for (const auto* a : {&s.DataVOriginal, &s.Data1nmRel, &s.Data1nmRef})
+    for (const auto* a : {&s.DataVOriginal, &s.Derived().Data1nmRel, &s.Derived().Data1nmRef})
         EXPECT_EQ(a->size(), 401u);
-    for (const auto* a : {&s.TMSPDRef, &s.TMSPDTst})
+    for (const auto* a : {&s.Derived().TMSPDRef, &s.Derived().TMSPDTst})
         EXPECT_EQ(a->size(), 401u);
-    EXPECT_EQ(s.TMRfces.size(), 99u);
-    EXPECT_EQ(s.TMdEJab.size(), 99u);
-    for (const auto* a : {&s.TMhbinaref, &s.TMhbinbref, &s.TMhbinatest, &s.TMhbinbtest, &s.TMxref, &s.TMyref,
-                          &s.TMxtst, &s.TMytst, &s.TMrcs, &s.TMrhs, &s.TMlcf})
+    EXPECT_EQ(s.Derived().TMRfces.size(), 99u);
+    EXPECT_EQ(s.Derived().TMdEJab.size(), 99u);
+    for (const auto* a : {&s.Derived().TMhbinaref, &s.Derived().TMhbinbref, &s.Derived().TMhbinatest, &s.Derived().TMhbinbtest, &s.Derived().TMxref, &s.Derived().TMyref,
+                          &s.Derived().TMxtst, &s.Derived().TMytst, &s.Derived().TMrcs, &s.Derived().TMrhs, &s.Derived().TMlcf})
         EXPECT_EQ(a->size(), 16u);
-    EXPECT_EQ(s.CRIR.size(), 14u);
+    EXPECT_EQ(s.Derived().CRIR.size(), 14u);
     for (double v : s.DataOriginal)
         ASSERT_EQ(v, 0.0);
     EXPECT_FALSE(s.Data1nmAvailable);
     EXPECT_FALSE(s.DrawWithSpecColor);
-    EXPECT_FALSE(s.CIEWIAvailable);
+    EXPECT_FALSE(s.Derived().CIEWIAvailable);
     EXPECT_EQ(s.SpecColor, Color(0, 0, 0));
-    EXPECT_EQ(s.CCT, 0.0);
+    EXPECT_EQ(s.Derived().CCT, 0.0);
     EXPECT_TRUE(s.Id1.empty());
 }
 
@@ -142,8 +142,8 @@ TEST(SpecimenResampling, VisiblePartAndGridFollowTheSamplesTrueWavelengths)
             EXPECT_EQ(s.Data1nm.Read()[c.vEnd - 379], 0.0);
         }
         // The raw peak is the last visible sample, at its own wavelength.
-        EXPECT_DOUBLE_EQ(s.MaxVal, c.vEnd / 1000.0);
-        EXPECT_EQ(s.NmMax, static_cast<double>(c.vEnd));
+        EXPECT_DOUBLE_EQ(s.Derived().MaxVal, c.vEnd / 1000.0);
+        EXPECT_EQ(s.Derived().NmMax, static_cast<double>(c.vEnd));
     }
 }
 
@@ -159,7 +159,7 @@ TEST(SpecimenResampling, SamplesBeyondTheCountAreNotPartOfTheSpectrum)
     ComputeSpecimen(s, 0, Illuminant(4));
     EXPECT_EQ(s.DataVEnd, 778);
     EXPECT_EQ(s.DataVNumData, 200);
-    EXPECT_EQ(s.MaxVal, 0.5);
+    EXPECT_EQ(s.Derived().MaxVal, 0.5);
     EXPECT_EQ(s.Data1nm.Read()[398], 0.5);
     EXPECT_EQ(s.Data1nm.Read()[400], 0.0);
 
@@ -171,7 +171,7 @@ TEST(SpecimenResampling, SamplesBeyondTheCountAreNotPartOfTheSpectrum)
     t.DataOriginal[36] = 99.0;
     ComputeSpecimen(t, 0, Illuminant(4));
     EXPECT_EQ(t.DataVEnd, 730);
-    EXPECT_EQ(t.MaxVal, 0.5);
+    EXPECT_EQ(t.Derived().MaxVal, 0.5);
 }
 
 // MaxVal and NmMax are the first greatest visible sample: a later equal one,
@@ -206,8 +206,8 @@ TEST(SpecimenResampling, PeakIsTheFirstGreatestVisibleSample)
         s.NumData = c.count;
         s.DataEnd = c.start + (c.count - 1) * 10;
         ComputeSpecimen(s, 0, Illuminant(4));
-        EXPECT_EQ(std::bit_cast<uint64_t>(s.MaxVal), std::bit_cast<uint64_t>(c.maxVal)) << s.MaxVal;
-        EXPECT_EQ(s.NmMax, c.nmMax);
+        EXPECT_EQ(std::bit_cast<uint64_t>(s.Derived().MaxVal), std::bit_cast<uint64_t>(c.maxVal)) << s.Derived().MaxVal;
+        EXPECT_EQ(s.Derived().NmMax, c.nmMax);
     }
 }
 
@@ -277,8 +277,8 @@ TEST(SpecimenResampling, PeaksAreWhatAPlainScanFinds)
                 nmMax1nm = 380 + i;
             }
         SCOPED_TRACE(testing::Message() << "round " << round << ", " << n << " samples");
-        EXPECT_EQ(std::bit_cast<uint64_t>(s.MaxVal), std::bit_cast<uint64_t>(maxVal));
-        EXPECT_EQ(s.NmMax, static_cast<double>(380 + peak));
+        EXPECT_EQ(std::bit_cast<uint64_t>(s.Derived().MaxVal), std::bit_cast<uint64_t>(maxVal));
+        EXPECT_EQ(s.Derived().NmMax, static_cast<double>(380 + peak));
         EXPECT_EQ(std::bit_cast<uint64_t>(s.MaxVal1nm), std::bit_cast<uint64_t>(maxVal1nm));
         EXPECT_EQ(s.NmMax1nm, nmMax1nm);
     }
@@ -331,12 +331,12 @@ TEST(SpecimenResampling, RawFieldsThatCannotDescribeASpectrumAreRefused)
         s.DataEnd = 730;
         s.DataInc = c.inc;
         s.NumData = c.count;
-        s.Lstar = 42.0;
+        s.Derived().Lstar = 42.0;
         EXPECT_THROW(s.Init1nmData(), std::out_of_range);
         EXPECT_THROW(ComputeSpecimen(s, 0, Illuminant(4)), std::out_of_range);
         EXPECT_FALSE(s.Data1nmAvailable);
         EXPECT_EQ(s.DataVEnd, 0);
-        EXPECT_EQ(s.Lstar, 42.0);
+        EXPECT_EQ(s.Derived().Lstar, 42.0);
     }
 }
 
@@ -367,15 +367,15 @@ TEST(SpecimenColorimetry, PerfectDiffuserGivesTheIlluminantWhiteAndNeutralLab)
         EXPECT_NEAR(s.Xt, s.Xn, 1e-9);
         EXPECT_NEAR(s.Yt, 100.0, 1e-9);
         EXPECT_NEAR(s.Zt, s.Zn, 1e-9);
-        EXPECT_NEAR(s.Lstar, 100.0, 1e-9);
-        EXPECT_NEAR(s.astar, 0.0, 1e-9);
-        EXPECT_NEAR(s.bstar, 0.0, 1e-9);
-        EXPECT_NEAR(s.Cstarab, 0.0, 1e-9);
-        EXPECT_EQ(s.hab, 0.0);
+        EXPECT_NEAR(s.Derived().Lstar, 100.0, 1e-9);
+        EXPECT_NEAR(s.Derived().astar, 0.0, 1e-9);
+        EXPECT_NEAR(s.Derived().bstar, 0.0, 1e-9);
+        EXPECT_NEAR(s.Derived().Cstarab, 0.0, 1e-9);
+        EXPECT_EQ(s.Derived().hab, 0.0);
         EXPECT_EQ(s.observer, c.observer);
-        EXPECT_EQ(s.SumSpectrum, 401.0);
-        EXPECT_EQ(s.Radiometric, 401.0);
-        EXPECT_NEAR(s.Photometric, 100.0, 1e-9);
+        EXPECT_EQ(s.Derived().SumSpectrum, 401.0);
+        EXPECT_EQ(s.Derived().Radiometric, 401.0);
+        EXPECT_NEAR(s.Derived().Photometric, 100.0, 1e-9);
     }
 }
 
@@ -389,16 +389,16 @@ TEST(SpecimenColorimetry, EmissiveLightRelativeToItselfIsTheWhite)
     s.Init1nmData();
     ComputeSpecimen(s, 0, d65, true, &s);
     EXPECT_NEAR(s.Yt, 100.0, 1e-9);
-    EXPECT_NEAR(s.Lstar, 100.0, 1e-9);
-    EXPECT_NEAR(s.astar, 0.0, 1e-9);
-    EXPECT_NEAR(s.bstar, 0.0, 1e-9);
-    EXPECT_NEAR(s.ustar, 0.0, 1e-9);
-    EXPECT_NEAR(s.vstar, 0.0, 1e-9);
+    EXPECT_NEAR(s.Derived().Lstar, 100.0, 1e-9);
+    EXPECT_NEAR(s.Derived().astar, 0.0, 1e-9);
+    EXPECT_NEAR(s.Derived().bstar, 0.0, 1e-9);
+    EXPECT_NEAR(s.Derived().ustar, 0.0, 1e-9);
+    EXPECT_NEAR(s.Derived().vstar, 0.0, 1e-9);
     double sumY = 0;
     const Spectrum1nm::Values grid = s.Data1nm.Read();
     for (int k = 0; k <= 400; ++k)
         sumY += grid[k] * ColorModule::gy31[k];
-    EXPECT_NEAR(s.Photometric, 683.002 * sumY, 1e-6 * s.Photometric);
+    EXPECT_NEAR(s.Derived().Photometric, 683.002 * sumY, 1e-6 * s.Derived().Photometric);
 
     // Relative mode without a reference is refused before anything is computed.
     Specimen lone;
@@ -433,18 +433,18 @@ TEST(SpecimenColorimetry, ARelativeReferenceWithoutLuminanceGivesNoRelativeValue
             // missing chromaticity (which would read 0, 0 and give a dominant
             // wavelength of 477 nm), the temperature and colour rendering included.
             const std::pair<const char*, double> values[] = {
-                {"X", a.Xt}, {"Y", a.Yt}, {"Z", a.Zt}, {"x", a.xc}, {"y", a.yc}, {"L*", a.Lstar},
-                {"a*", a.astar}, {"b*", a.bstar}, {"C*", a.Cstarab}, {"u*", a.ustar}, {"v*", a.vstar},
-                {"C*uv", a.Cstaruv}, {"huv", a.huv}, {"suv", a.suv}, {"J", a.JCAM02}, {"ac", a.aCAM02},
-                {"u'", a.uprime}, {"v'", a.vprime}, {"nm", a.domwave}, {"pe", a.pe}, {"CCT", a.CCT},
-                {"Ra", a.CRI8}, {"R14", a.CRI14}, {"Duv", a.duv}, {"R9", a.CRIR[8]}};
+                {"X", a.Xt}, {"Y", a.Yt}, {"Z", a.Zt}, {"x", a.Derived().xc}, {"y", a.Derived().yc}, {"L*", a.Derived().Lstar},
+                {"a*", a.Derived().astar}, {"b*", a.Derived().bstar}, {"C*", a.Derived().Cstarab}, {"u*", a.Derived().ustar}, {"v*", a.Derived().vstar},
+                {"C*uv", a.Derived().Cstaruv}, {"huv", a.Derived().huv}, {"suv", a.Derived().suv}, {"J", a.Derived().JCAM02}, {"ac", a.Derived().aCAM02},
+                {"u'", a.Derived().uprime}, {"v'", a.Derived().vprime}, {"nm", a.Derived().domwave}, {"pe", a.Derived().pe}, {"CCT", a.Derived().CCT},
+                {"Ra", a.Derived().CRI8}, {"R14", a.Derived().CRI14}, {"Duv", a.Derived().duv}, {"R9", a.Derived().CRIR[8]}};
             for (const auto& [name, v] : values)
                 EXPECT_TRUE(std::isnan(v)) << name << " " << v;
-            EXPECT_FALSE(a.CRIAvailable);
-            EXPECT_FALSE(a.TMAvailable);
+            EXPECT_FALSE(a.Derived().CRIAvailable);
+            EXPECT_FALSE(a.Derived().TMAvailable);
             // What does not depend on the reference stays.
-            EXPECT_GT(a.Photometric, 0.0);
-            EXPECT_GT(a.SumSpectrum, 0.0);
+            EXPECT_GT(a.Derived().Photometric, 0.0);
+            EXPECT_GT(a.Derived().SumSpectrum, 0.0);
         }
     }
 }
@@ -457,44 +457,44 @@ TEST(SpecimenColorimetry, LightSourceGetsCctRenderingAndTm30)
     const std::vector<double> illumA = Illuminant(0);
     SetRaw(a, 380, 1, 401, [&](double nm) { return illumA[static_cast<int>(nm) - 380]; });
     ComputeSpecimen(a, 0, Illuminant(4));
-    EXPECT_NEAR(a.CCT, 2856.0, 1.0);  // CIE 15: illuminant A, 2856 K
-    EXPECT_GT(a.CRI8, 99.0);
-    EXPECT_GT(a.TMRf, 99.0);
-    EXPECT_NEAR(a.TMRg, 100.0, 1.0);
-    EXPECT_GT(a.TMSPDRefMax, 0.0);
-    EXPECT_TRUE(a.CRIAvailable);
-    EXPECT_TRUE(a.TMAvailable);
-    EXPECT_FALSE(a.CIEWIAvailable);
-    EXPECT_EQ(a.AdensR, 0.0);  // densities are for reflective and transmissive only
+    EXPECT_NEAR(a.Derived().CCT, 2856.0, 1.0);  // CIE 15: illuminant A, 2856 K
+    EXPECT_GT(a.Derived().CRI8, 99.0);
+    EXPECT_GT(a.Derived().TMRf, 99.0);
+    EXPECT_NEAR(a.Derived().TMRg, 100.0, 1.0);
+    EXPECT_GT(a.Derived().TMSPDRefMax, 0.0);
+    EXPECT_TRUE(a.Derived().CRIAvailable);
+    EXPECT_TRUE(a.Derived().TMAvailable);
+    EXPECT_FALSE(a.Derived().CIEWIAvailable);
+    EXPECT_EQ(a.Derived().AdensR, 0.0);  // densities are for reflective and transmissive only
 
     // A monitor primary gets a CCT (or -1) but no colour rendering.
     Specimen mon;
     mon.Type = 1;
     SetRaw(mon, 380, 1, 401, [&](double nm) { return illumA[static_cast<int>(nm) - 380]; });
-    mon.CRI8 = 12.0;
+    mon.Derived().CRI8 = 12.0;
     ComputeSpecimen(mon, 0, Illuminant(4));
-    EXPECT_NEAR(mon.CCT, 2856.0, 1.0);
-    EXPECT_EQ(mon.CRI8, 12.0);
+    EXPECT_NEAR(mon.Derived().CCT, 2856.0, 1.0);
+    EXPECT_EQ(mon.Derived().CRI8, 12.0);
 
     // A saturated red lies beyond the isotemperature lines: no CCT, no rendering,
     // TM-30 keeps what it had.
     Specimen red;
     red.Type = 0;
     SetRaw(red, 380, 1, 401, [](double nm) { return std::exp(-0.5 * std::pow((nm - 650.0) / 5.0, 2)); });
-    red.TMRf = 42.0;
-    red.CRIR[3] = 8.0;
+    red.Derived().TMRf = 42.0;
+    red.Derived().CRIR[3] = 8.0;
     ComputeSpecimen(red, 0, Illuminant(4));
-    EXPECT_EQ(red.CCT, -1.0);
-    EXPECT_EQ(red.CRI8, 0.0);
-    EXPECT_EQ(red.CRI14, 0.0);
-    EXPECT_EQ(red.duv, 0.0);
-    EXPECT_EQ(red.CRIR[3], 0.0);
-    EXPECT_EQ(red.TMRf, 42.0);
+    EXPECT_EQ(red.Derived().CCT, -1.0);
+    EXPECT_EQ(red.Derived().CRI8, 0.0);
+    EXPECT_EQ(red.Derived().CRI14, 0.0);
+    EXPECT_EQ(red.Derived().duv, 0.0);
+    EXPECT_EQ(red.Derived().CRIR[3], 0.0);
+    EXPECT_EQ(red.Derived().TMRf, 42.0);
     // What was not computed says so, so no stale or zero index passes for one.
-    red.CRIAvailable = red.TMAvailable = true;
+    red.Derived().CRIAvailable = red.Derived().TMAvailable = true;
     ComputeSpecimen(red, 0, Illuminant(4));
-    EXPECT_FALSE(red.CRIAvailable);
-    EXPECT_FALSE(red.TMAvailable);
+    EXPECT_FALSE(red.Derived().CRIAvailable);
+    EXPECT_FALSE(red.Derived().TMAvailable);
 }
 
 TEST(SpecimenColorimetry, LightMetricsAreTheCie1931OnesWhateverTheObserver)
@@ -510,17 +510,17 @@ TEST(SpecimenColorimetry, LightMetricsAreTheCie1931OnesWhateverTheObserver)
         }
         ComputeSpecimen(two, 0, Illuminant(4));
         ComputeSpecimen(ten, 1, Illuminant(4));
-        EXPECT_EQ(ten.CCT, two.CCT);
-        EXPECT_DOUBLE_EQ(ten.duv, two.duv);
-        EXPECT_EQ(ten.CRI8, two.CRI8);
-        EXPECT_EQ(ten.CRI14, two.CRI14);
+        EXPECT_EQ(ten.Derived().CCT, two.Derived().CCT);
+        EXPECT_DOUBLE_EQ(ten.Derived().duv, two.Derived().duv);
+        EXPECT_EQ(ten.Derived().CRI8, two.Derived().CRI8);
+        EXPECT_EQ(ten.Derived().CRI14, two.Derived().CRI14);
         for (std::size_t k = 0; k < Specimen::kCRISamples; ++k)
-            EXPECT_EQ(ten.CRIR[k], two.CRIR[k]) << "R" << k + 1;
-        EXPECT_DOUBLE_EQ(ten.TMRf, two.TMRf);
-        EXPECT_DOUBLE_EQ(ten.TMRg, two.TMRg);
-        EXPECT_TRUE(ten.TMAvailable);
+            EXPECT_EQ(ten.Derived().CRIR[k], two.Derived().CRIR[k]) << "R" << k + 1;
+        EXPECT_DOUBLE_EQ(ten.Derived().TMRf, two.Derived().TMRf);
+        EXPECT_DOUBLE_EQ(ten.Derived().TMRg, two.Derived().TMRg);
+        EXPECT_TRUE(ten.Derived().TMAvailable);
         // Everything else stays in the collection's observer.
-        EXPECT_GT(std::abs(ten.xc - two.xc) + std::abs(ten.uprime - two.uprime), 1e-3);
+        EXPECT_GT(std::abs(ten.Derived().xc - two.Derived().xc) + std::abs(ten.Derived().uprime - two.Derived().uprime), 1e-3);
         EXPECT_EQ(ten.observer, 1);
     }
 
@@ -530,11 +530,11 @@ TEST(SpecimenColorimetry, LightMetricsAreTheCie1931OnesWhateverTheObserver)
     const std::vector<double> illumA = Illuminant(0);
     SetRaw(a, 380, 1, 401, [&](double nm) { return illumA[static_cast<int>(nm) - 380]; });
     ComputeSpecimen(a, 1, Illuminant(4));
-    EXPECT_NEAR(a.xc, 0.45117, 5e-5);  // CIE 15: the 10-degree chromaticity of A
-    EXPECT_NEAR(a.yc, 0.40594, 5e-5);
-    EXPECT_NEAR(a.CCT, 2856.0, 1.0);
-    EXPECT_EQ(std::lround(a.CRI8), 100);
-    EXPECT_NEAR(a.TMRf, 100.0, 0.5);
+    EXPECT_NEAR(a.Derived().xc, 0.45117, 5e-5);  // CIE 15: the 10-degree chromaticity of A
+    EXPECT_NEAR(a.Derived().yc, 0.40594, 5e-5);
+    EXPECT_NEAR(a.Derived().CCT, 2856.0, 1.0);
+    EXPECT_EQ(std::lround(a.Derived().CRI8), 100);
+    EXPECT_NEAR(a.Derived().TMRf, 100.0, 0.5);
 }
 
 TEST(SpecimenColorimetry, FieldsATypeDoesNotGetKeepTheirValues)
@@ -544,17 +544,17 @@ TEST(SpecimenColorimetry, FieldsATypeDoesNotGetKeepTheirValues)
     Specimen s;
     s.Type = 3;
     SetRaw(s, 400, 10, 31, [](double nm) { return 0.2 + 0.6 * std::exp(-0.5 * std::pow((nm - 550) / 40, 2)); });
-    s.CCT = 1234.0;
-    s.TMRf = 55.0;
+    s.Derived().CCT = 1234.0;
+    s.Derived().TMRf = 55.0;
     ComputeSpecimen(s, 0, d65);
-    EXPECT_EQ(s.CCT, 1234.0);
-    EXPECT_EQ(s.CRI8, 0.0);
-    EXPECT_EQ(s.TMRf, 55.0);
-    EXPECT_EQ(s.NmMax, 550.0);
-    EXPECT_NEAR(s.MaxVal, 0.8, 1e-12);
-    EXPECT_GT(s.AdensR, 0.0);
-    EXPECT_GT(s.Vdens, 0.0);
-    const double densR = s.AdensR, sni = s.SNI, wi = s.CIEWI, ti = s.CIETI;
+    EXPECT_EQ(s.Derived().CCT, 1234.0);
+    EXPECT_EQ(s.Derived().CRI8, 0.0);
+    EXPECT_EQ(s.Derived().TMRf, 55.0);
+    EXPECT_EQ(s.Derived().NmMax, 550.0);
+    EXPECT_NEAR(s.Derived().MaxVal, 0.8, 1e-12);
+    EXPECT_GT(s.Derived().AdensR, 0.0);
+    EXPECT_GT(s.Derived().Vdens, 0.0);
+    const double densR = s.Derived().AdensR, sni = s.Derived().SNI, wi = s.Derived().CIEWI, ti = s.Derived().CIETI;
 
     // The second reference takes part in nothing.
     Specimen other = s;
@@ -562,17 +562,17 @@ TEST(SpecimenColorimetry, FieldsATypeDoesNotGetKeepTheirValues)
     junk.Type = 0;
     static const Array2D<double> m = SRGBMatrix();
     other.ComputeColorimetry(0, d65, false, nullptr, true, &junk, 64.0, 0.69, 1.0, 1.0, m, 1.0 / 2.4, 1);
-    EXPECT_EQ(other.Lstar, s.Lstar);
-    EXPECT_EQ(other.hab, s.hab);
+    EXPECT_EQ(other.Derived().Lstar, s.Derived().Lstar);
+    EXPECT_EQ(other.Derived().hab, s.Derived().hab);
 
     // Now a light source: reflective-only fields stay as they were.
     s.Type = 0;
     ComputeSpecimen(s, 0, d65);
-    EXPECT_EQ(s.AdensR, densR);
-    EXPECT_EQ(s.SNI, sni);
-    EXPECT_EQ(s.CIEWI, wi);
-    EXPECT_EQ(s.CIETI, ti);
-    EXPECT_FALSE(s.CIEWIAvailable);
+    EXPECT_EQ(s.Derived().AdensR, densR);
+    EXPECT_EQ(s.Derived().SNI, sni);
+    EXPECT_EQ(s.Derived().CIEWI, wi);
+    EXPECT_EQ(s.Derived().CIETI, ti);
+    EXPECT_FALSE(s.Derived().CIEWIAvailable);
 }
 
 TEST(SpecimenColorimetry, IlluminantShorterThanTheGridIsRefused)
@@ -590,23 +590,23 @@ TEST(SpecimenColorimetry, WhitenessOnlyWithinItsLimitsAndObserverDataOnTheEqualE
     Specimen grey;
     grey.Type = 3;
     SetRaw(grey, 380, 10, 41, [](double) { return 0.5; });
-    grey.CIEWI = 5.0;
-    grey.CIETI = 6.0;
+    grey.Derived().CIEWI = 5.0;
+    grey.Derived().CIETI = 6.0;
     ComputeSpecimen(grey, 0, Illuminant(4));
-    EXPECT_FALSE(grey.CIEWIAvailable);  // W = 50 is above 5Y - 280 = -30
-    EXPECT_EQ(grey.CIEWI, 0.0);
-    EXPECT_EQ(grey.CIETI, 0.0);
+    EXPECT_FALSE(grey.Derived().CIEWIAvailable);  // W = 50 is above 5Y - 280 = -30
+    EXPECT_EQ(grey.Derived().CIEWI, 0.0);
+    EXPECT_EQ(grey.Derived().CIETI, 0.0);
     EXPECT_NEAR(grey.Yt, 50.0, 1e-9);
-    EXPECT_NEAR(grey.Vdens, -std::log10(0.5), 1e-4);
+    EXPECT_NEAR(grey.Derived().Vdens, -std::log10(0.5), 1e-4);
 
     Specimen flat;
     flat.Type = 2;
     SetRaw(flat, 380, 5, 81, [](double) { return 1.0; });
     ComputeSpecimen(flat, 1, Illuminant(0));
     EXPECT_NEAR(flat.Yt, 100.0, 1e-9);
-    EXPECT_NEAR(flat.xc, 1.0 / 3.0, 1e-3);  // illuminant E lies near x = y = 1/3
+    EXPECT_NEAR(flat.Derived().xc, 1.0 / 3.0, 1e-3);  // illuminant E lies near x = y = 1/3
     EXPECT_NEAR(flat.Yn, 100.0, 1e-9);
-    EXPECT_EQ(flat.AdensR, 0.0);
+    EXPECT_EQ(flat.Derived().AdensR, 0.0);
 }
 
 TEST(SpecimenResampling, WildWavelengthFieldsLeaveNothingVisible)
@@ -638,7 +638,7 @@ TEST(SpecimenResampling, WildWavelengthFieldsLeaveNothingVisible)
         EXPECT_EQ(s.DataVNumData, 0);
         EXPECT_EQ(s.DataVStart, 380);
         EXPECT_EQ(s.DataVEnd, 379);
-        EXPECT_EQ(s.MaxVal, Specimen::kMaxValNone);
+        EXPECT_EQ(s.Derived().MaxVal, Specimen::kMaxValNone);
         EXPECT_TRUE(s.Data1nmAvailable);
     }
     // A record without samples (valid in a document) computes to nothing,
@@ -665,8 +665,8 @@ TEST(SpecimenColorimetry, DominantWavelengthUsesTheLocusOfTheObserverInUse)
             s.Type = 3;
             SetRaw(s, 380, 1, 401, [peak](double nm) { return std::exp(-0.5 * std::pow((nm - peak) / 3.0, 2)); });
             ComputeSpecimen(s, observer, Illuminant(4));
-            EXPECT_NEAR(s.domwave, peak, 0.5);
-            EXPECT_LE(s.pe, 1.001);  // the locus table is rounded to 5 decimals
+            EXPECT_NEAR(s.Derived().domwave, peak, 0.5);
+            EXPECT_LE(s.Derived().pe, 1.001);  // the locus table is rounded to 5 decimals
         }
     }
 }

@@ -292,7 +292,7 @@ TEST(Spectrum1nm, AGridIsKeptAsWritten)
     written.Data1nmAvailable = true;
     written.ComputeColorimetry(0, std::vector<double>(ColorModule::gcillum.row(4), ColorModule::gcillum.row(4) + 401),
                                false, nullptr, false, nullptr, 200, 0.69, 1, 1, IdentityMatrix(), 1, 0);
-    EXPECT_NEAR(written.Lstar, 100.0, 1e-9);  // the grid of ones, not the samples of 0.25
+    EXPECT_NEAR(written.Derived().Lstar, 100.0, 1e-9);  // the grid of ones, not the samples of 0.25
     EXPECT_NEAR(written.Yt, 100.0, 1e-9);
 
     // 400..700 nm at 1 nm over the grid of ones: 380..399 and 701..780 stay 1.
@@ -342,14 +342,14 @@ TEST(Spectrum1nm, ADocumentsSpecimenHoldsNoGridAndKeepsItUntilItIsMadeAgain)
             grids.push_back(Values(*s));
         }
         Specimen& s = *doc.Specimens[6];  // 380..730 nm at 10 nm
-        const double L = s.Lstar;
+        const double L = s.Derived().Lstar;
         s.DataOriginal[3] = 0.99;
         s.DataVOriginal[3] = 0.98;
         EXPECT_EQ(std::as_const(s.DataVOriginal)[3], 0.98);
         for (std::size_t k = 0; k < Specimen::kGridSize; ++k)
             ASSERT_TRUE(SameBits1nm(s.Data1nm.Read()[k], grids[6][k])) << k;
         s.ComputeColorimetry(c);
-        EXPECT_TRUE(SameBits1nm(s.Lstar, L));
+        EXPECT_TRUE(SameBits1nm(s.Derived().Lstar, L));
         s.Init1nmData();
         EXPECT_FALSE(SameBits1nm(s.Data1nm.Read()[30], grids[6][30]));  // 410 nm, sample 3 at 410 nm
         EXPECT_EQ(s.Data1nm.Read()[30], 0.99);

@@ -65,11 +65,11 @@ Spectra TM30Of(const Specimen& s)
     std::vector<double> samples(99), dE(99);
     std::vector<std::vector<double>> bins(11, std::vector<double>(16));
     const Spectrum1nm::Values grid = s.Data1nm.Read();
-    EXPECT_TRUE(ColorModule::TM30(s.CCT, grid, out.ref, out.tst, refMax, tstMax, Rf, Rg, samples, dE, bins[0],
+    EXPECT_TRUE(ColorModule::TM30(s.Derived().CCT, grid, out.ref, out.tst, refMax, tstMax, Rf, Rg, samples, dE, bins[0],
                                   bins[1], bins[2], bins[3], bins[4], bins[5], bins[6], bins[7], bins[8], bins[9],
                                   bins[10]));
-    EXPECT_TRUE(SameBits(refMax, s.TMSPDRefMax));
-    EXPECT_TRUE(SameBits(tstMax, s.TMSPDTstMax));
+    EXPECT_TRUE(SameBits(refMax, s.Derived().TMSPDRefMax));
+    EXPECT_TRUE(SameBits(tstMax, s.Derived().TMSPDTstMax));
     return out;
 }
 
@@ -109,14 +109,14 @@ TEST(TMSpectrum, ALightsSpectraReadAsTM30GivesThemAndHoldAFewBytes)
     std::vector<Spectra> expected;
     for (std::size_t i = 0; i < lights.size(); ++i) {
         for (const Specimen* s : {lights[i].get(), doc.Specimens[i].get()}) {
-            ASSERT_TRUE(s->TMAvailable) << kLights[i].name;
-            EXPECT_TRUE(s->TMSPDRef.IsMade() && s->TMSPDTst.IsMade()) << kLights[i].name;
+            ASSERT_TRUE(s->Derived().TMAvailable) << kLights[i].name;
+            EXPECT_TRUE(s->Derived().TMSPDRef.IsMade() && s->Derived().TMSPDTst.IsMade()) << kLights[i].name;
             // The grid's samples where the grid reads them: a document's in its storage.
-            EXPECT_LE(s->TMSPDRef.HeapBytes() + s->TMSPDTst.HeapBytes(), 256 + s->Data1nm.HeapBytes())
+            EXPECT_LE(s->Derived().TMSPDRef.HeapBytes() + s->Derived().TMSPDTst.HeapBytes(), 256 + s->Data1nm.HeapBytes())
                 << kLights[i].name;
             expected.push_back(TM30Of(*s));
-            spectra.push_back(&s->TMSPDRef);
-            spectra.push_back(&s->TMSPDTst);
+            spectra.push_back(&s->Derived().TMSPDRef);
+            spectra.push_back(&s->Derived().TMSPDTst);
         }
     }
     std::vector<const std::vector<double>*> values;
@@ -148,17 +148,17 @@ TEST(TMSpectrum, ASpectrumStaysAsMadeUntilTM30RunsAgain)
             s.DataOriginal[k] = 2.0 * std::as_const(s.DataOriginal)[k] + 1.0;
         s.Init1nmData();
         ASSERT_FALSE(SameBits(s.Data1nm.Read()[200], light->Data1nm.Read()[200]));
-        ExpectReads({&s.TMSPDRef, &s.TMSPDTst}, {&before.ref, &before.tst}, "samples changed");
+        ExpectReads({&s.Derived().TMSPDRef, &s.Derived().TMSPDTst}, {&before.ref, &before.tst}, "samples changed");
         copied = s;
         SpecModule::CopySpecimen(s, edited);
-        moved = std::move(s.TMSPDTst);
+        moved = std::move(s.Derived().TMSPDTst);
         s.ComputeColorimetry(c);
         const Spectra after = TM30Of(s);
-        ExpectReads({&s.TMSPDRef, &s.TMSPDTst}, {&after.ref, &after.tst}, "computed again");
-        EXPECT_FALSE(SameBits(s.TMSPDTst.Read()[200], before.tst[200]));
+        ExpectReads({&s.Derived().TMSPDRef, &s.Derived().TMSPDTst}, {&after.ref, &after.tst}, "computed again");
+        EXPECT_FALSE(SameBits(s.Derived().TMSPDTst.Read()[200], before.tst[200]));
     }
     EXPECT_EQ(SpecimenStorage::Alive(), 0);
-    ExpectReads({&copied.TMSPDRef, &copied.TMSPDTst, &edited.TMSPDRef, &edited.TMSPDTst, &moved},
+    ExpectReads({&copied.Derived().TMSPDRef, &copied.Derived().TMSPDTst, &edited.Derived().TMSPDRef, &edited.Derived().TMSPDTst, &moved},
                 {&before.ref, &before.tst, &before.ref, &before.tst, &before.tst}, "kept");
 }
 
@@ -170,15 +170,15 @@ TEST(TMSpectrum, ASpectrumIsKeptAsWritten)
     auto light = Make(kLights[0]);
     light->ComputeColorimetry(c);
     Spectra made = TM30Of(*light);
-    light->TMSPDRef[100] = 3.0;
+    light->Derived().TMSPDRef[100] = 3.0;
     made.ref[100] = 3.0;
-    light->TMSPDTst.Assign(std::vector<double>{1.5, 2.5}, 399);
+    light->Derived().TMSPDTst.Assign(std::vector<double>{1.5, 2.5}, 399);
     made.tst[399] = 1.5;
     made.tst[400] = 2.5;
-    EXPECT_FALSE(light->TMSPDRef.IsMade());
-    ExpectReads({&light->TMSPDRef, &light->TMSPDTst}, {&made.ref, &made.tst}, "written");
-    EXPECT_THROW(light->TMSPDTst.Assign(std::vector<double>{1.0, 2.0}, 400), std::out_of_range);
-    EXPECT_THROW(light->TMSPDTst.at(401) = 1.0, std::out_of_range);
+    EXPECT_FALSE(light->Derived().TMSPDRef.IsMade());
+    ExpectReads({&light->Derived().TMSPDRef, &light->Derived().TMSPDTst}, {&made.ref, &made.tst}, "written");
+    EXPECT_THROW(light->Derived().TMSPDTst.Assign(std::vector<double>{1.0, 2.0}, 400), std::out_of_range);
+    EXPECT_THROW(light->Derived().TMSPDTst.at(401) = 1.0, std::out_of_range);
 
     TMSpectrum fresh;
     EXPECT_EQ(fresh.HeapBytes(), 0u);

@@ -10,17 +10,17 @@
 inline std::vector<std::string> NonFiniteColorimetry(const Specimen& s)
 {
     const std::pair<const char*, double> values[] = {
-        {"Xt", s.Xt}, {"Yt", s.Yt}, {"Zt", s.Zt}, {"xc", s.xc}, {"yc", s.yc},
-        {"uprime", s.uprime}, {"vprime", s.vprime}, {"Lstar", s.Lstar}, {"astar", s.astar},
-        {"bstar", s.bstar}, {"Cstarab", s.Cstarab}, {"hab", s.hab}, {"ustar", s.ustar},
-        {"vstar", s.vstar}, {"Cstaruv", s.Cstaruv}, {"huv", s.huv}, {"suv", s.suv},
-        {"JCAM02", s.JCAM02}, {"CCAM02", s.CCAM02}, {"HCAM02", s.HCAM02}, {"aCAM02", s.aCAM02},
-        {"bCAM02", s.bCAM02}, {"domwave", s.domwave}, {"pe", s.pe}, {"MdensR", s.MdensR},
-        {"TdensB", s.TdensB}, {"Vdens", s.Vdens}, {"ISO1dens", s.ISO1dens}, {"CIEWI", s.CIEWI},
-        {"CIETI", s.CIETI}, {"MaxVal", s.MaxVal}, {"SumSpectrum", s.SumSpectrum},
-        {"Radiometric", s.Radiometric}, {"Photometric", s.Photometric}, {"CCT", s.CCT}, {"duv", s.duv},
-        {"SNI", s.SNI}, {"MaxVal1nm", s.MaxVal1nm}, {"CRI8", s.CRI8}, {"CRI14", s.CRI14}, {"TMRf", s.TMRf},
-        {"TMRg", s.TMRg}};
+        {"Xt", s.Xt}, {"Yt", s.Yt}, {"Zt", s.Zt}, {"xc", s.Derived().xc}, {"yc", s.Derived().yc},
+        {"uprime", s.Derived().uprime}, {"vprime", s.Derived().vprime}, {"Lstar", s.Derived().Lstar}, {"astar", s.Derived().astar},
+        {"bstar", s.Derived().bstar}, {"Cstarab", s.Derived().Cstarab}, {"hab", s.Derived().hab}, {"ustar", s.Derived().ustar},
+        {"vstar", s.Derived().vstar}, {"Cstaruv", s.Derived().Cstaruv}, {"huv", s.Derived().huv}, {"suv", s.Derived().suv},
+        {"JCAM02", s.Derived().JCAM02}, {"CCAM02", s.Derived().CCAM02}, {"HCAM02", s.Derived().HCAM02}, {"aCAM02", s.Derived().aCAM02},
+        {"bCAM02", s.Derived().bCAM02}, {"domwave", s.Derived().domwave}, {"pe", s.Derived().pe}, {"MdensR", s.Derived().MdensR},
+        {"TdensB", s.Derived().TdensB}, {"Vdens", s.Derived().Vdens}, {"ISO1dens", s.Derived().ISO1dens}, {"CIEWI", s.Derived().CIEWI},
+        {"CIETI", s.Derived().CIETI}, {"MaxVal", s.Derived().MaxVal}, {"SumSpectrum", s.Derived().SumSpectrum},
+        {"Radiometric", s.Derived().Radiometric}, {"Photometric", s.Derived().Photometric}, {"CCT", s.Derived().CCT}, {"duv", s.Derived().duv},
+        {"SNI", s.Derived().SNI}, {"MaxVal1nm", s.MaxVal1nm}, {"CRI8", s.Derived().CRI8}, {"CRI14", s.Derived().CRI14}, {"TMRf", s.Derived().TMRf},
+        {"TMRg", s.Derived().TMRg}};
     std::vector<std::string> out;
     for (const auto& [name, v] : values)
         if (!std::isfinite(v))

@@ -74,11 +74,11 @@ TEST(ChartCollection, SavedDocumentReadsBackAsPlausibleChartAndLights)
         EXPECT_FALSE(s.AcquireDate.empty());
         for (int k = 0; k < 36; ++k)
             ASSERT_TRUE(s.DataOriginal[k] > 0.0 && s.DataOriginal[k] <= 1.0) << s.Id1;
-        minL = std::min(minL, s.Lstar);
-        maxL = std::max(maxL, s.Lstar);
-        maxb = std::max(maxb, s.bstar);
-        mina = std::min(mina, s.astar);
-        maxa = std::max(maxa, s.astar);
+        minL = std::min(minL, s.Derived().Lstar);
+        maxL = std::max(maxL, s.Derived().Lstar);
+        maxb = std::max(maxb, s.Derived().bstar);
+        mina = std::min(mina, s.Derived().astar);
+        maxa = std::max(maxa, s.Derived().astar);
     }
     // Paper white to near black, and the chromas of process inks.
     EXPECT_GT(maxL, 88.0);
@@ -98,15 +98,15 @@ TEST(ChartCollection, SavedDocumentReadsBackAsPlausibleChartAndLights)
         EXPECT_EQ(s.DataInc, 5);
         // Incandescent and daylight say their temperature in the name.
         const auto kelvin = s.Id2.find(" K");
-        const double nominal = kelvin == std::string::npos ? 0.0 : std::stod(s.Id2.substr(s.Id2.rfind(' ', kelvin - 1) + 1));
+        const double nominal = kelvin == std::string::npos ? 0.0 : std::stod(s.Id2.substr(s.Id2.str().rfind(' ', kelvin - 1) + 1));
         if (nominal > 0) {
-            EXPECT_NEAR(s.CCT, nominal, 0.01 * nominal) << s.Id2;
-            EXPECT_LT(std::abs(s.duv), 0.006) << s.Id2;
+            EXPECT_NEAR(s.Derived().CCT, nominal, 0.01 * nominal) << s.Id2;
+            EXPECT_LT(std::abs(s.Derived().duv), 0.006) << s.Id2;
         } else {
-            EXPECT_GT(s.CCT, 2000.0) << s.Id2;
-            EXPECT_LT(s.CCT, 12000.0) << s.Id2;
+            EXPECT_GT(s.Derived().CCT, 2000.0) << s.Id2;
+            EXPECT_LT(s.Derived().CCT, 12000.0) << s.Id2;
         }
-        EXPECT_GT(s.CRI8, 40.0) << s.Id2;
+        EXPECT_GT(s.Derived().CRI8, 40.0) << s.Id2;
     }
 }
 

@@ -66,25 +66,29 @@ void AddSpecimen(Digests& d, const Specimen& s, Values* values = nullptr)
             (*values)[name].push_back(v);
     };
 #define SCALAR(name) scalar(#name, static_cast<double>(s.name))
+#define VALUE(name) scalar(#name, static_cast<double>(s.Derived().name))
     SCALAR(DataVStart); SCALAR(DataVEnd); SCALAR(DataVNumData); SCALAR(MaxVal1nm); SCALAR(NmMax1nm);
-    SCALAR(MaxVal); SCALAR(NmMax); SCALAR(SumSpectrum); SCALAR(Radiometric); SCALAR(Photometric);
-    SCALAR(Xt); SCALAR(Yt); SCALAR(Zt); SCALAR(Xn); SCALAR(Yn); SCALAR(Zn); SCALAR(xc); SCALAR(yc);
-    SCALAR(uprime); SCALAR(vprime); SCALAR(Lstar); SCALAR(astar); SCALAR(bstar); SCALAR(Cstarab); SCALAR(hab);
-    SCALAR(ustar); SCALAR(vstar); SCALAR(Cstaruv); SCALAR(huv); SCALAR(suv);
-    SCALAR(JCAM02); SCALAR(CCAM02); SCALAR(HCAM02); SCALAR(aCAM02); SCALAR(bCAM02);
-    SCALAR(domwave); SCALAR(pe);
-    SCALAR(AdensR); SCALAR(AdensG); SCALAR(AdensB); SCALAR(EdensR); SCALAR(EdensG); SCALAR(EdensB);
-    SCALAR(IdensR); SCALAR(IdensG); SCALAR(IdensB); SCALAR(MdensR); SCALAR(MdensG); SCALAR(MdensB);
-    SCALAR(TdensR); SCALAR(TdensG); SCALAR(TdensB); SCALAR(Vdens); SCALAR(ISO1dens); SCALAR(ISO2dens);
-    SCALAR(SNI); SCALAR(CIEWI); SCALAR(CIETI); SCALAR(CIEWIAvailable); SCALAR(CCT); SCALAR(duv);
-    SCALAR(CRI8); SCALAR(CRI14); SCALAR(TMRf); SCALAR(TMRg); SCALAR(TMSPDRefMax); SCALAR(TMSPDTstMax);
+    VALUE(MaxVal); VALUE(NmMax); VALUE(SumSpectrum); VALUE(Radiometric); VALUE(Photometric);
+    SCALAR(Xt); SCALAR(Yt); SCALAR(Zt); SCALAR(Xn); SCALAR(Yn); SCALAR(Zn); VALUE(xc); VALUE(yc);
+    VALUE(uprime); VALUE(vprime); VALUE(Lstar); VALUE(astar); VALUE(bstar); VALUE(Cstarab); VALUE(hab);
+    VALUE(ustar); VALUE(vstar); VALUE(Cstaruv); VALUE(huv); VALUE(suv);
+    VALUE(JCAM02); VALUE(CCAM02); VALUE(HCAM02); VALUE(aCAM02); VALUE(bCAM02);
+    VALUE(domwave); VALUE(pe);
+    VALUE(AdensR); VALUE(AdensG); VALUE(AdensB); VALUE(EdensR); VALUE(EdensG); VALUE(EdensB);
+    VALUE(IdensR); VALUE(IdensG); VALUE(IdensB); VALUE(MdensR); VALUE(MdensG); VALUE(MdensB);
+    VALUE(TdensR); VALUE(TdensG); VALUE(TdensB); VALUE(Vdens); VALUE(ISO1dens); VALUE(ISO2dens);
+    VALUE(SNI); VALUE(CIEWI); VALUE(CIETI); VALUE(CIEWIAvailable); VALUE(CCT); VALUE(duv);
+    VALUE(CRI8); VALUE(CRI14); VALUE(TMRf); VALUE(TMRg); VALUE(TMSPDRefMax); VALUE(TMSPDTstMax);
     SCALAR(RGBClipped); SCALAR(SpecColor.r); SCALAR(SpecColor.g); SCALAR(SpecColor.b);
 #undef SCALAR
+#undef VALUE
 #define ARRAY(name) f[#name].AddAll(s.name)
-    ARRAY(DataOriginal); ARRAY(DataVOriginal); ARRAY(Data1nm); ARRAY(CRIR); ARRAY(TMRfces); ARRAY(TMdEJab);
-    ARRAY(TMhbinaref); ARRAY(TMhbinbref); ARRAY(TMhbinatest); ARRAY(TMhbinbtest); ARRAY(TMxref); ARRAY(TMyref);
-    ARRAY(TMxtst); ARRAY(TMytst); ARRAY(TMrcs); ARRAY(TMrhs); ARRAY(TMlcf); ARRAY(TMSPDRef); ARRAY(TMSPDTst);
+#define VALUES(name) f[#name].AddAll(s.Derived().name)
+    ARRAY(DataOriginal); ARRAY(DataVOriginal); ARRAY(Data1nm); VALUES(CRIR); VALUES(TMRfces); VALUES(TMdEJab);
+    VALUES(TMhbinaref); VALUES(TMhbinbref); VALUES(TMhbinatest); VALUES(TMhbinbtest); VALUES(TMxref); VALUES(TMyref);
+    VALUES(TMxtst); VALUES(TMytst); VALUES(TMrcs); VALUES(TMrhs); VALUES(TMlcf); VALUES(TMSPDRef); VALUES(TMSPDTst);
 #undef ARRAY
+#undef VALUES
     for (const auto& [name, digest] : f)
         d[name].Add(digest.h);
 }

@@ -210,7 +210,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (std::bit_cast<uint64_t>(a.Xt) != std::bit_cast<uint64_t>(b.Xt)
                 || std::bit_cast<uint64_t>(a.Yt) != std::bit_cast<uint64_t>(b.Yt)
                 || std::bit_cast<uint64_t>(a.Zt) != std::bit_cast<uint64_t>(b.Zt)
-                || std::bit_cast<uint64_t>(a.Lstar) != std::bit_cast<uint64_t>(b.Lstar))
+                || std::bit_cast<uint64_t>(a.Derived().Lstar) != std::bit_cast<uint64_t>(b.Derived().Lstar))
                 std::abort();
         }
     }

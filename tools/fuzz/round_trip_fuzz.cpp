@@ -94,7 +94,7 @@ void Check(const char* format, Carries carries, const std::vector<const Specimen
             Compare(format, carries, *expected[next++], *out);
             continue;
         }
-        const auto nameOf = [names](const Specimen& s) { return names == Names::Quoted ? "\"" + s.Id1 + "\"" : s.Id1; };
+        const auto nameOf = [names](const Specimen& s) { return names == Names::Quoted ? "\"" + s.Id1 + "\"" : s.Id1.str(); };
         while (next < expected.size() && nameOf(*expected[next]) != out->Id1)
             ++next;
         if (next == expected.size())

@@ -1,0 +1,151 @@
+#pragma once
+// An immutable text held once however many copies are made of it: a copy is
+// a pointer and a reference count, so the texts that repeat across the
+// specimens of a document (the instrument, the material, the originator ...)
+// take their memory once. Copies and releases may happen on any thread. An
+// empty text holds nothing. Reads as a const std::string or a string view;
+// every change gives the text a new value of its own.
+#include <atomic>
+#include <compare>
+#include <cstddef>
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <utility>
+
+class SharedText {
+public:
+    SharedText() = default;
+    SharedText(const std::string& text) : rep_(Make(std::string(text))) {}
+    SharedText(std::string&& text) : rep_(Make(std::move(text))) {}
+    SharedText(std::string_view text) : rep_(Make(std::string(text))) {}
+    SharedText(const char* text) : rep_(Make(std::string(text))) {}
+    SharedText(const SharedText& other) noexcept : rep_(other.rep_) { Keep(); }
+    SharedText(SharedText&& other) noexcept : rep_(std::exchange(other.rep_, nullptr)) {}
+    SharedText& operator=(const SharedText& other) noexcept
+    {
+        if (rep_ != other.rep_) {
+            other.Keep();
+            Release();
+            rep_ = other.rep_;
+        }
+        return *this;
+    }
+    SharedText& operator=(SharedText&& other) noexcept
+    {
+        if (this != &other) {
+            Release();
+            rep_ = std::exchange(other.rep_, nullptr);
+        }
+        return *this;
+    }
+    SharedText& operator=(const std::string& text) { return *this = SharedText(text); }
+    SharedText& operator=(std::string&& text) { return *this = SharedText(std::move(text)); }
+    SharedText& operator=(std::string_view text) { return *this = SharedText(text); }
+    SharedText& operator=(const char* text) { return *this = SharedText(text); }
+    ~SharedText() { Release(); }
+
+    const std::string& str() const { return rep_ ? rep_->text : Empty(); }
+    operator const std::string&() const { return str(); }
+    operator std::string_view() const { return str(); }
+
+    bool empty() const { return rep_ == nullptr || rep_->text.empty(); }
+    std::size_t size() const { return str().size(); }
+    std::size_t length() const { return str().size(); }
+    const char* c_str() const { return str().c_str(); }
+    const char* data() const { return str().data(); }
+    std::string::const_iterator begin() const { return str().begin(); }
+    std::string::const_iterator end() const { return str().end(); }
+    char operator[](std::size_t i) const { return str()[i]; }
+    char front() const { return str().front(); }
+    char back() const { return str().back(); }
+    std::string substr(std::size_t pos = 0, std::size_t n = std::string::npos) const { return str().substr(pos, n); }
+    std::size_t find(std::string_view what, std::size_t pos = 0) const { return str().find(what, pos); }
+    std::size_t find(char c, std::size_t pos = 0) const { return str().find(c, pos); }
+    bool starts_with(std::string_view prefix) const { return str().starts_with(prefix); }
+    bool ends_with(std::string_view suffix) const { return str().ends_with(suffix); }
+
+    void clear() { Release(); }
+    SharedText& operator+=(std::string_view more) { return *this = str() + std::string(more); }
+    SharedText& operator+=(char c) { return *this = str() + c; }
+
+    // Names the text object held (null for an empty text): equal for texts
+    // that share it.
+    const void* Identity() const { return rep_; }
+    // Whether the two hold the very same text object (not merely equal texts).
+    bool SharesWith(const SharedText& other) const { return rep_ != nullptr && rep_ == other.rep_; }
+    // Bytes of the heap the text object takes (its string's storage too),
+    // whoever else holds it; 0 for an empty text.
+    std::size_t HeapBytes() const;
+    // What a text object of `length` bytes takes of the heap.
+    static std::size_t HeapBytesOf(std::size_t length);
+
+    friend bool operator==(const SharedText& a, const SharedText& b)
+    {
+        return a.rep_ == b.rep_ || a.str() == b.str();
+    }
+    friend bool operator==(const SharedText& a, std::string_view b) { return std::string_view(a.str()) == b; }
+    friend bool operator==(const SharedText& a, const std::string& b) { return a.str() == b; }
+    friend bool operator==(const SharedText& a, const char* b) { return std::string_view(a.str()) == b; }
+    friend std::strong_ordering operator<=>(const SharedText& a, const SharedText& b) { return a.str() <=> b.str(); }
+    friend std::strong_ordering operator<=>(const SharedText& a, std::string_view b)
+    {
+        return std::string_view(a.str()) <=> b;
+    }
+    friend std::strong_ordering operator<=>(const SharedText& a, const std::string& b) { return a.str() <=> b; }
+    friend std::strong_ordering operator<=>(const SharedText& a, const char* b) { return std::string_view(a.str()) <=> b; }
+
+    friend std::string operator+(const SharedText& a, const SharedText& b) { return a.str() + b.str(); }
+    friend std::string operator+(const SharedText& a, const std::string& b) { return a.str() + b; }
+    friend std::string operator+(const std::string& a, const SharedText& b) { return a + b.str(); }
+    friend std::string operator+(const SharedText& a, const char* b) { return a.str() + b; }
+    friend std::string operator+(const char* a, const SharedText& b) { return a + b.str(); }
+    friend std::string operator+(const SharedText& a, char b) { return a.str() + b; }
+    friend std::string operator+(char a, const SharedText& b) { return a + b.str(); }
+    friend std::string operator+(const SharedText& a, std::string_view b) { return a.str() + std::string(b); }
+    friend std::string operator+(std::string_view a, const SharedText& b) { return std::string(a) + b.str(); }
+    friend std::ostream& operator<<(std::ostream& out, const SharedText& t) { return out << t.str(); }
+
+private:
+    struct Rep {
+        explicit Rep(std::string&& t) : text(std::move(t)) {}
+        std::atomic<uint32_t> refs{1};
+        const std::string text;
+    };
+
+    static const std::string& Empty();
+    static Rep* Make(std::string&& text) { return text.empty() ? nullptr : new Rep(std::move(text)); }
+    void Keep() const noexcept
+    {
+        if (rep_)
+            rep_->refs.fetch_add(1, std::memory_order_relaxed);
+    }
+    void Release() noexcept
+    {
+        if (rep_ && rep_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1)
+            delete rep_;
+        rep_ = nullptr;
+    }
+
+    Rep* rep_ = nullptr;
+};
+
+// The texts one reader makes, each field's last one kept: a text equal to
+// the one before it in the same field is shared with it instead of being
+// held again. For one thread at a time.
+class TextRun {
+public:
+    static constexpr std::size_t kFields = 32;
+    // `into` becomes `text`, shared with field `field`'s last text where equal.
+    void Assign(std::size_t field, std::string_view text, SharedText& into)
+    {
+        SharedText& last = last_[field % kFields];
+        if (std::string_view(last.str()) != text)
+            last = SharedText(text);
+        into = last;
+    }
+
+private:
+    SharedText last_[kFields];
+};
