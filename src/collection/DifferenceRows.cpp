@@ -291,16 +291,17 @@ PanelQuantities MeanQuantities(const std::vector<const Specimen*>& selection)
     bool allCCT = true;
     bool allChromaticity = true;
     for (const Specimen* s : selection) {
+        const SpecimenValues& v = s->Derived();
         for (std::size_t k = 0; k < kPlainQuantities.size(); ++k)
-            sums[k] += kPlainQuantities[k].second.Of(*s);
-        habX += std::cos(s->Derived().hab * kDegree);
-        habY += std::sin(s->Derived().hab * kDegree);
-        huvX += std::cos(s->Derived().huv * kDegree);
-        huvY += std::sin(s->Derived().huv * kDegree);
-        camX += std::cos(s->Derived().HCAM02 * kDegree);
-        camY += std::sin(s->Derived().HCAM02 * kDegree);
+            sums[k] += kPlainQuantities[k].second.Of(*s, v);
+        habX += std::cos(v.hab * kDegree);
+        habY += std::sin(v.hab * kDegree);
+        huvX += std::cos(v.huv * kDegree);
+        huvY += std::sin(v.huv * kDegree);
+        camX += std::cos(v.HCAM02 * kDegree);
+        camY += std::sin(v.HCAM02 * kDegree);
         allCCT = allCCT && HasCCT(*s);
-        cct += s->Derived().CCT;
+        cct += v.CCT;
         allChromaticity = allChromaticity && HasChromaticity(*s);
     }
     const double n = static_cast<double>(selection.size());

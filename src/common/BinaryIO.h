@@ -78,19 +78,13 @@ public:
     // The same into `into`, which keeps its own storage where the text fits.
     void ReadPString(std::string& into)
     {
-        if (remaining() < 1)
-            Short();
-        const std::size_t length = data_[pos_];
-        if (length + 1 > remaining())
-            Short();
-        ++pos_;
-        const char* p = reinterpret_cast<const char*>(take(length));
+        const std::string_view text = ReadPStringView();
         // A text that does not fit gets storage of its own length (assigning
         // would grow the string to twice what it held).
-        if (length > into.capacity())
-            into = std::string(p, length);
+        if (text.size() > into.capacity())
+            into = std::string(text);
         else
-            into.assign(p, length);
+            into.assign(text);
     }
     // Exactly `count` bytes.
     std::vector<uint8_t> ReadBytes(std::size_t count);

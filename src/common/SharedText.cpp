@@ -12,12 +12,6 @@ std::size_t Allocated(std::size_t bytes)
 
 } // namespace
 
-const std::string& SharedText::Empty()
-{
-    static const std::string empty;
-    return empty;
-}
-
 std::size_t SharedText::HeapBytesOf(std::size_t length)
 {
     if (length == 0)

@@ -46,7 +46,7 @@ public:
     SharedText& operator=(const char* text) { return *this = SharedText(text); }
     ~SharedText() { Release(); }
 
-    const std::string& str() const { return rep_ ? rep_->text : Empty(); }
+    const std::string& str() const { return rep_ ? rep_->text : kEmpty; }
     operator const std::string&() const { return str(); }
     operator std::string_view() const { return str(); }
 
@@ -114,7 +114,7 @@ private:
         const std::string text;
     };
 
-    static const std::string& Empty();
+    static inline const std::string kEmpty;
     static Rep* Make(std::string&& text) { return text.empty() ? nullptr : new Rep(std::move(text)); }
     void Keep() const noexcept
     {

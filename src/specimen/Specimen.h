@@ -426,6 +426,8 @@ public:
 
     constexpr explicit operator bool() const { return own_ || derived_; }
     double Of(const Specimen& s) const { return own_ ? s.*own_ : s.Derived().*derived_; }
+    // The same with the specimen's derived values `v` taken beforehand.
+    double Of(const Specimen& s, const SpecimenValues& v) const { return own_ ? s.*own_ : v.*derived_; }
     double& Of(Specimen& s) const { return own_ ? s.*own_ : s.Derived().*derived_; }
 
     friend constexpr bool operator==(const SpecimenQuantity& a, const SpecimenQuantity& b)
