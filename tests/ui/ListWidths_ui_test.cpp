@@ -45,6 +45,25 @@ int FreshWidth(QTableView& list)
     return std::max(1, content + std::max(0, list.viewport()->width() - 22 - content));
 }
 
+// Rows of a swatch column, a "Patch <row>" column and a hidden one.
+void FillPatches(QStandardItemModel& model)
+{
+    for (int r = 0; r < model.rowCount(); ++r) {
+        model.setItem(r, 0, new QStandardItem(""));
+        model.setItem(r, 1, new QStandardItem(QStringLiteral("Patch %1").arg(r)));
+        model.setItem(r, 2, new QStandardItem(""));
+    }
+}
+
+// The list shown over `model`, its columns "22,*,0".
+void ShowList(QTableView& list, QStandardItemModel& model)
+{
+    list.setModel(&model);
+    list.resize(300, 400);
+    FormControls::ApplyListWidths(&list, QStringLiteral("22,*,0"));
+    list.show();
+}
+
 struct Change {
     const char* what;
     std::function<void(QTableView&, QStandardItemModel&)> change;
@@ -78,19 +97,12 @@ TEST(ListWidths, AStarColumnResizedAfterAChangeIsMeasuredAsAfresh)
         // 1,500 rows; the widest text of those shown first is the sixth, and
         // wider ones lie out of sight, one of them where the list scrolls to.
         QStandardItemModel model(1500, 3);
-        for (int r = 0; r < 1500; ++r) {
-            model.setItem(r, 0, new QStandardItem(""));
-            model.setItem(r, 1, new QStandardItem(QStringLiteral("Patch %1").arg(r)));
-            model.setItem(r, 2, new QStandardItem(""));
-        }
+        FillPatches(model);
         model.item(5, 1)->setText(QString(30, QLatin1Char('W')));
         model.item(1102, 1)->setText(QString(40, QLatin1Char('W')));
         model.item(1400, 1)->setText(QString(50, QLatin1Char('W')));
         QTableView list;
-        list.setModel(&model);
-        list.resize(300, 400);
-        FormControls::ApplyListWidths(&list, QStringLiteral("22,*,0"));
-        list.show();
+        ShowList(list, model);
         EXPECT_EQ(list.columnWidth(1), FreshWidth(list));
         EXPECT_EQ(list.columnWidth(0), 22);
         EXPECT_TRUE(list.isColumnHidden(2));
@@ -106,17 +118,10 @@ TEST(ListWidths, AStarColumnResizedAfterAChangeIsMeasuredAsAfresh)
 TEST(ListWidths, ARowComingIntoViewWidensItsColumnAndOneGoingOutOfItKeepsIt)
 {
     QStandardItemModel model(10000, 3);
-    for (int r = 0; r < 10000; ++r) {
-        model.setItem(r, 0, new QStandardItem(""));
-        model.setItem(r, 1, new QStandardItem(QStringLiteral("Patch %1").arg(r)));
-        model.setItem(r, 2, new QStandardItem(""));
-    }
+    FillPatches(model);
     model.item(6000, 1)->setText(QString(60, QLatin1Char('W')));
     QTableView list;
-    list.setModel(&model);
-    list.resize(300, 400);
-    FormControls::ApplyListWidths(&list, QStringLiteral("22,*,0"));
-    list.show();
+    ShowList(list, model);
     QApplication::processEvents();
     const int wide = list.sizeHintForIndex(model.index(6000, 1)).width();
     const int before = list.columnWidth(1);
