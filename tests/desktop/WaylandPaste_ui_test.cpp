@@ -10,9 +10,7 @@
 // them: what the application shows is read from its own account of what it
 // asks the compositor (WAYLAND_DEBUG), windows by their titles. Every size is
 // the share of the group's limit that it is of 1 GiB.
-#include "PastesInAGroup.h"
-
-#include "collection/ClipboardRecord.h"
+#include "ForeignOffer.h"
 
 #include <X11/keysym.h>
 
@@ -33,10 +31,8 @@ namespace fs = std::filesystem;
 using desktop::AnonymousBytes;
 using desktop::InMiB;
 
-constexpr uint64_t kMiB = uint64_t{1} << 20;
-constexpr uint64_t kGroupLimit = 352 * kMiB;
-constexpr uint64_t kBesideTheText = 48 * kMiB;
-constexpr uint64_t kLeftAfterRefusal = 20 * kMiB;
+using namespace foreignoffer;
+
 constexpr const char* kText = "text/plain;charset=utf-8";
 
 uint64_t Scaled(uint64_t megabytes) { return megabytes * 1000000 * kGroupLimit / (1024 * kMiB); }
@@ -53,38 +49,6 @@ std::string Program(const std::string& name)
             return candidate.string();
     }
     return {};
-}
-
-struct Offer {
-    fs::path file;
-    uint64_t bytes = 0;
-    int64_t records = 0;
-    std::string last;
-};
-
-std::string NamesOf(std::string_view record)
-{
-    const std::size_t second = record.find('\t', record.find('\t') + 1);
-    return std::string(record.substr(0, second));
-}
-
-Offer WriteOffer(const fs::path& file, uint64_t bytes)
-{
-    ChartCollection::Options chart;
-    chart.Reflective = 500;
-    chart.Emissive = 0;
-    std::vector<std::string> pool;
-    for (const auto& s : ChartCollection::MakeSpecimens(chart))
-        pool.push_back(ClipboardRecord::WriteRecord(*s));
-    Offer offer{file, 0, 0, {}};
-    std::ofstream out(file, std::ios::binary);
-    for (std::size_t i = 0; offer.bytes < bytes; ++i, ++offer.records) {
-        const std::string& record = pool[i % pool.size()];
-        out << record;
-        offer.bytes += record.size();
-        offer.last = NamesOf(record);
-    }
-    return offer;
 }
 
 // What the application asked the compositor, from its protocol log from
@@ -381,9 +345,7 @@ protected:
             return;
         const Outcome& o = *pasted;
         EXPECT_EQ(o.messages, target.messages);
-        EXPECT_LE(o.peak, o.before + offer.bytes * 13 / 10 + kBesideTheText) << InMiB(o.peak - o.before) << " rise";
-        EXPECT_LE(o.anonymousAfter, o.anonymousBefore + kLeftAfterRefusal)
-            << "kept " << InMiB(o.anonymousAfter - std::min(o.anonymousAfter, o.anonymousBefore));
+        ExpectWithinTheBound(offer.bytes, o.before, o.peak, o.anonymousBefore, o.anonymousAfter);
     }
 
     void ExpectAdded(const Target& target, const Offer& offer)
@@ -393,12 +355,7 @@ protected:
         if (!pasted)
             return;
         EXPECT_EQ(pasted->messages, 0);
-        const std::string back = CopiedBack(target);
-        if (target.many) {
-            EXPECT_EQ(ClipboardRecord::CountRecords(back).Records(), static_cast<uint64_t>(offer.records));
-        } else {
-            EXPECT_EQ(NamesOf(back), offer.last);
-        }
+        ExpectAddedWhole(offer, CopiedBack(target), target.many);
     }
 
     // What the target's list gives back, all its rows selected (or its last
