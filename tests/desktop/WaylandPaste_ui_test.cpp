@@ -243,7 +243,8 @@ protected:
     }
 
     // wl-copy, outside the group, owning the clipboard with `offer`, once
-    // the application has been offered it.
+    // the application has been offered it (the owner before it, ended,
+    // leaves the application told of no selection).
     void Own(const Offer& offer)
     {
         owner_.reset();
@@ -252,7 +253,7 @@ protected:
             std::size_t n = 0;
             for (std::size_t at = log.find("wl_data_device@", from); at != std::string::npos;
                  at = log.find("wl_data_device@", at + 1))
-                n += log.compare(log.find('.', at), 11, ".selection(") == 0;
+                n += log.compare(log.find('.', at), 25, ".selection(wl_data_offer@") == 0;
             return n;
         };
         owner_ = std::make_unique<desktop::ApplicationProcess>(
@@ -261,10 +262,19 @@ protected:
                                      kText, offer.file.string()},
             home.Path().string(), (folder / "owner.txt").string(),
             std::vector<std::string>{"XDG_RUNTIME_DIR=" + runtime_.Path().string(), "WAYLAND_DISPLAY=" + socket_});
-        ASSERT_TRUE(Eventually("the application offered the owner's text",
-                               [&] { return offers(Log(), before.size()) > 0; }))
-            << owner_->Output();
-        ASSERT_TRUE(KeyboardBack());
+        // The owner takes the keyboard for a moment, before or after it
+        // sets the selection: both are over before the paste's keys.
+        const auto back = [&](const std::string& log) {
+            for (std::size_t at = log.find("wl_keyboard@", before.size()); at != std::string::npos;
+                 at = log.find("wl_keyboard@", at + 1))
+                if (log.compare(log.find('.', at), 7, ".leave(") == 0)
+                    return KeyboardHandedSince(log, at);
+            return false;
+        };
+        ASSERT_TRUE(Eventually("the application offered the owner's text", [&] {
+            const std::string log = Log();
+            return offers(log, before.size()) > 0 && back(log);
+        })) << owner_->Output();
         Settle();
     }
 
@@ -333,7 +343,8 @@ protected:
             return std::nullopt;
         }
         // Once: a second read (a QString of the text, say) would hold it twice.
-        EXPECT_EQ(o.reads, 1) << "the offer was read " << o.reads << " times";
+        EXPECT_EQ(o.reads, 1) << "the offer was read " << o.reads << " times; the protocol log before the paste:\n"
+                              << Log().substr(from - std::min<std::size_t>(from, 8000), 8000);
         return o;
     }
 
