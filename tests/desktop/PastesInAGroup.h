@@ -84,7 +84,7 @@ protected:
                                        (group_ / "cgroup.procs").string()};
         words.insert(words.end(), arguments.begin(), arguments.end());
         app_ = std::make_unique<ApplicationProcess>("/bin/sh", words, home.Path().string(),
-                                                    (folder / "output.txt").string());
+                                                    (folder / "output.txt").string(), environment);
         windows_ = std::make_unique<ProcessWindows>(app_->Pid());
         return ::testing::AssertionSuccess();
     }
