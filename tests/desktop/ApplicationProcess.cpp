@@ -183,6 +183,14 @@ ShownWindow ProcessWindows::Titled(const std::string& title)
     return {};
 }
 
+ShownWindow ProcessWindows::Message()
+{
+    for (const ShownWindow& w : All())
+        if (w.Title == "Vantorel 6" && TransientFor(w) != XCB_NONE)
+            return w;
+    return {};
+}
+
 ShownWindow ProcessWindows::Active()
 {
     const std::vector<uint32_t> active = Items(c_, root_, activeWindow_, XCB_ATOM_WINDOW);

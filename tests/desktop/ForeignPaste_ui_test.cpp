@@ -351,7 +351,7 @@ TEST_F(ForeignPastesInASmallMemory, EscEndsATricklingReadAndTheOtherInputMeanwhi
     }));
     // The close given meanwhile was not carried out.
     EXPECT_TRUE(windows_->Titled(shown_.Title)) << windows_->Titles();
-    EXPECT_FALSE(windows_->Titled("Vantorel 6")) << "a message was shown";
+    EXPECT_FALSE(windows_->Message()) << "a message was shown";
 }
 
 TEST_F(ForeignPastesInASmallMemory, TheCustomLightReadsTheFirstRecordOfALargeText)
