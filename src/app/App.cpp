@@ -311,6 +311,10 @@ WinCollection* App::OpenArgumentDocuments(const std::vector<std::string>& argume
         if (WinCollection* opened = Event_OpenDocument(QFileInfo(path).absoluteFilePath()))
             last = opened;
     }
+    // The window opened has made the fonts the warm-up was to make ahead of
+    // a first one; what it does not show makes its own when first shown.
+    if (last)
+        DropIdleWarmUp(this);
     return last;
 }
 

@@ -34,6 +34,7 @@ namespace {
 void FitCellTexts(QTableWidget& list)
 {
     const int margin = list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1;
+    const QFontMetrics listMetrics(list.font());
     list.clearSpans();
     for (int r = 0; r < list.rowCount(); ++r) {
         for (int c = 0; c < list.columnCount(); ++c) {
@@ -42,9 +43,12 @@ void FitCellTexts(QTableWidget& list)
                 continue;
             const QString text = item->text();
             QFont font = list.font();
+            // Shaping a text costs far more than the rest: each is measured
+            // once in each font it is tried in.
+            int width = listMetrics.horizontalAdvance(text);
             int room = list.columnWidth(c) - 2 * margin;
             int span = 1;
-            while (QFontMetrics(font).horizontalAdvance(text) > room && c + span < list.columnCount()) {
+            while (width > room && c + span < list.columnCount()) {
                 const QTableWidgetItem* next = list.item(r, c + span);
                 if (next && !next->text().isEmpty())
                     break;
@@ -55,12 +59,13 @@ void FitCellTexts(QTableWidget& list)
                 list.setSpan(r, c, 1, span);
             const bool pixels = font.pixelSize() > 0;
             double size = pixels ? font.pixelSize() : font.pointSizeF();
-            while (QFontMetrics(font).horizontalAdvance(text) > room && size > 6) {
+            while (width > room && size > 6) {
                 size -= pixels ? 1 : 0.5;
                 if (pixels)
                     font.setPixelSize(static_cast<int>(size));
                 else
                     font.setPointSizeF(size);
+                width = QFontMetrics(font).horizontalAdvance(text);
             }
             if (font != list.font())
                 item->setFont(font);

@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -24,6 +25,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <utility>
 #include <map>
 #include <vector>
 
@@ -33,8 +35,10 @@ namespace {
 // ones; they are shared out again whenever the list changes size, and the
 // user can drag every visible column in between.
 //
-// A "*" column is never narrower than its heading and its texts: where the
-// list is too narrow for them all it scrolls sideways rather than cut digits.
+// A "*" column is never narrower than its heading and the texts of the rows
+// shown: where the list is too narrow for them all it scrolls sideways rather
+// than cut digits. Rows out of sight are measured when they come into view,
+// so a long list costs what it shows, and a wider text widens its column then.
 class ShareOutColumns : public QObject {
 public:
     explicit ShareOutColumns(QTableView* list) : QObject(list), list_(list)
@@ -42,13 +46,16 @@ public:
         setObjectName(QStringLiteral("ShareOutColumns"));
         list->viewport()->installEventFilter(this);
         list->installEventFilter(this);
+        connect(list->verticalScrollBar(), &QScrollBar::valueChanged, this, &ShareOutColumns::Later);
         if (QAbstractItemModel* model = list->model()) {
             connect(model, &QAbstractItemModel::dataChanged, this, &ShareOutColumns::Later);
             connect(model, &QAbstractItemModel::rowsInserted, this, &ShareOutColumns::Later);
             connect(model, &QAbstractItemModel::modelReset, this, &ShareOutColumns::Later);
             connect(model, &QAbstractItemModel::headerDataChanged, this, &ShareOutColumns::Later);
+            connect(model, &QAbstractItemModel::rowsRemoved, this, &ShareOutColumns::Later);
+            connect(model, &QAbstractItemModel::layoutChanged, this, &ShareOutColumns::Later);
             // Whatever may change a text or which rows are measured forgets the last measure.
-            const auto forget = [this] { measured_.clear(); };
+            const auto forget = [this] { Forget(); };
             connect(model, &QAbstractItemModel::dataChanged, this, forget);
             connect(model, &QAbstractItemModel::rowsInserted, this, forget);
             connect(model, &QAbstractItemModel::rowsRemoved, this, forget);
@@ -59,6 +66,14 @@ public:
             connect(model, &QAbstractItemModel::modelReset, this, forget);
             connect(model, &QAbstractItemModel::layoutChanged, this, forget);
         }
+    }
+
+    // What was measured is measured again: the texts, the rows, the font or
+    // the widths asked for have changed.
+    void Forget()
+    {
+        seenWidth_.clear();
+        seen_.clear();
     }
 
     void Apply()
@@ -87,6 +102,10 @@ public:
                                          ? std::max(1, content[static_cast<std::size_t>(c)] + extra)
                                          : part.toInt());
         }
+        if (columns > 0) {
+            const auto [first, last] = RowsShown();
+            MarkSeen(first, last);
+        }
     }
 
 protected:
@@ -96,7 +115,7 @@ protected:
             // The texts' measures follow the list's font, style and locale.
             if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange ||
                 event->type() == QEvent::LocaleChange)
-                measured_.clear();
+                Forget();
         } else if (event->type() == QEvent::Resize) {
             Apply();
         }
@@ -112,40 +131,69 @@ private:
         return std::max(heading, TextsWidth(c));
     }
 
-    // The widest of the column's texts as Qt measures them: from the first row
-    // shown, at most the header's precision of rows. A window being shown
-    // measures at its first size and again as its scroll bars come, and each
-    // measure shapes up to 1,000 texts. From the top, with no row hidden or
-    // moved, Qt measures the same first rows whatever the list's height and
-    // visibility, so a measure is kept until the rows, their texts or the
-    // list's font change, and only until the current events are handled.
-    int TextsWidth(int c)
+    // The first and last rows shown, in the list's order (none: -1, -1).
+    std::pair<int, int> RowsShown() const
     {
         const QHeaderView* rows = list_->verticalHeader();
-        const bool fromTop = std::max(0, rows->visualIndexAt(0)) == 0 && !rows->sectionsHidden() && !rows->sectionsMoved();
         const int count = list_->model()->rowCount();
-        const int precision = list_->horizontalHeader()->resizeContentsPrecision();
-        const auto column = static_cast<std::size_t>(c);
-        if (fromTop && measuredRows_ == count && measuredPrecision_ == precision && column < measured_.size() &&
-            measured_[column] >= 0)
-            return measured_[column];
-        const int width = static_cast<const QAbstractItemView*>(list_)->sizeHintForColumn(c);
-        if (!fromTop)
-            return width;
-        if (measured_.empty())
-            QTimer::singleShot(0, this, [this] { measured_.clear(); });
-        if (measuredRows_ != count || measuredPrecision_ != precision)
-            measured_.clear();
-        measuredRows_ = count;
-        measuredPrecision_ = precision;
-        if (measured_.size() <= column)
-            measured_.resize(column + 1, -1);
-        measured_[column] = width;
-        return width;
+        if (count <= 0)
+            return {-1, -1};
+        const int first = std::max(0, rows->visualIndexAt(0));
+        const int last = rows->visualIndexAt(std::max(0, list_->viewport()->height() - 1));
+        return {first, last < 0 ? count - 1 : last};
     }
 
-    // New texts widen the columns they no longer fit, once the current
-    // change is over; a width the user dragged is otherwise kept.
+    // The widest text of column `c` in the rows `first` to `last` (in the
+    // list's order) as the list's delegate measures it; with `unseenOnly`
+    // only the rows not measured since the texts last changed.
+    int MeasureRows(int c, int first, int last, bool unseenOnly)
+    {
+        const QHeaderView* rows = list_->verticalHeader();
+        const auto count = static_cast<std::size_t>(list_->model()->rowCount());
+        if (seen_.size() != count)
+            seen_.assign(count, 0);
+        int width = 0;
+        for (int visual = first; visual <= last && visual >= 0; ++visual) {
+            const int row = rows->logicalIndex(visual);
+            if (row < 0 || static_cast<std::size_t>(row) >= count || rows->isSectionHidden(row))
+                continue;
+            if (unseenOnly && seen_[static_cast<std::size_t>(row)])
+                continue;
+            width = std::max(width, list_->sizeHintForIndex(list_->model()->index(row, c)).width());
+        }
+        // As Qt measures a column: its grid line takes a pixel.
+        return list_->showGrid() && width > 0 ? width + 1 : width;
+    }
+
+    void MarkSeen(int first, int last)
+    {
+        const QHeaderView* rows = list_->verticalHeader();
+        for (int visual = first; visual <= last && visual >= 0; ++visual) {
+            const int row = rows->logicalIndex(visual);
+            if (row >= 0 && static_cast<std::size_t>(row) < seen_.size())
+                seen_[static_cast<std::size_t>(row)] = 1;
+        }
+    }
+
+    // The widest of the column's texts in the rows shown and in those shown
+    // before since the texts last changed: a row that leaves the view (a
+    // scroll, a scroll bar that comes) keeps its column's width, so a column
+    // never flickers between two widths. Only rows not measured before are.
+    int TextsWidth(int c)
+    {
+        const auto [first, last] = RowsShown();
+        const auto column = static_cast<std::size_t>(c);
+        if (seenWidth_.size() <= column)
+            seenWidth_.resize(column + 1, -1);
+        // A column not measured since the change measures every row shown.
+        const int width = MeasureRows(c, first, last, seenWidth_[column] >= 0);
+        seenWidth_[column] = std::max(seenWidth_[column], width);
+        return seenWidth_[column];
+    }
+
+    // New texts, and rows come into view, widen the columns they no longer
+    // fit, once the current change is over; a width the user dragged is
+    // otherwise kept. Only the rows not measured before are measured.
     void Later()
     {
         if (pending_)
@@ -159,17 +207,21 @@ private:
             const int columns = list_->model() ? list_->model()->columnCount() : 0;
             for (int c = 0; c < columns; ++c) {
                 const QString part = c < parts.size() ? parts[c].trimmed() : QStringLiteral("*");
-                if (part == QLatin1String("*"))
-                    list_->setColumnWidth(c, std::max(list_->columnWidth(c), ContentWidth(c)));
+                if (part != QLatin1String("*"))
+                    continue;
+                list_->setColumnWidth(c, std::max(list_->columnWidth(c), ContentWidth(c)));
+            }
+            if (columns > 0) {
+                const auto [first, last] = RowsShown();
+                MarkSeen(first, last);
             }
         });
     }
 
     QTableView* list_;
     bool pending_ = false;
-    std::vector<int> measured_;  // a column's texts' width, -1 where not measured
-    int measuredRows_ = -1;
-    int measuredPrecision_ = -1;
+    std::vector<int> seenWidth_;  // by column: its widest text measured, -1 where none was
+    std::vector<char> seen_;      // by row: measured since the texts last changed
 };
 
 QString FromView(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
@@ -411,6 +463,7 @@ void ApplyListWidths(QTableView* list, const QString& widths)
         list->findChild<QObject*>(QStringLiteral("ShareOutColumns"), Qt::FindDirectChildrenOnly));
     if (!sharer)
         sharer = new ShareOutColumns(list);
+    sharer->Forget();
     sharer->Apply();
 }
 

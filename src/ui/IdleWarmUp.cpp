@@ -26,6 +26,7 @@ public:
     }
 
     int Left() const { return static_cast<int>(steps_.size()); }
+    void Drop() { steps_.clear(); }
 
 private:
     std::deque<WarmUpStep> steps_;
@@ -47,6 +48,13 @@ void StartIdleWarmUp(std::vector<WarmUpStep> steps, int delayMs, QObject* owner)
     std::erase_if(Running(), [](const QPointer<WarmUp>& p) { return p.isNull(); });
     Running().emplace_back(w);
     QTimer::singleShot(delayMs, w, [w] { w->Next(); });
+}
+
+void DropIdleWarmUp(const QObject* owner)
+{
+    for (const QPointer<WarmUp>& w : Running())
+        if (w && w->parent() == owner)
+            w->Drop();
 }
 
 int IdleWarmUpStepsLeft()

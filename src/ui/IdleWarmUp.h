@@ -18,6 +18,9 @@ using WarmUpStep = std::function<void()>;
 // open's for its Progress window). Steps not run when `owner` goes are dropped.
 void StartIdleWarmUp(std::vector<WarmUpStep> steps, int delayMs, QObject* owner);
 
+// Drops the steps not yet run of the warm-ups `owner` started.
+void DropIdleWarmUp(const QObject* owner);
+
 // How many steps the warm-ups started have left to run.
 int IdleWarmUpStepsLeft();
 

@@ -2,6 +2,7 @@
 
 #include "ui/X11Selection.h"
 
+#include "common/FreedMemory.h"
 #include "common/InstalledPaths.h"
 #include "common/Tone.h"
 #include "ui/QtPdf.h"
@@ -759,7 +760,10 @@ Platform::ClipboardRead QtPlatform::ReadClipboardText(const std::function<void(s
         bytes = clipboard->text(mode).toUtf8();
     } else if (!own && QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
         // Qt's Wayland plugin reads the offer whole into one array: taken as
-        // it is, without a QString and a UTF-8 copy of that.
+        // it is, without a QString and a UTF-8 copy of that. It grows the
+        // array by copying it into one twice the size: those it leaves
+        // behind, below the size mapped apart, go back to the system now.
+        GivingBackFreedHeapEnds givingBack(true);
         bytes = OfferedTextBytes(clipboard->mimeData(mode));
     } else {
         // Offscreen and elsewhere, the platform's own read.

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
+#include <QPainter>
 #include <QProgressBar>
 #include <QShowEvent>
 #include <QThread>
@@ -19,10 +20,29 @@ SingleWindow<WinProgress> gWinProgress;
 
 // Qt works out the bar's text (the percentage through the locale) at every
 // new value to decide whether to draw; a bar that shows no text needs none.
+//
+// The bar is drawn flat, a frame and the part done filled: the style's
+// rounded, shaded bar cost some 600,000 instructions a drawing, more than a
+// few hundred records' reading, and it is drawn once a frame.
 class ProgressBar : public QProgressBar {
 public:
-    using QProgressBar::QProgressBar;
+    explicit ProgressBar(QWidget* parent) : QProgressBar(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
     QString text() const override { return isTextVisible() ? QProgressBar::text() : QString(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        // Filled rectangles only: a pen's outline costs many times a fill.
+        QPainter p(this);
+        const QRect inside = rect().adjusted(1, 1, -1, -1);
+        p.fillRect(rect(), palette().dark());
+        p.fillRect(inside, palette().base());
+        const qint64 span = qint64(maximum()) - minimum();
+        const qint64 done = std::clamp<qint64>(qint64(value()) - minimum(), 0, std::max<qint64>(span, 0));
+        if (span > 0 && done > 0)
+            p.fillRect(QRect(inside.left(), inside.top(), int(inside.width() * done / span), inside.height()),
+                       palette().highlight());
+    }
 };
 } // namespace
 

@@ -121,6 +121,20 @@ TEST_F(IdleWarmUpTest, ADocumentsWindowIsTheSameWhenTheWarmUpRunsBeforeDuringOrA
     }
 }
 
+// A document opened at the start has made its window's fonts: the warm-up
+// ahead of a first window is dropped then, and kept where none opened.
+TEST_F(IdleWarmUpTest, ADocumentOpenedAtTheStartDropsTheWarmUpAndOneThatFailedKeepsIt)
+{
+    application->Event_Open();
+    const int all = IdleWarmUpStepsLeft();
+    ASSERT_GT(all, 0);
+    EXPECT_EQ(application->OpenArgumentDocuments({dir.filePath(QStringLiteral("Missing.vantorel")).toStdString()}),
+              nullptr);
+    EXPECT_EQ(IdleWarmUpStepsLeft(), all);
+    ASSERT_NE(application->OpenArgumentDocuments({path.toStdString()}), nullptr);
+    EXPECT_EQ(IdleWarmUpStepsLeft(), 0);
+}
+
 TEST_F(IdleWarmUpTest, TheApplicationGoingBeforeTheWarmUpRanDropsItsSteps)
 {
     application->Event_Open();

@@ -143,10 +143,15 @@ struct FrameClockInPlace {
 
 // The bar is given a value, and the window drawn, only when a frame has
 // passed as the records go, and at the last record: not at every record, at
-// each of which Qt's bar would draw itself again whenever it moves.
+// each of which Qt's bar would draw itself again whenever it moves. The
+// read's pieces are all computed on the window's thread, whose progress is
+// the bar's: with the process's pool, a busy machine let the others finish
+// every piece but the window's own, and the bar had only the end to show.
 TEST_F(OpenTest, TheProgressBarIsGivenAValueAndDrawnOnlyWhenAFrameHasPassedAndAtTheLastRecord)
 {
     const std::string path = WriteMany("many.vantorel", 3000);
+    ThreadPool none(0);
+    const CollectionReadThreads pieces{.Threads = 4, .Pool = &none};
     struct Case {
         const char* clock;
         qint64 step;
@@ -170,7 +175,7 @@ TEST_F(OpenTest, TheProgressBarIsGivenAValueAndDrawnOnlyWhenAFrameHasPassedAndAt
         std::vector<int> values;
         const auto connection =
             QObject::connect(bar, &QProgressBar::valueChanged, [&values](int v) { values.push_back(v); });
-        WinCollection* w = Open(path);
+        WinCollection* w = Open(path, &pieces);
         QObject::disconnect(connection);
         bar->removeEventFilter(&counter);
         WinProgress::Instance()->TxtMessage->removeEventFilter(&message);

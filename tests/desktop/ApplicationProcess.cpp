@@ -1,5 +1,6 @@
 #include "ApplicationProcess.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -42,7 +43,9 @@ ApplicationProcess::ApplicationProcess(const std::string& program, const std::ve
             environment.emplace_back(*e);
     environment.insert(environment.end(), given.begin(), given.end());
     environment.push_back("HOME=" + home);
-    environment.push_back("QT_QPA_PLATFORM=xcb");
+    // The display's platform unless the test names another (a Wayland compositor's).
+    if (std::none_of(given.begin(), given.end(), [](const std::string& e) { return e.rfind("QT_QPA_PLATFORM=", 0) == 0; }))
+        environment.push_back("QT_QPA_PLATFORM=xcb");
     std::vector<std::string> words{program};
     words.insert(words.end(), arguments.begin(), arguments.end());
     auto pointers = [](std::vector<std::string>& strings) {
@@ -176,6 +179,14 @@ ShownWindow ProcessWindows::Titled(const std::string& title)
 {
     for (const ShownWindow& w : All())
         if (w.Title == title)
+            return w;
+    return {};
+}
+
+ShownWindow ProcessWindows::Message()
+{
+    for (const ShownWindow& w : All())
+        if (w.Title == "Vantorel 6" && TransientFor(w) != XCB_NONE)
             return w;
     return {};
 }

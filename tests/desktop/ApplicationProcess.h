@@ -66,6 +66,11 @@ public:
     std::vector<ShownWindow> All();
     // The one titled `title`, or none.
     ShownWindow Titled(const std::string& title);
+    // The application's message: a window titled as the application that
+    // stands over another, as a message box does; or none. A window with no
+    // title of its own is given the application's too, as the About window
+    // is for the moment it is shown at every start.
+    ShownWindow Message();
     // The window the window manager says is active, where it is one of these
     // and the keyboard's focus is in it.
     ShownWindow Active();

@@ -7,7 +7,7 @@
 // is added whole, the custom light reads the first record only; the
 // application is never ended by the system. Every size is the share of the
 // group's limit that it is of 1 GiB.
-#include "PastesInAGroup.h"
+#include "ForeignOffer.h"
 
 #include "calculator/CustomListBoxCalculate.h"
 #include "calculator/WinCalculate.h"
@@ -40,50 +40,7 @@ using desktop::AnonymousBytes;
 using desktop::InMiB;
 using desktop::ShownWindow;
 
-constexpr uint64_t kMiB = uint64_t{1} << 20;
-constexpr uint64_t kGroupLimit = 352 * kMiB;
-// What a refusal may hold beside the text, and keep once it is over.
-constexpr uint64_t kBesideTheText = 48 * kMiB;
-constexpr uint64_t kLeftAfterRefusal = 20 * kMiB;
-
-// `megabytes` of 1 GiB, as the same share of the group's limit.
-uint64_t Scaled(uint64_t megabytes) { return megabytes * 1000000 * kGroupLimit / (1024 * kMiB); }
-
-// A file of another program's records: whole records of chart patches to at
-// least `bytes`, after `first` where given.
-struct Offer {
-    fs::path file;
-    uint64_t bytes = 0;
-    int64_t records = 0;
-    std::string last; // its last record's names (fields 1 and 2)
-};
-
-// The first two fields of a record: the names it is shown by.
-std::string NamesOf(std::string_view record)
-{
-    const std::size_t second = record.find('\t', record.find('\t') + 1);
-    return std::string(record.substr(0, second));
-}
-
-Offer WriteOffer(const fs::path& file, uint64_t bytes, const std::string& first = "")
-{
-    ChartCollection::Options chart;
-    chart.Reflective = 500;
-    chart.Emissive = 0;
-    std::vector<std::string> pool;
-    for (const auto& s : ChartCollection::MakeSpecimens(chart))
-        pool.push_back(ClipboardRecord::WriteRecord(*s));
-    Offer offer{file, first.size(), first.empty() ? 0 : 1, {}};
-    std::ofstream out(file, std::ios::binary);
-    out << first;
-    for (std::size_t i = 0; offer.bytes < bytes; ++i, ++offer.records) {
-        const std::string& record = pool[i % pool.size()];
-        out << record;
-        offer.bytes += record.size();
-        offer.last = NamesOf(record);
-    }
-    return offer;
-}
+using namespace foreignoffer;
 
 // A window that takes the paste: the palette's button that opens it (0 for
 // a new collection), where its list lies, how many messages its refusal
@@ -292,9 +249,7 @@ protected:
             return;
         const Outcome& o = *pasted;
         EXPECT_EQ(o.messages, target.messages);
-        EXPECT_LE(o.peak, o.before + offer.bytes * 13 / 10 + kBesideTheText) << InMiB(o.peak - o.before) << " rise";
-        EXPECT_LE(o.anonymousAfter, o.anonymousBefore + kLeftAfterRefusal)
-            << "kept " << InMiB(o.anonymousAfter - std::min(o.anonymousAfter, o.anonymousBefore));
+        ExpectWithinTheBound(offer.bytes, o.before, o.peak, o.anonymousBefore, o.anonymousAfter);
     }
 
     void ExpectAdded(const Target& target, const Offer& offer)
@@ -305,14 +260,7 @@ protected:
             return;
         const Outcome& o = *pasted;
         EXPECT_EQ(o.messages, 0);
-        // Every row where the list selects many (as many as the text's
-        // records: the refusals before added none), otherwise the last.
-        const std::string back = CopiedBack(target);
-        if (target.many) {
-            EXPECT_EQ(ClipboardRecord::CountRecords(back).Records(), static_cast<uint64_t>(offer.records));
-        } else {
-            EXPECT_EQ(NamesOf(back), offer.last);
-        }
+        ExpectAddedWhole(offer, CopiedBack(target), target.many);
     }
 
     // What the list of `target` gives back, all its rows selected (or its
@@ -403,7 +351,7 @@ TEST_F(ForeignPastesInASmallMemory, EscEndsATricklingReadAndTheOtherInputMeanwhi
     }));
     // The close given meanwhile was not carried out.
     EXPECT_TRUE(windows_->Titled(shown_.Title)) << windows_->Titles();
-    EXPECT_FALSE(windows_->Titled("Vantorel 6")) << "a message was shown";
+    EXPECT_FALSE(windows_->Message()) << "a message was shown";
 }
 
 TEST_F(ForeignPastesInASmallMemory, TheCustomLightReadsTheFirstRecordOfALargeText)

@@ -84,9 +84,9 @@ protected:
                 bool done = false;
                 for (const desktop::ShownWindow& w : windows.All()) {
                     a.begun = a.begun || w.Title.rfind("long.txt", 0) == 0;
-                    done = done || w.Title == "long.txt*" || w.Title == "Vantorel 6";
+                    done = done || w.Title == "long.txt*";
                 }
-                return done;
+                return done || windows.Message();
             };
             desktop::RunUntil(ended, kLimitMs);
             desktop::RunFor(500);

@@ -111,7 +111,10 @@ protected:
                 home.Path().string(), (folder_ / "output.txt").string());
             desktop::ProcessWindows windows(app.Pid());
             const std::string title = path.filename().string();
-            // The document's window, or the guard's message.
+            // The document's window, or the guard's message; not the About
+            // window every start shows for a moment under the same title: on
+            // a busy machine it was still listed when the test looked, and a
+            // document not yet read counted as refused.
             desktop::ShownWindow document;
             desktop::RunUntil(
                 [&] {
@@ -119,7 +122,7 @@ protected:
                     if (!app.Running())
                         return true;
                     document = windows.Titled(title);
-                    if (windows.Titled("Vantorel 6"))
+                    if (windows.Message())
                         a.open = Opening::Refused;
                     return document || a.open == Opening::Refused;
                 },

@@ -116,7 +116,7 @@ protected:
         Settle();
         input.Key(XK_c, {XK_Control_L});
         Settle();
-        if (app_->Running() && !windows_->Titled("Vantorel 6"))
+        if (app_->Running() && !windows_->Message())
             return true;
         Stop();
         return false;

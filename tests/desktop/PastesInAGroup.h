@@ -84,7 +84,7 @@ protected:
                                        (group_ / "cgroup.procs").string()};
         words.insert(words.end(), arguments.begin(), arguments.end());
         app_ = std::make_unique<ApplicationProcess>("/bin/sh", words, home.Path().string(),
-                                                    (folder / "output.txt").string());
+                                                    (folder / "output.txt").string(), environment);
         windows_ = std::make_unique<ProcessWindows>(app_->Pid());
         return ::testing::AssertionSuccess();
     }
@@ -95,9 +95,9 @@ protected:
     int AnswerMessages()
     {
         int answered = 0;
-        while (app_->Running() && answered < 4 && windows_->Titled("Vantorel 6")) {
+        while (app_->Running() && answered < 4 && windows_->Message()) {
             input.Key(XK_Return);
-            RunUntil([&] { return !windows_->Titled("Vantorel 6"); }, 2000);
+            RunUntil([&] { return !windows_->Message(); }, 2000);
             ++answered;
             // The next message of the same refusal comes once the window's
             // thread is on again.

@@ -1,0 +1,433 @@
+// Another program's specimen records (wl-copy, outside the group) pasted
+// into the application on a Wayland compositor (weston, its X11 backend on
+// the test's own X server, which hands it the test's keys), the application
+// in a memory control group of its own: by Ctrl+V into Difference's
+// references, the Calculator's first list and a new collection, each reached
+// by keys alone. A text the group cannot take in records is refused with the
+// window's messages, the offer read once, and what was held given back; a
+// small one is added whole; the application is never ended by the system.
+// The compositor places windows where it likes and the X server sees none of
+// them: what the application shows is read from its own account of what it
+// asks the compositor (WAYLAND_DEBUG), windows by their titles. Every size is
+// the share of the group's limit that it is of 1 GiB.
+#include "ForeignOffer.h"
+
+#include <X11/keysym.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace waylandpaste {
+
+namespace fs = std::filesystem;
+using desktop::AnonymousBytes;
+using desktop::InMiB;
+
+using namespace foreignoffer;
+
+constexpr const char* kText = "text/plain;charset=utf-8";
+
+uint64_t Scaled(uint64_t megabytes) { return megabytes * 1000000 * kGroupLimit / (1024 * kMiB); }
+
+// `name` on the PATH; empty where it is not.
+std::string Program(const std::string& name)
+{
+    const char* path = std::getenv("PATH");
+    std::istringstream folders(path ? path : "/usr/bin");
+    std::string folder;
+    while (std::getline(folders, folder, ':')) {
+        const fs::path candidate = fs::path(folder) / name;
+        if (!folder.empty() && ::access(candidate.c_str(), X_OK) == 0)
+            return candidate.string();
+    }
+    return {};
+}
+
+// What the application asked the compositor, from its protocol log from
+// `from` on: the titles of the top-level windows it shows (by their
+// protocol object), and how many times it asked an offer for its bytes.
+struct Asked {
+    std::map<std::string, std::string> shown;
+    int reads = 0;
+};
+
+Asked AskedSince(const std::string& log, std::size_t from)
+{
+    Asked asked;
+    std::istringstream lines(log.substr(std::min(from, log.size())));
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.find("-> wl_data_offer@") != std::string::npos && line.find(".receive(") != std::string::npos)
+            ++asked.reads;
+        const std::size_t at = line.find("-> xdg_toplevel@");
+        if (at == std::string::npos)
+            continue;
+        const std::size_t dot = line.find('.', at);
+        const std::string id = line.substr(at + 3, dot - at - 3);
+        if (line.compare(dot, 12, ".set_title(\"") == 0) {
+            const std::size_t end = line.rfind("\")");
+            asked.shown[id] = line.substr(dot + 12, end - dot - 12);
+        } else if (line.compare(dot, 10, ".destroy()") == 0) {
+            asked.shown.erase(id);
+        }
+    }
+    return asked;
+}
+
+// Whether the application has the keyboard, as the compositor last told it.
+bool HasTheKeyboard(const std::string& log)
+{
+    for (std::size_t at = log.rfind("wl_keyboard@"); at != std::string::npos;
+         at = at == 0 ? std::string::npos : log.rfind("wl_keyboard@", at - 1)) {
+        const std::size_t dot = log.find('.', at);
+        if (log.compare(dot, 7, ".enter(") == 0)
+            return true;
+        if (log.compare(dot, 7, ".leave(") == 0)
+            return false;
+    }
+    return false;
+}
+
+// Whether the compositor has handed the application the keyboard after
+// `from` in its log, and not taken it away since.
+bool KeyboardHandedSince(const std::string& log, std::size_t from)
+{
+    for (std::size_t at = log.find("wl_keyboard@", from); at != std::string::npos; at = log.find("wl_keyboard@", at + 1))
+        if (log.compare(log.find('.', at), 7, ".enter(") == 0)
+            return HasTheKeyboard(log);
+    return false;
+}
+
+bool Shows(const Asked& asked, const std::string& title)
+{
+    for (const auto& [id, shown] : asked.shown)
+        if (shown == title)
+            return true;
+    return false;
+}
+
+// A target window: the keys that bring it to the front (from a window with
+// the application's menus), its title, and its refusal's messages.
+struct Target {
+    const char* name;
+    const char* title;  // of the window shown; "" for a new collection
+    uint32_t toolKey;   // its access key in the Tools menu; 0: File New
+    int messages;
+    bool many;  // its list selects more than one row
+};
+
+class ForeignPastesOnWayland : public desktop::PastesInAGroup {
+protected:
+    void SetUp() override
+    {
+        desktop::PastesInAGroup::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        for (const char* name : {"weston", "wl-copy", "wl-paste", "xdotool"}) {
+            programs_[name] = Program(name);
+            if (programs_[name].empty())
+                GTEST_SKIP() << name << " is not installed (scripts/deps installs it)";
+        }
+        ASSERT_NO_FATAL_FAILURE(StartCompositor());
+        environment = {"QT_QPA_PLATFORM=wayland", "WAYLAND_DEBUG=1", "XDG_RUNTIME_DIR=" + runtime_.Path().string(),
+                       "WAYLAND_DISPLAY=" + socket_};
+    }
+
+    void TearDown() override
+    {
+        owner_.reset();
+        desktop::PastesInAGroup::TearDown();
+        compositor_.reset();
+    }
+
+    // Runs `program` with `arguments` in the compositor's session to its end.
+    bool Run(const std::string& program, const std::vector<std::string>& arguments, const fs::path& output,
+             int ms = 20000)
+    {
+        desktop::ApplicationProcess run(programs_[program], arguments, home.Path().string(), output.string(),
+                                        {"XDG_RUNTIME_DIR=" + runtime_.Path().string(), "WAYLAND_DISPLAY=" + socket_});
+        return desktop::RunUntil([&] { return !run.Running(); }, ms) && run.ExitCode() == 0;
+    }
+
+    // wl-copy and wl-paste take the keyboard for a moment, as they must to
+    // reach the clipboard: the keys wait until the compositor hands it back.
+    ::testing::AssertionResult KeyboardBack()
+    {
+        return Eventually("the keyboard back", [&] { return HasTheKeyboard(Log()); });
+    }
+    // The same once a window of the application's that had it has gone.
+    ::testing::AssertionResult KeyboardHandedOn(std::size_t from)
+    {
+        return Eventually("the keyboard handed on", [&] { return KeyboardHandedSince(Log(), from); });
+    }
+
+    void StartCompositor()
+    {
+        compositor_ = std::make_unique<desktop::ApplicationProcess>(
+            programs_["weston"],
+            std::vector<std::string>{"--backend=x11-backend.so", "--socket=" + socket_, "--width=1200",
+                                     "--height=900", "--idle-time=0"},
+            home.Path().string(), (folder / "weston.txt").string(),
+            std::vector<std::string>{"XDG_RUNTIME_DIR=" + runtime_.Path().string()});
+        ASSERT_TRUE(desktop::RunUntil([&] { return fs::exists(runtime_ / socket_) || !compositor_->Running(); },
+                                      20000) &&
+                    compositor_->Running())
+            << compositor_->Output();
+        // Its window on the X server takes the keys.
+        ASSERT_TRUE(Run("xdotool", {"search", "--sync", "--class", "^Weston Compositor", "windowactivate", "--sync"},
+                        folder / "xdotool.txt"))
+            << compositor_->Output();
+    }
+
+    std::string Log() const { return app_ ? app_->Output() : std::string(); }
+
+    // Waits until the window titled `title` shows, asked for after `from`.
+    ::testing::AssertionResult ShownSince(const std::string& title, std::size_t from)
+    {
+        return Eventually("\"" + title + "\" shown", [&] { return Shows(AskedSince(Log(), from), title); });
+    }
+
+    void StartAtThePalette()
+    {
+        ASSERT_TRUE(StartInGroup(kGroupLimit));
+        ASSERT_TRUE(ShownSince("Tools", 0));
+        Settle();
+        front_ = nullptr;
+        ++starts_;
+    }
+
+    // The target's window in front, brought there by keys: a new
+    // collection by File New, a tool by its menu from there.
+    void Front(const Target& target)
+    {
+        frontFrom_ = Log().size();
+        input.Key(XK_n, {XK_Control_L});
+        ASSERT_TRUE(Eventually("a new collection shown", [&] {
+            for (const auto& [id, title] : AskedSince(Log(), frontFrom_).shown)
+                if (title.rfind("Untitled", 0) == 0)
+                    return true;
+            return false;
+        }));
+        Settle();
+        if (target.toolKey != 0) {
+            // Held until the menu shows: the compositor grants a menu only
+            // to the serial of a key still down.
+            ASSERT_TRUE(Run("xdotool", {"keydown", "alt+t", "sleep", "0.5", "keyup", "t", "alt"}, folder / "keys.txt"));
+            Settle();
+            input.Key(target.toolKey);
+            ASSERT_TRUE(ShownSince(target.title, frontFrom_));
+        }
+        front_ = &target;
+        Settle();
+    }
+
+    // Closes the tool in front, with the specimens it took.
+    void Close(const Target& target)
+    {
+        const std::size_t from = Log().size();
+        input.Key(XK_w, {XK_Control_L});
+        ASSERT_TRUE(Eventually("\"" + std::string(target.title) + "\" closed",
+                               [&] { return !Shows(AskedSince(Log(), frontFrom_), target.title); }));
+        // The compositor hands the keyboard to another window a moment later.
+        ASSERT_TRUE(KeyboardHandedOn(from));
+        front_ = nullptr;
+        Settle();
+    }
+
+    // wl-copy, outside the group, owning the clipboard with `offer`, once
+    // the application has been offered it (the owner before it, ended,
+    // leaves the application told of no selection).
+    void Own(const Offer& offer)
+    {
+        owner_.reset();
+        const std::string before = Log();
+        const auto offers = [](const std::string& log, std::size_t from) {
+            std::size_t n = 0;
+            for (std::size_t at = log.find("wl_data_device@", from); at != std::string::npos;
+                 at = log.find("wl_data_device@", at + 1))
+                n += log.compare(log.find('.', at), 25, ".selection(wl_data_offer@") == 0;
+            return n;
+        };
+        owner_ = std::make_unique<desktop::ApplicationProcess>(
+            "/bin/sh",
+            std::vector<std::string>{"-c", "exec \"$0\" --foreground --type \"$1\" < \"$2\"", programs_["wl-copy"],
+                                     kText, offer.file.string()},
+            home.Path().string(), (folder / "owner.txt").string(),
+            std::vector<std::string>{"XDG_RUNTIME_DIR=" + runtime_.Path().string(), "WAYLAND_DISPLAY=" + socket_});
+        // The owner takes the keyboard for a moment, before or after it
+        // sets the selection: both are over before the paste's keys.
+        const auto back = [&](const std::string& log) {
+            for (std::size_t at = log.find("wl_keyboard@", before.size()); at != std::string::npos;
+                 at = log.find("wl_keyboard@", at + 1))
+                if (log.compare(log.find('.', at), 7, ".leave(") == 0)
+                    return KeyboardHandedSince(log, at);
+            return false;
+        };
+        ASSERT_TRUE(Eventually("the application offered the owner's text", [&] {
+            const std::string log = Log();
+            return offers(log, before.size()) > 0 && back(log);
+        })) << owner_->Output();
+        Settle();
+    }
+
+    struct Outcome {
+        bool killed = false;
+        int messages = 0, reads = 0;
+        uint64_t before = 0, peak = 0, anonymousBefore = 0, anonymousAfter = 0;
+    };
+
+    // Answers every message with Return; how many there were.
+    int AnswerMessages(std::size_t from)
+    {
+        int answered = 0;
+        while (app_->Running() && answered < 4 && Shows(AskedSince(Log(), from), "Vantorel 6")) {
+            const std::size_t before = Log().size();
+            input.Key(XK_Return);
+            desktop::RunUntil([&] { return !Shows(AskedSince(Log(), from), "Vantorel 6"); }, 2000);
+            ++answered;
+            if (!KeyboardHandedOn(before) || !WindowThreadIdle())
+                break;
+        }
+        return answered;
+    }
+
+    std::optional<Outcome> Paste(const Target& target, const Offer& offer)
+    {
+        Outcome o;
+        if (!app_ || !app_->Running()) {
+            StartAtThePalette();
+            if (HasFatalFailure())
+                return std::nullopt;
+        }
+        if (front_ != &target)
+            Front(target);
+        if (HasFatalFailure())
+            return std::nullopt;
+        Own(offer);
+        if (HasFatalFailure())
+            return std::nullopt;
+        o.before = Settle();
+        o.anonymousBefore = AnonymousBytes(group_);
+        const fs::path peak = GroupFile(group_, "memory.peak", "memory.max_usage_in_bytes");
+        const bool kept = WriteTo(peak, "0");
+        const std::size_t from = Log().size();
+        input.Key(XK_v, {XK_Control_L});
+        o.peak = Settle();
+        if (kept)
+            o.peak = std::max(o.peak, NumberIn(peak));
+        o.killed = !app_->Running();
+        o.reads = AskedSince(Log(), from).reads;
+        if (!o.killed) {
+            o.messages = AnswerMessages(from);
+            Settle();
+            o.anonymousAfter = AnonymousBytes(group_);
+        }
+        const std::string outcome = o.killed             ? "killed"
+                                    : o.messages == 0 ? "added"
+                                                      : "refused with " + std::to_string(o.messages) + " messages";
+        std::printf("Wayland, %s of %lld records into %s: %s to %s of %s, %s, %d reads; anonymous %s, then %s\n",
+                    InMiB(offer.bytes).c_str(), static_cast<long long>(offer.records), target.name,
+                    InMiB(o.before).c_str(), InMiB(o.peak).c_str(), InMiB(kGroupLimit).c_str(), outcome.c_str(),
+                    o.reads, InMiB(o.anonymousBefore).c_str(), InMiB(o.anonymousAfter).c_str());
+        std::fflush(stdout);
+        if (o.killed) {
+            ADD_FAILURE() << "the application was ended; " << app_->Output().substr(0, 2000);
+            return std::nullopt;
+        }
+        // Once: a second read (a QString of the text, say) would hold it twice.
+        EXPECT_EQ(o.reads, 1) << "the offer was read " << o.reads << " times; the protocol log before the paste:\n"
+                              << Log().substr(from - std::min<std::size_t>(from, 8000), 8000);
+        return o;
+    }
+
+    void ExpectRefused(const Target& target, const Offer& offer)
+    {
+        SCOPED_TRACE(testing::Message() << InMiB(offer.bytes) << " into " << target.name);
+        const std::optional<Outcome> pasted = Paste(target, offer);
+        if (!pasted)
+            return;
+        const Outcome& o = *pasted;
+        EXPECT_EQ(o.messages, target.messages);
+        ExpectWithinTheBound(offer.bytes, o.before, o.peak, o.anonymousBefore, o.anonymousAfter);
+    }
+
+    void ExpectAdded(const Target& target, const Offer& offer)
+    {
+        SCOPED_TRACE(testing::Message() << InMiB(offer.bytes) << " into " << target.name);
+        const std::optional<Outcome> pasted = Paste(target, offer);
+        if (!pasted)
+            return;
+        EXPECT_EQ(pasted->messages, 0);
+        ExpectAddedWhole(offer, CopiedBack(target), target.many);
+    }
+
+    // What the target's list gives back, all its rows selected (or its last
+    // one) and copied, read by wl-paste; the clipboard emptied first, so
+    // that the owner's text cannot stand in for the copy.
+    std::string CopiedBack(const Target& target)
+    {
+        owner_.reset();
+        EXPECT_TRUE(Run("wl-copy", {"--clear"}, folder / "cleared.txt"));
+        EXPECT_TRUE(KeyboardBack());
+        Settle();
+        if (target.many)
+            input.Key(XK_a, {XK_Control_L});
+        else
+            input.Key(XK_End, {XK_Control_L});
+        Settle();
+        input.Key(XK_c, {XK_Control_L});
+        Settle();
+        const fs::path copied = folder / "copied.txt";
+        EXPECT_TRUE(Run("wl-paste", {"--no-newline", "--type", kText}, copied));
+        EXPECT_TRUE(KeyboardBack());
+        std::ifstream in(copied, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    std::map<std::string, std::string> programs_;
+    TempFolder runtime_{"wayland"};  // made for this user alone, as the compositor asks
+    const std::string socket_ = "vantorel-test";
+    std::unique_ptr<desktop::ApplicationProcess> compositor_, owner_;
+    const Target* front_ = nullptr;
+    std::size_t frontFrom_ = 0;  // where the log stood before it came to the front
+    int starts_ = 0;
+};
+
+} // namespace waylandpaste
+
+using waylandpaste::ForeignPastesOnWayland;
+
+TEST_F(ForeignPastesOnWayland, RecordsTheGroupCannotTakeAreRefusedAndASmallTextIsAddedWhole)
+{
+    namespace wp = waylandpaste;
+    const wp::Offer large = wp::WriteOffer(folder / "large", wp::Scaled(700));
+    const wp::Offer middle = wp::WriteOffer(folder / "middle", wp::Scaled(360));
+    const wp::Offer small = wp::WriteOffer(folder / "small", wp::Scaled(20));
+    // A collection's refusal also says that there is not enough memory.
+    const wp::Target collection{"a new collection", "", 0, 2, true};
+    const wp::Target difference{"Difference's references", "Difference", XK_d, 1, true};
+    const wp::Target calculator{"the Calculator", "Calculate", XK_c, 1, false};
+    // Each window in an application of its own: what an earlier one took
+    // stays, and Qt's read of the largest text comes within a tenth of the
+    // group's limit.
+    for (const wp::Target* target : {&difference, &calculator, &collection}) {
+        ASSERT_NO_FATAL_FAILURE(StartAtThePalette());
+        ASSERT_NO_FATAL_FAILURE(ExpectRefused(*target, large));
+        ASSERT_NO_FATAL_FAILURE(ExpectRefused(*target, middle));
+        ASSERT_NO_FATAL_FAILURE(ExpectAdded(*target, small));
+        if (target->toolKey != 0) {
+            ASSERT_NO_FATAL_FAILURE(Close(*target));
+        }
+    }
+    EXPECT_EQ(starts_, 3) << "started anew after the system ended it";
+}
