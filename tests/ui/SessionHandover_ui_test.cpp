@@ -31,6 +31,8 @@ protected:
     void SetUp() override { fs::permissions(runtime.Path(), fs::perms::owner_all, fs::perm_options::replace); }
 
     QString Folder() const { return QString::fromStdString(runtime.Path().string()); }
+    // A document's name in the test's own folder: only the name is handed on.
+    std::string Document(const std::string& name) const { return (runtime.Path() / name).string(); }
 
     // A later start's Join on a thread of its own, the event loop running here meanwhile.
     Platform::SessionStart StartAgain(const std::vector<std::string>& documents)
@@ -65,7 +67,7 @@ TEST_F(SessionSocket, ALaterStartHandsItsDocumentsToTheFirst)
               Platform::SessionStart::First);
     ASSERT_EQ(first.Road(), "socket") << "the test's home should reach no session bus";
 
-    const std::vector<std::string> documents = {"/tmp/a.vantorel", std::string("/tmp/\xff.vt3")};
+    const std::vector<std::string> documents = {Document("a.vantorel"), Document("\xff.vt3")};
     EXPECT_EQ(StartAgain(documents), Platform::SessionStart::HandedOver);
     EXPECT_EQ(StartAgain({}), Platform::SessionStart::HandedOver);
     QApplication::processEvents();
@@ -87,7 +89,7 @@ TEST_F(SessionSocket, TheSocketOfAnApplicationThatDiedIsReplaced)
     SessionHandover first(Folder());
     std::string said;
     EXPECT_EQ(first.Join({}, {}, said), Platform::SessionStart::First);
-    EXPECT_EQ(StartAgain({"/tmp/x.vantorel"}), Platform::SessionStart::HandedOver);
+    EXPECT_EQ(StartAgain({Document("x.vantorel")}), Platform::SessionStart::HandedOver);
 }
 
 TEST_F(SessionSocket, NothingIsHandedOnUnderAModalDialogAndAQuitGivesItBack)
@@ -100,13 +102,13 @@ TEST_F(SessionSocket, NothingIsHandedOnUnderAModalDialogAndAQuitGivesItBack)
     QDialog modal;
     modal.setModal(true);
     modal.show();
-    EXPECT_EQ(StartAgain({"/tmp/late.vantorel"}), Platform::SessionStart::HandedOver);
+    EXPECT_EQ(StartAgain({Document("late.vantorel")}), Platform::SessionStart::HandedOver);
     QApplication::processEvents();
     EXPECT_EQ(handed, 0);
 
-    EXPECT_EQ(first->Leave(), (std::vector<std::vector<std::string>>{{"/tmp/late.vantorel"}}));
+    EXPECT_EQ(first->Leave(), (std::vector<std::vector<std::string>>{{Document("late.vantorel")}}));
     modal.hide();
     // Gone: the next start is the application.
-    EXPECT_EQ(StartAgain({"/tmp/next.vantorel"}), Platform::SessionStart::First);
+    EXPECT_EQ(StartAgain({Document("next.vantorel")}), Platform::SessionStart::First);
     EXPECT_EQ(handed, 0);
 }
