@@ -3,15 +3,14 @@
 // Difference's references, the application in a memory control group of its
 // own: the records are added, a text the group cannot take is refused with
 // the window's messages within the bound a paste keeps and gives back what it
-// held, and Esc ends a drop whose text trickles in. Every size is the share
-// of the group's limit that it is of 1 GiB.
+// held, the Note refuses what it cannot hold, and Esc ends a drop whose
+// text trickles in. Every size is the share of the group's limit that it is
+// of 1 GiB.
 #include "ForeignOffer.h"
 
 #include "difference/WinDifference.h"
-#include "specimen/PasteMemory.h"
-#include "ui/X11Selection.h"
 
-#include <QElapsedTimer>
+#include <QToolButton>
 
 #include <algorithm>
 #include <cstdio>
@@ -45,7 +44,9 @@ protected:
             return;
         WinCollection* collection = NewWindow("new");
         desktop::LayOut(collection);
-        collection_ = {"a new collection", "", 0, desktop::ListPlace(collection->LstId), 2};
+        collection_ = {"a new collection", "", 0, desktop::InWindow(collection->LstId), 2};
+        note_ = {"a new collection's Note", "", 0, desktop::InWindow(collection->FldInfoNotes), 1};
+        edit_ = desktop::ListPlace(collection->BtnEdit);
         difference_ = {"Difference's references", "Difference", 6,
                        desktop::ListPlace(WinDifference::Instance()->LstReference), 1};
         ASSERT_TRUE(StartInGroup(kGroupLimit));
@@ -128,6 +129,15 @@ protected:
         ExpectWithinTheBound(offer.bytes, o.before, o.peak, o.anonymousBefore, o.anonymousAfter);
     }
 
+    void ExpectNoted(const Target& target, const Offer& offer)
+    {
+        SCOPED_TRACE(testing::Message() << InMiB(offer.bytes) << " dropped on " << target.name);
+        const Outcome o = Drop(target, offer);
+        ASSERT_FALSE(o.killed) << app_->Output();
+        EXPECT_EQ(o.messages, 0);
+        EXPECT_NE(source_->Output().find("finished copy"), std::string::npos) << source_->Output();
+    }
+
     void ExpectAdded(const Target& target, const Offer& offer)
     {
         SCOPED_TRACE(testing::Message() << InMiB(offer.bytes) << " dropped on " << target.name);
@@ -148,15 +158,11 @@ protected:
         Settle(500);
         input.Key(XK_c, {XK_Control_L});
         Settle(500);
-        SpecimenMemory::IncomingText copied;
-        QElapsedTimer clock;
-        clock.start();
-        const X11SelectionWait wait{[&] { return clock.elapsed() * 60 / 1000; }, [] { return true; }, 10 * 60};
-        ReadX11Selection("CLIPBOARD", copied, wait);
-        return std::string(copied.Text());
+        return X11ClipboardText();
     }
 
-    Target collection_, difference_;
+    Target collection_, difference_, note_;
+    QPoint edit_;
     ShownWindow shown_;
     std::unique_ptr<desktop::ApplicationProcess> source_;
 };
@@ -175,6 +181,22 @@ TEST_F(ForeignDropsInASmallMemory, RecordsAreAddedAndATextTheGroupCannotTakeIsRe
         ASSERT_NO_FATAL_FAILURE(ExpectRefused(*target, large));
         ASSERT_NO_FATAL_FAILURE(ExpectAdded(*target, small));
     }
+}
+
+// A text control counts what it would hold of the text: the Note refuses
+// what it cannot lay out in the group, within the same bound.
+TEST_F(ForeignDropsInASmallMemory, ATextTheNoteCannotHoldIsRefusedAndASmallOneTaken)
+{
+    namespace fd = foreigndrop;
+    const fd::Offer small = fd::WriteOffer(folder / "small", fd::Scaled(2));
+    const fd::Offer large = fd::WriteOffer(folder / "large", fd::Scaled(360));
+    ASSERT_NO_FATAL_FAILURE(Front(note_));
+    // The Note of the specimen shown, in edit mode.
+    ASSERT_NO_FATAL_FAILURE(ExpectAdded(collection_, small));
+    input.Click(shown_.At(edit_));
+    Settle(500);
+    ASSERT_NO_FATAL_FAILURE(ExpectRefused(note_, large));
+    ASSERT_NO_FATAL_FAILURE(ExpectNoted(note_, small));
 }
 
 TEST_F(ForeignDropsInASmallMemory, EscEndsADropWhoseTextTrickles)

@@ -13,14 +13,10 @@
 // Writes "accepted" or "refused" once the target answered the move, then
 // "finished ACTION" (the action it took, "none" for none) and ends; the
 // target's conversions are served meanwhile from any requestor.
-#include <xcb/xcb.h>
-
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include "OfferedFile.h"
 #include "ToolUsage.h"
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -33,14 +29,7 @@ namespace {
 
 xcb_connection_t* c = nullptr;
 
-xcb_atom_t Atom(const char* name)
-{
-    xcb_intern_atom_reply_t* r =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-    const xcb_atom_t a = r ? r->atom : XCB_NONE;
-    std::free(r);
-    return a;
-}
+xcb_atom_t Atom(const char* name) { return offeredfile::Atom(c, name); }
 
 bool HasProperty(xcb_window_t w, xcb_atom_t property)
 {
@@ -83,11 +72,6 @@ void Send(xcb_window_t to, xcb_atom_t type, const std::vector<uint32_t>& data)
     xcb_flush(c);
 }
 
-struct Incr {
-    std::size_t sent = 0;
-    bool ended = false;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -114,18 +98,11 @@ int main(int argc, char** argv)
     const auto x = static_cast<int16_t>(std::atoi(argv[1]));
     const auto y = static_cast<int16_t>(std::atoi(argv[2]));
     const std::size_t piece = argc > 4 ? std::strtoull(argv[4], nullptr, 10) : 256 * 1024;
-    const int fd = ::open(argv[3], O_RDONLY);
-    struct stat st {};
-    if (fd < 0 || ::fstat(fd, &st) != 0 || piece == 0) {
-        std::perror(argv[3]);
+    offeredfile::File file;
+    if (piece == 0 || !offeredfile::Map(argv[3], file))
         return 1;
-    }
-    const auto size = static_cast<std::size_t>(st.st_size);
-    const char* bytes = size ? static_cast<const char*>(::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0)) : "";
-    if (bytes == MAP_FAILED) {
-        std::perror("mmap");
-        return 1;
-    }
+    const std::size_t size = file.size;
+    const char* bytes = file.bytes;
 
     c = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(c)) {
@@ -165,8 +142,8 @@ int main(int argc, char** argv)
     Send(target, position, {window, 0, static_cast<uint32_t>(x) << 16 | static_cast<uint16_t>(y), now, copy});
 
     bool dropped = false;
-    std::map<std::pair<xcb_window_t, xcb_atom_t>, Incr> going;
-    const auto nextPiece = [&](xcb_window_t requestor, xcb_atom_t property, xcb_atom_t type, Incr& t) {
+    std::map<std::pair<xcb_window_t, xcb_atom_t>, offeredfile::Incr> going;
+    const auto nextPiece = [&](xcb_window_t requestor, xcb_atom_t property, xcb_atom_t type, offeredfile::Incr& t) {
         const std::size_t n = std::min(piece, size - t.sent);
         if (everyMs > 0)
             ::usleep(static_cast<useconds_t>(everyMs * 1000));
@@ -213,7 +190,7 @@ int main(int argc, char** argv)
                 xcb_change_window_attributes(c, r->requestor, XCB_CW_EVENT_MASK, &events);
                 const auto least = static_cast<uint32_t>(told >= 0 ? static_cast<std::size_t>(told) : size);
                 xcb_change_property(c, XCB_PROP_MODE_REPLACE, r->requestor, property, incr, 32, 1, &least);
-                going[{r->requestor, property}] = Incr{};
+                going[{r->requestor, property}] = offeredfile::Incr{};
                 typeOf[{r->requestor, property}] = r->target;
             } else if (text) {
                 xcb_change_property(c, XCB_PROP_MODE_REPLACE, r->requestor, property, r->target, 8,
