@@ -1,5 +1,7 @@
 #include "ui/TextDrop.h"
 
+#include "common/FreedMemory.h"
+
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QMimeData>
@@ -45,8 +47,13 @@ Platform::ClipboardRead ReadDroppedText(const QMimeData* data, const std::functi
     if (const std::optional<Platform::ClipboardRead> got = platform().ReadDropText(read, through))
         return *got;
     // Where the platform's plugin alone can receive the drop (Wayland's
-    // offer): its one array, without a QString of it.
-    const QByteArray bytes = OfferedTextBytes(data);
+    // offer): its one array, without a QString of it. What the plugin grew
+    // it through goes back to the system.
+    QByteArray bytes;
+    {
+        GivingBackFreedHeapEnds givingBack(true);
+        bytes = OfferedTextBytes(data);
+    }
     if (bytes.isEmpty())
         return Platform::ClipboardRead::Empty;
     std::string_view text = View(bytes);
@@ -80,9 +87,10 @@ bool TakeListDrop(QEvent* event, const QWidget* list, const ListDrop& into, bool
     const QMimeData* data = e->mimeData();
     const bool own = e->source() != nullptr;
     const bool rows = IsDragOfRows(data);
-    const bool takes = list->isEnabled() && (rows || (!own && into.text && OffersText(data)));
-    if (own && rows && byQt)
+    const bool enabled = list->isEnabled();
+    if (enabled && own && rows && byQt)
         return false;
+    const bool takes = enabled && (rows || (!own && into.text && OffersText(data)));
     if (!takes) {
         e->ignore();
         return true;
