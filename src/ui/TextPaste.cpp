@@ -1,5 +1,6 @@
 #include "ui/TextPaste.h"
 
+#include "common/FreedMemory.h"
 #include "ui/LongTextFields.h"
 #include "ui/TextDrop.h"
 #include "ui/TextMemory.h"
@@ -203,6 +204,9 @@ std::optional<QString> PastedHtml(const QMimeData* offer, bool ours, const From&
     }
     if (!offer || !offer->hasHtml())
         return std::nullopt;
+    // What was held of a form let go goes back to the system, not to the
+    // heap's ends: it is as large as the memory left allowed.
+    const GivingBackFreedHeapEnds givingBack(true);
     TextMemory::HtmlCount count;
     std::string held;
     const Platform::FormatRead read = ReadForm(from, "text/html", [&](std::string_view piece) {

@@ -95,7 +95,7 @@ protected:
         o.anonymousBefore = AnonymousBytes(group_);
         const fs::path peak = GroupFile(group_, "memory.peak", "memory.max_usage_in_bytes");
         const bool kept = WriteTo(peak, "0");
-        StartDrop(target, offer.file);
+        StartDrop(target, offer.file, dropOptions_);
         // A refusal of the records is said while the drop is handed over.
         EXPECT_TRUE(Eventually("the drop finished or refused",
                                [&] { return Finished() || windows_->Message() || !app_->Running(); }))
@@ -163,6 +163,7 @@ protected:
 
     Target collection_, difference_, note_;
     QPoint edit_;
+    std::vector<std::string> dropOptions_; // of the source, for the next drops
     ShownWindow shown_;
     std::unique_ptr<desktop::ApplicationProcess> source_;
 };
@@ -184,18 +185,27 @@ TEST_F(ForeignDropsInASmallMemory, RecordsAreAddedAndATextTheGroupCannotTakeIsRe
 }
 
 // A text control counts what it would hold of the text: the Note refuses
-// what it cannot lay out in the group, within the same bound.
+// what it cannot lay out in the group, within the same bound, its styled
+// form (offered first) counted as it comes and given back where it does
+// not fit.
 TEST_F(ForeignDropsInASmallMemory, ATextTheNoteCannotHoldIsRefusedAndASmallOneTaken)
 {
     namespace fd = foreigndrop;
     const fd::Offer small = fd::WriteOffer(folder / "small", fd::Scaled(2));
     const fd::Offer large = fd::WriteOffer(folder / "large", fd::Scaled(360));
+    std::string styled;
+    for (int i = 0; i < 100; ++i)
+        styled += "<p><b>x</b></p>";
+    const fd::Offer html = fd::WriteOffer(folder / "html", fd::Scaled(360), styled);
     ASSERT_NO_FATAL_FAILURE(Front(note_));
     // The Note of the specimen shown, in edit mode.
     ASSERT_NO_FATAL_FAILURE(ExpectAdded(collection_, small));
     input.Click(shown_.At(edit_));
     Settle(500);
     ASSERT_NO_FATAL_FAILURE(ExpectRefused(note_, large));
+    dropOptions_ = {"--html", "--told=0"};
+    ASSERT_NO_FATAL_FAILURE(ExpectRefused(note_, html));
+    dropOptions_.clear();
     ASSERT_NO_FATAL_FAILURE(ExpectNoted(note_, small));
 }
 

@@ -4,12 +4,13 @@
 // accepts, and serves the text from the XdndSelection it owns, in one
 // property or, past a size, as an INCR transfer.
 //
-//     xdnd_source [--every-ms=N] [--told=N] X Y FILE [PIECE]
+//     xdnd_source [--every-ms=N] [--told=N] [--html] X Y FILE [PIECE]
 //
 // X, Y: the point, on the root window. A text longer than PIECE bytes
 // (default 256 KiB) goes INCR in pieces of that size.
 //   --every-ms=N  each INCR piece written N ms after it was asked for
 //   --told=N      the INCR transfer tells N bytes (0: no size)
+//   --html        the bytes offered as text/html as well, listed first
 // Writes "accepted" or "refused" once the target answered the move, then
 // "finished ACTION" (the action it took, "none" for none) and ends; the
 // target's conversions are served meanwhile from any requestor.
@@ -76,13 +77,16 @@ void Send(xcb_window_t to, xcb_atom_t type, const std::vector<uint32_t>& data)
 
 int main(int argc, char** argv)
 {
-    constexpr const char* usage = "usage: xdnd_source [--every-ms=N] [--told=N] X Y FILE [PIECE]\n";
+    constexpr const char* usage = "usage: xdnd_source [--every-ms=N] [--told=N] [--html] X Y FILE [PIECE]\n";
     long long everyMs = 0, told = -1;
+    bool html = false;
     int first = 1;
     for (; first < argc && std::strncmp(argv[first], "--", 2) == 0; ++first) {
         const std::string option = argv[first];
         if (option.rfind("--every-ms=", 0) == 0)
             everyMs = std::strtoll(argv[first] + 11, nullptr, 10);
+        else if (option == "--html")
+            html = true;
         else if (option.rfind("--told=", 0) == 0)
             told = std::strtoll(argv[first] + 7, nullptr, 10);
         else
@@ -114,7 +118,9 @@ int main(int argc, char** argv)
                      position = Atom("XdndPosition"), status = Atom("XdndStatus"), drop = Atom("XdndDrop"),
                      leave = Atom("XdndLeave"), finished = Atom("XdndFinished"), copy = Atom("XdndActionCopy"),
                      targets = Atom("TARGETS"), incr = Atom("INCR"), timeStamp = Atom("XDND_SOURCE_TIME");
-    const std::vector<xcb_atom_t> types{Atom("text/plain;charset=utf-8"), Atom("UTF8_STRING"), Atom("text/plain")};
+    std::vector<xcb_atom_t> types{Atom("text/plain;charset=utf-8"), Atom("UTF8_STRING"), Atom("text/plain")};
+    if (html)
+        types.insert(types.begin(), Atom("text/html"));
     const xcb_window_t window = xcb_generate_id(c);
     const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, -10, -10, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
@@ -138,7 +144,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no window that takes drops at %d,%d\n", x, y);
         return 1;
     }
-    Send(target, enter, {window, 5u << 24, types[0], types[1], types[2]});
+    // More than three types are listed on the source's window.
+    if (types.size() > 3)
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, Atom("XdndTypeList"), XCB_ATOM_ATOM, 32,
+                            static_cast<uint32_t>(types.size()), types.data());
+    Send(target, enter,
+         {window, 5u << 24 | (types.size() > 3 ? 1u : 0u), types[0], types[1], types.size() > 2 ? types[2] : 0u});
     Send(target, position, {window, 0, static_cast<uint32_t>(x) << 16 | static_cast<uint16_t>(y), now, copy});
 
     bool dropped = false;
