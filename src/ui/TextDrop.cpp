@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QMimeData>
-#include <QPointer>
 #include <QWidget>
 
 bool IsDragOfRows(const QMimeData* data)
