@@ -1,15 +1,17 @@
 #include "ui/SelectedRows.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractItemView>
+#include <QPointer>
 
 #include <algorithm>
 #include <utility>
 
-std::vector<int> SelectedRowsOf(const QItemSelectionModel* selection)
+namespace {
+
+std::vector<int> WalkSelectedRows(const QItemSelectionModel* selection)
 {
     std::vector<int> rows;
-    if (!selection || !selection->model())
-        return rows;
     const QAbstractItemModel* model = selection->model();
     const int lastColumn = model->columnCount() - 1;
     std::vector<std::pair<int, int>> whole;  // row spans of ranges across every column
@@ -50,6 +52,17 @@ std::vector<int> SelectedRowsOf(const QItemSelectionModel* selection)
     return rows;
 }
 
+} // namespace
+
+std::vector<int> SelectedRowsOf(const QItemSelectionModel* selection)
+{
+    if (!selection || !selection->model())
+        return {};
+    if (const auto* keeping = dynamic_cast<const RowSelectionModel*>(selection))
+        return keeping->SelectedRows();
+    return WalkSelectedRows(selection);
+}
+
 void SelectRowsWhole(QItemSelectionModel* selection)
 {
     if (!selection || !selection->model())
@@ -78,4 +91,87 @@ void SelectRowsWhole(QItemSelectionModel* selection)
         rows.append(QItemSelectionRange(model->index(top, 0), model->index(bottom, lastColumn)));
     }
     selection->select(rows, QItemSelectionModel::ClearAndSelect);
+}
+
+RowSelectionModel::RowSelectionModel(QAbstractItemModel* model, QObject* parent)
+    : QItemSelectionModel(model, parent)
+{
+    // Connected before anyone else can be: a reader called from this signal
+    // already finds the rows forgotten.
+    connect(this, &QItemSelectionModel::selectionChanged, this, &RowSelectionModel::Forget);
+    connect(this, &QItemSelectionModel::modelChanged, this, &RowSelectionModel::WatchModel);
+    WatchModel();
+}
+
+void RowSelectionModel::WatchModel()
+{
+    Forget();
+    for (const QMetaObject::Connection& c : watching_)
+        disconnect(c);
+    watching_.clear();
+    const QAbstractItemModel* m = model();
+    if (!m)
+        return;
+    // Both the signal before a change and the one after: a reading between
+    // the two is of neither state.
+    const auto forget = [this] { Forget(); };
+    using M = QAbstractItemModel;
+    watching_ = {
+        connect(m, &M::rowsAboutToBeInserted, this, forget),    connect(m, &M::rowsInserted, this, forget),
+        connect(m, &M::rowsAboutToBeRemoved, this, forget),     connect(m, &M::rowsRemoved, this, forget),
+        connect(m, &M::rowsAboutToBeMoved, this, forget),       connect(m, &M::rowsMoved, this, forget),
+        connect(m, &M::columnsAboutToBeInserted, this, forget), connect(m, &M::columnsInserted, this, forget),
+        connect(m, &M::columnsAboutToBeRemoved, this, forget),  connect(m, &M::columnsRemoved, this, forget),
+        connect(m, &M::columnsAboutToBeMoved, this, forget),    connect(m, &M::columnsMoved, this, forget),
+        connect(m, &M::layoutAboutToBeChanged, this, forget),   connect(m, &M::layoutChanged, this, forget),
+        connect(m, &M::modelAboutToBeReset, this, forget),      connect(m, &M::modelReset, this, forget),
+    };
+}
+
+void RowSelectionModel::select(const QModelIndex& index, QItemSelectionModel::SelectionFlags command)
+{
+    Forget();
+    QItemSelectionModel::select(index, command);
+}
+
+void RowSelectionModel::select(const QItemSelection& selection, QItemSelectionModel::SelectionFlags command)
+{
+    Forget();
+    QItemSelectionModel::select(selection, command);
+}
+
+void RowSelectionModel::clear()
+{
+    Forget();
+    QItemSelectionModel::clear();
+}
+
+void RowSelectionModel::reset()
+{
+    // Qt's reset says nothing of it.
+    Forget();
+    QItemSelectionModel::reset();
+}
+
+std::vector<int> RowSelectionModel::SelectedRows() const
+{
+    const QAbstractItemModel* m = model();
+    if (!m)
+        return {};
+    const int rowCount = m->rowCount();
+    const int columnCount = m->columnCount();
+    if (!kept_ || kept_->rowCount != rowCount || kept_->columnCount != columnCount)
+        kept_ = Kept{WalkSelectedRows(this), rowCount, columnCount};
+    return kept_->rows;
+}
+
+void KeepSelectedRows(QAbstractItemView* list)
+{
+    const QPointer<QItemSelectionModel> made = list->selectionModel();
+    if (!list->model() || dynamic_cast<RowSelectionModel*>(made.data()))
+        return;
+    list->setSelectionModel(new RowSelectionModel(list->model(), list));
+    // The list does not free the selection model it made for itself.
+    if (made && made->parent() == list)
+        made->deleteLater();
 }
