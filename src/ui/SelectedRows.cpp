@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -97,8 +98,13 @@ RowSelectionModel::RowSelectionModel(QAbstractItemModel* model, QObject* parent)
     : QItemSelectionModel(model, parent)
 {
     // Connected before anyone else can be: a reader called from this signal
-    // already finds the rows forgotten.
-    connect(this, &QItemSelectionModel::selectionChanged, this, &RowSelectionModel::Forget);
+    // finds the rows of the new selection, or none.
+    connect(this, &QItemSelectionModel::selectionChanged, this, [this] {
+        if (selecting_)
+            selecting_ = false;
+        else
+            Forget();
+    });
     connect(this, &QItemSelectionModel::modelChanged, this, &RowSelectionModel::WatchModel);
     WatchModel();
 }
@@ -130,14 +136,73 @@ void RowSelectionModel::WatchModel()
 
 void RowSelectionModel::select(const QModelIndex& index, QItemSelectionModel::SelectionFlags command)
 {
-    Forget();
-    QItemSelectionModel::select(index, command);
+    select(QItemSelection(index, index), command);
 }
 
 void RowSelectionModel::select(const QItemSelection& selection, QItemSelectionModel::SelectionFlags command)
 {
-    Forget();
+    std::optional<Kept> next = kept_ ? Following(*kept_, selection, command) : std::nullopt;
+    // The rows after the command stand once Qt has changed the selection,
+    // which it does before it signals the change.
+    kept_ = std::move(next);
+    const bool outer = selecting_;
+    selecting_ = kept_.has_value();
     QItemSelectionModel::select(selection, command);
+    selecting_ = outer;
+}
+
+std::optional<RowSelectionModel::Kept> RowSelectionModel::Following(const Kept& before, const QItemSelection& selection,
+                                                                    QItemSelectionModel::SelectionFlags command) const
+{
+    if (command == NoUpdate)
+        return before;
+    // A current selection replaces the one before it, which the rows kept
+    // cannot take back out; toggled and column-wise selections need the
+    // rows' every cell.
+    if (command & (Current | Toggle | Columns))
+        return std::nullopt;
+    const bool clear = command & Clear, add = command & Select, take = command & Deselect;
+    const QAbstractItemModel* m = model();
+    if (!m || (add && take) || m->rowCount() != before.rowCount || m->columnCount() != before.columnCount)
+        return std::nullopt;
+    const int lastColumn = before.columnCount - 1;
+    std::vector<std::pair<int, int>> spans;
+    if (add || take) {
+        for (const QItemSelectionRange& range : selection) {
+            const int first = range.top(), last = range.bottom();
+            // Qt leaves out a range that is not valid. One widened to its rows
+            // needs only rows that are, and takes them either way round.
+            const bool rowsValid = first >= 0 && last >= 0 && first < before.rowCount && last < before.rowCount;
+            if (command & Rows ? !rowsValid : !range.isValid())
+                continue;
+            const int top = std::min(first, last), bottom = std::max(first, last);
+            if (range.model() != m || range.parent().isValid())
+                return std::nullopt;
+            // A row selected in part may be whole with the cells selected
+            // before; any cell deselected leaves its row in part at most.
+            if (add && !(command & Rows) && !(range.left() == 0 && range.right() >= lastColumn))
+                return std::nullopt;
+            spans.emplace_back(top, bottom);
+        }
+    }
+    std::sort(spans.begin(), spans.end());
+    std::vector<int> changed;
+    int next = 0;  // first row not yet listed
+    for (const auto& [top, bottom] : spans) {
+        for (int r = std::max(top, next); r <= bottom; ++r)
+            changed.push_back(r);
+        next = std::max(next, bottom + 1);
+    }
+    Kept after{{}, before.rowCount, before.columnCount};
+    const std::vector<int> none;
+    const std::vector<int>& kept = clear ? none : before.rows;
+    if (add)
+        std::set_union(kept.begin(), kept.end(), changed.begin(), changed.end(), std::back_inserter(after.rows));
+    else if (take)
+        std::set_difference(kept.begin(), kept.end(), changed.begin(), changed.end(), std::back_inserter(after.rows));
+    else
+        after.rows = kept;
+    return after;
 }
 
 void RowSelectionModel::clear()

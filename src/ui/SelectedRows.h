@@ -17,9 +17,12 @@ void SelectRowsWhole(QItemSelectionModel* selection);
 
 // A selection model that keeps the rows SelectedRowsOf last found until the
 // selection or the model's rows or columns change. Every reading of a large
-// selection visits each range's two persistent indexes, which lie wherever
-// the heap had room when the selection was made; the readers of one state
-// (the panels, the graphs, a command) need them visited once.
+// selection visits each range's two persistent indexes, several times over,
+// and they lie wherever the heap had room when the selection was made: the
+// readers of one state (the panels, the graphs, a command) need them visited
+// once. Where rows are selected or deselected whole, or the selection
+// cleared, the rows kept before give the rows after from the command's own
+// ranges alone.
 class RowSelectionModel : public QItemSelectionModel {
     Q_OBJECT
 public:
@@ -34,16 +37,26 @@ public:
     std::vector<int> SelectedRows() const;
 
 private:
-    void Forget() { kept_.reset(); }
-    void WatchModel();
-
     struct Kept {
         std::vector<int> rows;
         // Checked too, should the model change its shape without saying so.
         int rowCount = 0;
         int columnCount = 0;
     };
+
+    void Forget()
+    {
+        kept_.reset();
+        selecting_ = false;
+    }
+    void WatchModel();
+    std::optional<Kept> Following(const Kept& before, const QItemSelection& selection,
+                                  QItemSelectionModel::SelectionFlags command) const;
+
     mutable std::optional<Kept> kept_;
+    // While Qt carries out a command whose rows are already kept, until it
+    // signals the change: any other change after that forgets them.
+    bool selecting_ = false;
     std::vector<QMetaObject::Connection> watching_;
 };
 

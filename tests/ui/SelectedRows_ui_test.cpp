@@ -161,6 +161,64 @@ TEST(RowSelectionModel, KeptRowsFollowEveryChangeOfTheSelectionAndItsRows)
     }
 }
 
+// Commands of every kind, whole rows and cells, corners either way round,
+// with the rows changing now and then: the rows worked out from those kept
+// before agree after each with the rows walked from the same selection
+// without keeping, and with Qt's own answer where every range is valid.
+TEST(RowSelectionModel, RowsWorkedOutFromTheRowsBeforeAgreeAfterAnyCommand)
+{
+    QStandardItemModel model(40, 4);
+    RowSelectionModel selection(&model);
+    QItemSelectionModel walked(&model);
+    using F = QItemSelectionModel;
+    std::optional<std::vector<int>> inSignal;
+    QObject::connect(&selection, &QItemSelectionModel::selectionChanged, &selection,
+                     [&] { inSignal = SelectedRowsOf(&selection); });
+    const std::vector<F::SelectionFlags> commands = {
+        F::ClearAndSelect, F::Select, F::Deselect, F::Toggle, F::Select | F::Current, F::Deselect | F::Current,
+        F::ClearAndSelect | F::Rows, F::Select | F::Rows, F::Deselect | F::Rows, F::Toggle | F::Rows,
+        F::Clear, F::NoUpdate, F::Select | F::Columns,
+    };
+    std::mt19937 random(146);
+    const auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    for (int step = 0; step < 800; ++step) {
+        SCOPED_TRACE(step);
+        if (step % 97 == 96) {
+            model.removeRows(below(model.rowCount() - 5), 3);
+            model.insertRows(below(model.rowCount()), 3);
+        }
+        const int rows = model.rowCount(), columns = model.columnCount();
+        const F::SelectionFlags command = commands[static_cast<std::size_t>(below(static_cast<int>(commands.size())))];
+        QItemSelection s;
+        bool valid = true;
+        for (int n = below(3) + 1; n > 0; --n) {
+            int top = below(rows), bottom = std::min(rows - 1, top + below(6));
+            int left = 0, right = columns - 1;
+            if (below(3) == 0) {
+                left = below(columns);
+                right = std::min(columns - 1, left + below(columns));
+            }
+            if (below(8) == 0) {
+                std::swap(top, bottom);
+                std::swap(left, right);
+                valid = valid && top == bottom && left == right;
+            }
+            s.append(QItemSelectionRange(model.index(top, left), model.index(bottom, right)));
+        }
+        walked.select(s, command);
+        const std::vector<int> expected = SelectedRowsOf(&walked);
+        inSignal.reset();
+        selection.select(s, command);
+        if (inSignal) {
+            EXPECT_EQ(*inSignal, expected) << "in the signal";
+        }
+        EXPECT_EQ(SelectedRowsOf(&selection), expected);
+        if (valid) {
+            EXPECT_EQ(SelectedRowsOf(&selection), QtRows(selection));
+        }
+    }
+}
+
 TEST(RowSelectionModel, AListKeepsItsRowsWithTheModelItIsGiven)
 {
     QStandardItemModel model(8, 2);
