@@ -235,8 +235,11 @@ void KeepSelectedRows(QAbstractItemView* list)
     const QPointer<QItemSelectionModel> made = list->selectionModel();
     if (!list->model() || dynamic_cast<RowSelectionModel*>(made.data()))
         return;
-    list->setSelectionModel(new RowSelectionModel(list->model(), list));
-    // The list does not free the selection model it made for itself.
+    auto* keeping = new RowSelectionModel(list->model(), list);
+    // As with the one Qt makes: it does not outlive its model.
+    QObject::connect(list->model(), &QObject::destroyed, keeping, &QObject::deleteLater);
+    list->setSelectionModel(keeping);
+    // The one the list made for itself would stay until the model goes.
     if (made && made->parent() == list)
         made->deleteLater();
 }
