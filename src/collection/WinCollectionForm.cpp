@@ -264,6 +264,7 @@ void WinCollection::ConnectEvents()
     connect(LstId->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int col) { LstId_SortColumn(col); });
     connect(LstId, &QAbstractItemView::doubleClicked, this, [this] { LstId_DoubleClick(); });
     LstId->installEventFilter(this);
+    LstId->viewport()->installEventFilter(this);
 
     // Each handler on its control's own event: a button's click, a popup's new row, a field's new text.
     using Handler = void (WinCollection::*)();

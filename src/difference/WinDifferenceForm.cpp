@@ -155,6 +155,7 @@ void WinDifference::ConnectEvents()
 
     for (CustomListBoxDifference* list : {LstReference, LstTest}) {
         list->installEventFilter(this);
+        list->viewport()->installEventFilter(this);
         list->setDragDropOverwriteMode(false);
     }
     connect(LstReference->selectionModel(), &QItemSelectionModel::selectionChanged, this,
