@@ -1,5 +1,6 @@
 #include "ui/QtPlatform.h"
 
+#include "ui/WaylandSelection.h"
 #include "ui/X11Selection.h"
 
 #include "common/FreedMemory.h"
@@ -641,6 +642,21 @@ QByteArray OfferedTextBytes(const QMimeData* offer)
     return {};
 }
 
+// Another program's text as Qt's platform plugin reads it. The Wayland
+// plugin reads the offer whole into one array: taken as it is, without a
+// QString and a UTF-8 copy of that. It grows the array by copying it into
+// one twice the size: those it leaves behind, below the size mapped apart,
+// go back to the system now. Offscreen and elsewhere, the platform's text.
+QByteArray QtClipboardBytes(QClipboard::Mode mode)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        GivingBackFreedHeapEnds givingBack(true);
+        return OfferedTextBytes(clipboard->mimeData(mode));
+    }
+    return clipboard->text(mode).toUtf8();
+}
+
 } // namespace
 
 void QtPlatform::WatchInputTimes()
@@ -666,27 +682,39 @@ std::string QtPlatform::DisplayName()
     return {};
 }
 
-X11SelectionRead QtPlatform::ReadForeignX11(ClipboardKind kind, SpecimenMemory::IncomingText& text,
-                                            const char* form)
+bool QtPlatform::ReadsForeign(ClipboardKind kind)
+{
+    const QString platform = QGuiApplication::platformName();
+    // Wayland's primary selection is left to Qt: not every compositor has
+    // one, and the read needs the keyboard, which a middle click does not move.
+    return platform == QLatin1String("xcb") ||
+           (kind == ClipboardKind::Clipboard && platform.startsWith(QLatin1String("wayland")));
+}
+
+SelectionRead QtPlatform::ReadForeign(ClipboardKind kind, SpecimenMemory::IncomingText& text, const char* form)
 {
     if (reading_)
-        return X11SelectionRead::Empty;
+        return SelectionRead::Empty;
     reading_ = true;
     ReadingInput input;
     if (qApp)
         qApp->installEventFilter(&input);
     BeginWaiting();
-    const X11SelectionWait wait{[this] { return Ticks(); },
-                                [this, &input] {
-                                    AnswerMeanwhile();
-                                    return !input.abandoned;
-                                }};
-    const std::string display = DisplayName();
-    const X11SelectionRead got =
-        ReadX11Selection(kind == ClipboardKind::Selection ? "PRIMARY" : "CLIPBOARD", text, wait,
-                         display.empty() ? nullptr : display.c_str(), LastInputTime(), form);
+    const SelectionWait wait{[this] { return Ticks(); },
+                             [this, &input] {
+                                 AnswerMeanwhile();
+                                 return !input.abandoned;
+                             }};
+    SelectionRead got = SelectionRead::Unavailable;
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        const std::string display = DisplayName();
+        got = ReadX11Selection(kind == ClipboardKind::Selection ? "PRIMARY" : "CLIPBOARD", text, wait,
+                               display.empty() ? nullptr : display.c_str(), LastInputTime(), form);
+    } else if (ReadsForeign(kind)) {
+        got = ReadWaylandSelection(text, wait, form);
+    }
     // What was given up to the end is dropped with the rest.
-    if (got != X11SelectionRead::Unavailable)
+    if (got != SelectionRead::Unavailable)
         AnswerMeanwhile();
     if (qApp)
         qApp->removeEventFilter(&input);
@@ -704,21 +732,21 @@ Platform::FormatRead QtPlatform::ReadClipboardFormat(std::string_view format,
     if (mode == QClipboard::Selection && !clipboard->supportsSelection())
         return FormatRead::Empty;
     const bool own = mode == QClipboard::Selection ? clipboard->ownsSelection() : clipboard->ownsClipboard();
-    // Only our own X11 read hands the form over as it comes.
-    if (own || QGuiApplication::platformName() != QLatin1String("xcb"))
+    // Only our own reads hand the form over as it comes.
+    if (own || !ReadsForeign(kind))
         return FormatRead::Unavailable;
     SpecimenMemory::IncomingText pieces(more);
     const std::string form(format);
-    switch (ReadForeignX11(kind, pieces, form.c_str())) {
-    case X11SelectionRead::Read:
+    switch (ReadForeign(kind, pieces, form.c_str())) {
+    case SelectionRead::Read:
         return pieces.Stopped() ? FormatRead::Stopped : FormatRead::Read;
-    case X11SelectionRead::TooLarge:
+    case SelectionRead::TooLarge:
         return FormatRead::Stopped;
-    case X11SelectionRead::Empty:
+    case SelectionRead::Empty:
         return FormatRead::Empty;
-    case X11SelectionRead::Abandoned:
+    case SelectionRead::Abandoned:
         return FormatRead::Abandoned;
-    case X11SelectionRead::Unavailable:
+    case SelectionRead::Unavailable:
         break;
     }
     return FormatRead::Unavailable;
@@ -737,37 +765,30 @@ Platform::ClipboardRead QtPlatform::ReadClipboardText(const std::function<void(s
     const bool own = mode == QClipboard::Selection ? clipboard->ownsSelection() : clipboard->ownsClipboard();
     if (mode == QClipboard::Clipboard && ownClipboard_ && clipboard->mimeData() == ownClipboard_.data()) {
         bytes = ownClipboard_->data(QStringLiteral("text/plain"));
-    } else if (!own && QGuiApplication::platformName() == QLatin1String("xcb")) {
-        // Another program's, over X11: Qt's read would hold it three times
-        // (its bytes, a QString of them and that as UTF-8) before anyone
-        // could count it, and would keep the windows from answering while
-        // it comes. Our own selection is left to Qt, which answers for it
-        // only from this thread's event loop.
+    } else if (!own && ReadsForeign(kind)) {
+        // Another program's, over a connection of our own: Qt's read would
+        // hold it several times (over X11 its bytes, a QString of them and
+        // that as UTF-8; over Wayland an array grown by copying it) before
+        // anyone could count it, and would keep the windows from answering
+        // while it comes. Our own selection is left to Qt, which answers for
+        // it only from this thread's event loop.
         SpecimenMemory::IncomingText text(through);
-        switch (ReadForeignX11(kind, text)) {
-        case X11SelectionRead::Read:
+        switch (ReadForeign(kind, text)) {
+        case SelectionRead::Read:
             read(text.Text());
             return ClipboardRead::Read;
-        case X11SelectionRead::TooLarge:
+        case SelectionRead::TooLarge:
             return ClipboardRead::TooLarge;
-        case X11SelectionRead::Empty:
+        case SelectionRead::Empty:
             return ClipboardRead::Empty;
-        case X11SelectionRead::Abandoned:
+        case SelectionRead::Abandoned:
             return ClipboardRead::Abandoned;
-        case X11SelectionRead::Unavailable:
+        case SelectionRead::Unavailable:
             break;
         }
-        bytes = clipboard->text(mode).toUtf8();
-    } else if (!own && QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
-        // Qt's Wayland plugin reads the offer whole into one array: taken as
-        // it is, without a QString and a UTF-8 copy of that. It grows the
-        // array by copying it into one twice the size: those it leaves
-        // behind, below the size mapped apart, go back to the system now.
-        GivingBackFreedHeapEnds givingBack(true);
-        bytes = OfferedTextBytes(clipboard->mimeData(mode));
+        bytes = QtClipboardBytes(mode);
     } else {
-        // Offscreen and elsewhere, the platform's own read.
-        bytes = clipboard->text(mode).toUtf8();
+        bytes = QtClipboardBytes(mode);
     }
     if (bytes.isEmpty())
         return ClipboardRead::Empty;

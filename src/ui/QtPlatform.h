@@ -142,10 +142,13 @@ private:
     // While another program's text comes in: the windows painted and the
     // window system answered.
     void AnswerMeanwhile();
-    // Another program's selection read over X11 into `text` (its text, or
-    // the one `form` named), where the display has one; Unavailable elsewhere.
-    X11SelectionRead ReadForeignX11(ClipboardKind kind, SpecimenMemory::IncomingText& text,
-                                    const char* form = nullptr);
+    // Another program's selection read over a connection of our own into
+    // `text` (its text, or the one `form` named): X11's, or Wayland's
+    // clipboard; Unavailable elsewhere, and where the connection cannot read
+    // it (the platform's own read is left).
+    SelectionRead ReadForeign(ClipboardKind kind, SpecimenMemory::IncomingText& text, const char* form = nullptr);
+    // Whether ReadForeign can read `kind` on this window system.
+    static bool ReadsForeign(ClipboardKind kind);
     // The X11 display Qt was started on ("" elsewhere).
     static std::string DisplayName();
     void WatchInputTimes();

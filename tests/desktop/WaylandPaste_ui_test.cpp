@@ -62,11 +62,21 @@ struct Asked {
 Asked AskedSince(const std::string& log, std::size_t from)
 {
     Asked asked;
+    // The clipboard's read has a connection of its own, logged beside Qt's:
+    // a surface made there under the number of a window shown here is not
+    // that window, nor is its end that window's.
+    std::map<std::string, int> others;
     std::istringstream lines(log.substr(std::min(from, log.size())));
     std::string line;
     while (std::getline(lines, line)) {
         if (line.find("-> wl_data_offer@") != std::string::npos && line.find(".receive(") != std::string::npos)
             ++asked.reads;
+        if (const std::size_t made = line.find("(new id xdg_toplevel@"); made != std::string::npos) {
+            const std::string id = line.substr(made + 8, line.find(')', made) - made - 8);
+            if (asked.shown.count(id) != 0)
+                ++others[id];
+            continue;
+        }
         const std::size_t at = line.find("-> xdg_toplevel@");
         if (at == std::string::npos)
             continue;
@@ -76,7 +86,10 @@ Asked AskedSince(const std::string& log, std::size_t from)
             const std::size_t end = line.rfind("\")");
             asked.shown[id] = line.substr(dot + 12, end - dot - 12);
         } else if (line.compare(dot, 10, ".destroy()") == 0) {
-            asked.shown.erase(id);
+            if (others[id] > 0)
+                --others[id];
+            else
+                asked.shown.erase(id);
         }
     }
     return asked;
@@ -413,6 +426,9 @@ TEST_F(ForeignPastesOnWayland, RecordsTheGroupCannotTakeAreRefusedAndASmallTextI
     const wp::Offer large = wp::WriteOffer(folder / "large", wp::Scaled(700));
     const wp::Offer middle = wp::WriteOffer(folder / "middle", wp::Scaled(360));
     const wp::Offer small = wp::WriteOffer(folder / "small", wp::Scaled(20));
+    // Just above a power of two, where an array grown by doubling copies
+    // holds twice the largest power below the text: past the bound.
+    const wp::Offer aboveTwo = wp::WriteOffer(folder / "above", 129 * wp::kMiB);
     // A collection's refusal also says that there is not enough memory.
     const wp::Target collection{"a new collection", "", 0, 2, true};
     const wp::Target difference{"Difference's references", "Difference", XK_d, 1, true};
@@ -423,6 +439,9 @@ TEST_F(ForeignPastesOnWayland, RecordsTheGroupCannotTakeAreRefusedAndASmallTextI
     for (const wp::Target* target : {&difference, &calculator, &collection}) {
         ASSERT_NO_FATAL_FAILURE(StartAtThePalette());
         ASSERT_NO_FATAL_FAILURE(ExpectRefused(*target, large));
+        if (target == &difference) {
+            ASSERT_NO_FATAL_FAILURE(ExpectRefused(*target, aboveTwo));
+        }
         ASSERT_NO_FATAL_FAILURE(ExpectRefused(*target, middle));
         ASSERT_NO_FATAL_FAILURE(ExpectAdded(*target, small));
         if (target->toolKey != 0) {
