@@ -56,6 +56,12 @@ public:
             wl_data_device_destroy(device_);
         if (keyboard_)
             wl_keyboard_destroy(keyboard_);
+        // Unmapped first: a compositor may hold a surface destroyed while
+        // shown for its closing animation before it hands the keyboard on.
+        if (surface_ && attached_) {
+            wl_surface_attach(surface_, nullptr, 0, 0);
+            wl_surface_commit(surface_);
+        }
         if (toplevel_)
             xdg_toplevel_destroy(toplevel_);
         if (xdgSurface_)

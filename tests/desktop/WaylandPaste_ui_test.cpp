@@ -14,6 +14,7 @@
 
 #include <X11/keysym.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -260,6 +261,13 @@ protected:
     // leaves the application told of no selection).
     void Own(const Offer& offer)
     {
+        Own("/bin/sh", {"-c", "exec \"$0\" --foreground --type \"$1\" < \"$2\"", programs_["wl-copy"], kText,
+                        offer.file.string()});
+    }
+
+    // The same with `program` as the owner.
+    void Own(const std::string& program, const std::vector<std::string>& arguments)
+    {
         owner_.reset();
         const std::string before = Log();
         const auto offers = [](const std::string& log, std::size_t from) {
@@ -270,10 +278,7 @@ protected:
             return n;
         };
         owner_ = std::make_unique<desktop::ApplicationProcess>(
-            "/bin/sh",
-            std::vector<std::string>{"-c", "exec \"$0\" --foreground --type \"$1\" < \"$2\"", programs_["wl-copy"],
-                                     kText, offer.file.string()},
-            home.Path().string(), (folder / "owner.txt").string(),
+            program, arguments, home.Path().string(), (folder / "owner.txt").string(),
             std::vector<std::string>{"XDG_RUNTIME_DIR=" + runtime_.Path().string(), "WAYLAND_DISPLAY=" + socket_});
         // The owner takes the keyboard for a moment, before or after it
         // sets the selection: both are over before the paste's keys.
@@ -449,4 +454,44 @@ TEST_F(ForeignPastesOnWayland, RecordsTheGroupCannotTakeAreRefusedAndASmallTextI
         }
     }
     EXPECT_EQ(starts_, 3) << "started anew after the system ended it";
+}
+
+TEST_F(ForeignPastesOnWayland, EscEndsTheReadOfAnOwnerThatSendsSlowlyAndNothingIsPasted)
+{
+#ifndef WAYLAND_OWNER_PATH
+    GTEST_SKIP() << "no owner of the Wayland clipboard was built (libwayland-dev, wayland-protocols)";
+#else
+    namespace wp = waylandpaste;
+    const wp::Target collection{"a new collection", "", 0, 2, true};
+    ASSERT_NO_FATAL_FAILURE(StartAtThePalette());
+    ASSERT_NO_FATAL_FAILURE(Front(collection));
+    // A byte every half second: never the 5 s without one that ends a read.
+    ASSERT_NO_FATAL_FAILURE(Own(WAYLAND_OWNER_PATH, {"--every-ms=500", "--piece=1", wp::kText, "not records "}));
+    const std::size_t from = Log().size();
+    input.Key(XK_v, {XK_Control_L});
+    ASSERT_TRUE(Eventually("the offer asked for", [&] { return wp::AskedSince(Log(), from).reads > 0; }));
+    ASSERT_TRUE(Eventually("a few bytes sent", [&] { return owner_->Output().find("sent") != std::string::npos; }));
+    const std::size_t escaped = Log().size();
+    const auto pressed = std::chrono::steady_clock::now();
+    input.Key(XK_Escape);
+    ASSERT_TRUE(KeyboardHandedOn(escaped)) << "the read went on after Esc";
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - pressed).count();
+    std::printf("Wayland, a text sent a byte every 0.5 s: Esc gave the keyboard back in %lld ms\n",
+                static_cast<long long>(ms));
+    EXPECT_TRUE(Eventually("the owner's pipe closed", [&] {
+        return owner_->Output().find("let go") != std::string::npos;
+    })) << owner_->Output();
+    // It answers, and said nothing of the text.
+    const std::size_t answering = Log().size();
+    input.Key(XK_n, {XK_Control_L});
+    EXPECT_TRUE(Eventually("a second collection shown", [&] {
+        for (const auto& [id, title] : wp::AskedSince(Log(), answering).shown)
+            if (title.rfind("Untitled", 0) == 0)
+                return true;
+        return false;
+    }));
+    EXPECT_FALSE(wp::Shows(wp::AskedSince(Log(), from), "Vantorel 6")) << "a message about the text";
+    EXPECT_TRUE(app_->Running());
+#endif
 }
