@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QBackingStore>
 #include <QClipboard>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QColorDialog>
 #include <QDir>
@@ -565,7 +566,8 @@ namespace {
 
 // The user's input while another program's text comes in: Esc gives the
 // read up; every other key, click and the window manager's close is
-// dropped, never carried out once the read ends. Painting and the window
+// dropped, never carried out once the read ends, and the window's losing
+// the keyboard is not seen by its controls. Painting and the window
 // system's own events (its ping, others asking for our selections) go on.
 class ReadingInput : public QObject {
 public:
@@ -581,6 +583,13 @@ protected:
             return true;
         case QEvent::Close:
             return event->spontaneous();
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+        case QEvent::FocusAboutToChange:
+            // The window losing the keyboard for a moment (on Wayland the
+            // read's own surface takes it) runs no field's leaving check,
+            // which could show a message in the middle of the read.
+            return static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason;
         case QEvent::KeyRelease:
         case QEvent::ShortcutOverride:
         case QEvent::Shortcut:
