@@ -12,6 +12,10 @@
 // the share of the group's limit that it is of 1 GiB.
 #include "ForeignOffer.h"
 
+#include "ui/WaylandSelection.h"
+
+#include <QElapsedTimer>
+
 #include <X11/keysym.h>
 
 #include <chrono>
@@ -493,5 +497,62 @@ TEST_F(ForeignPastesOnWayland, EscEndsTheReadOfAnOwnerThatSendsSlowlyAndNothingI
     }));
     EXPECT_FALSE(wp::Shows(wp::AskedSince(Log(), from), "Vantorel 6")) << "a message about the text";
     EXPECT_TRUE(app_->Running());
+#endif
+}
+
+TEST_F(ForeignPastesOnWayland, TheReadTakesTheBestTextFormOrOnlyTheFormAskedFor)
+{
+#ifndef WAYLAND_OWNER_PATH
+    GTEST_SKIP() << "no owner of the Wayland clipboard was built (libwayland-dev, wayland-protocols)";
+#else
+    struct Case {
+        const char* what;
+        const char* type; // the one the owner offers
+        std::string text;
+        const char* form; // asked for instead of text
+        SelectionRead read;
+        std::string got;
+    };
+    const std::vector<Case> cases = {
+        {"UTF-8 text", waylandpaste::kText, "a\tb\xc3\xa9\n", nullptr, SelectionRead::Read, "a\tb\xc3\xa9\n"},
+        {"Latin-1 text", "STRING", "caf\xe9", nullptr, SelectionRead::Read, "caf\xc3\xa9"},
+        {"text of no charset", "text/plain", "x y", nullptr, SelectionRead::Read, "x y"},
+        {"HTML asked for", "text/html", "<b>x</b>", "text/html", SelectionRead::Read, "<b>x</b>"},
+        {"HTML alone, text asked for", "text/html", "<b>x</b>", nullptr, SelectionRead::Empty, ""},
+        {"text alone, HTML asked for", waylandpaste::kText, "x", "text/html", SelectionRead::Empty, ""},
+    };
+    // This process reads the compositor's clipboard itself.
+    struct Variable {
+        const char* name;
+        std::optional<std::string> was;
+        Variable(const char* n, const std::string& value) : name(n)
+        {
+            if (const char* v = std::getenv(n))
+                was = v;
+            ::setenv(n, value.c_str(), 1);
+        }
+        ~Variable() { was ? (void)::setenv(name, was->c_str(), 1) : (void)::unsetenv(name); }
+    };
+    const Variable runtime("XDG_RUNTIME_DIR", runtime_.Path().string());
+    Variable display("WAYLAND_DISPLAY", socket_);
+    QElapsedTimer clock;
+    clock.start();
+    const SelectionWait wait{[&] { return clock.elapsed() * 60 / 1000; }, [] { return true; }};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        owner_ = std::make_unique<desktop::ApplicationProcess>(
+            WAYLAND_OWNER_PATH, std::vector<std::string>{"--once", c.type, c.text}, home.Path().string(),
+            (folder / "owner.txt").string(),
+            std::vector<std::string>{"XDG_RUNTIME_DIR=" + runtime_.Path().string(), "WAYLAND_DISPLAY=" + socket_});
+        ASSERT_TRUE(desktop::RunUntil([&] { return owner_->Output().find("owned") != std::string::npos; }, 20000))
+            << owner_->Output();
+        SpecimenMemory::IncomingText text;
+        EXPECT_EQ(ReadWaylandSelection(text, wait, c.form), c.read);
+        EXPECT_EQ(std::string(text.Text()), c.got);
+    }
+    // Without a compositor the platform's own read is left.
+    ::setenv("WAYLAND_DISPLAY", "vantorel-no-such-display", 1);
+    SpecimenMemory::IncomingText text;
+    EXPECT_EQ(ReadWaylandSelection(text, wait), SelectionRead::Unavailable);
 #endif
 }

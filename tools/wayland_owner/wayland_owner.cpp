@@ -1,8 +1,9 @@
 // Another program that owns the Wayland clipboard and sends slowly, for the
 // tests of our read of it: it offers one type and, to every reader, writes
-// TEXT over and over, PIECE bytes every MS milliseconds, never ending.
+// TEXT over and over, PIECE bytes every MS milliseconds, never ending;
+// with --once, TEXT once, then the end of it.
 //
-//     wayland_owner [--every-ms=MS] [--piece=PIECE] TYPE TEXT
+//     wayland_owner [--every-ms=MS] [--piece=PIECE] [--once] TYPE TEXT
 //
 // Takes the keyboard for a moment with a surface of one pixel, as a
 // compositor grants the clipboard only to the client with the keyboard.
@@ -32,7 +33,7 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: wayland_owner [--every-ms=MS] [--piece=PIECE] TYPE TEXT\n";
+constexpr const char* kUsage = "usage: wayland_owner [--every-ms=MS] [--piece=PIECE] [--once] TYPE TEXT\n";
 
 struct Owner {
     wl_compositor* compositor = nullptr;
@@ -115,6 +116,7 @@ const xdg_toplevel_listener kToplevel = {[](void*, xdg_toplevel*, int32_t, int32
 int main(int argc, char** argv)
 {
     long everyMs = 1000, piece = 1;
+    bool once = false;
     std::vector<std::string> words;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -124,6 +126,8 @@ int main(int argc, char** argv)
             everyMs = std::atol(argv[i] + 11);
         else if (arg.rfind("--piece=", 0) == 0)
             piece = std::atol(argv[i] + 8);
+        else if (arg == "--once")
+            once = true;
         else if (arg.rfind("--", 0) == 0)
             return ToolUsage::Refused(kUsage);
         else
@@ -188,6 +192,16 @@ int main(int argc, char** argv)
             continue;
         next += std::chrono::milliseconds(everyMs);
         for (auto r = o.readers.begin(); r != o.readers.end();) {
+            if (once) {
+                // Blocking: the reader takes it as it can.
+                ::fcntl(*r, F_SETFL, 0);
+                const bool whole = ::write(*r, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+                ::close(*r);
+                r = o.readers.erase(r);
+                std::puts(whole ? "sent" : "let go");
+                std::fflush(stdout);
+                continue;
+            }
             std::string out;
             for (long i = 0; i < piece; ++i, at = (at + 1) % text.size())
                 out += text[at];
