@@ -8,6 +8,7 @@
 #include "collection/CustomListBoxCollection.h"
 #include "collection/SpecimenListModel.h"
 #include "ui/FormControls.h"
+#include "ui/SelectedRows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -117,6 +118,7 @@ void WinCollection::CreateStep(int step)
             auto* list = Make<CustomListBoxCollection>(parent, r.Name, origin, L, T, W, H);
             listModel_ = new SpecimenListModel(session_, list);
             list->setModel(listModel_);
+            KeepSelectedRows(list);
             SetListDesign(list);
             list->horizontalHeader()->setSortIndicatorShown(true);
             list->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
