@@ -1,5 +1,6 @@
 #include "ui/QtPlatform.h"
 
+#include "ui/WaylandSelection.h"
 #include "ui/X11Selection.h"
 
 #include "common/FreedMemory.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QBackingStore>
 #include <QClipboard>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QColorDialog>
 #include <QDir>
@@ -567,7 +569,8 @@ namespace {
 
 // The user's input while another program's text comes in: Esc gives the
 // read up; every other key, click and the window manager's close is
-// dropped, never carried out once the read ends. Painting and the window
+// dropped, never carried out once the read ends, and the window's losing
+// the keyboard is not seen by its controls. Painting and the window
 // system's own events (its ping, others asking for our selections) go on.
 class ReadingInput : public QObject {
 public:
@@ -583,6 +586,13 @@ protected:
             return true;
         case QEvent::Close:
             return event->spontaneous();
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+        case QEvent::FocusAboutToChange:
+            // The window losing the keyboard for a moment (on Wayland the
+            // read's own surface takes it) runs no field's leaving check,
+            // which could show a message in the middle of the read.
+            return static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason;
         case QEvent::KeyRelease:
         case QEvent::ShortcutOverride:
         case QEvent::Shortcut:
@@ -632,40 +642,55 @@ protected:
     }
 };
 
+// Another program's text as Qt's platform plugin reads it. The Wayland
+// plugin reads the offer whole into one array: taken as it is, without a
+// QString and a UTF-8 copy of that. It grows the array by copying it into
+// one twice the size: those it leaves behind, below the size mapped apart,
+// go back to the system now. Offscreen and elsewhere, the platform's text.
+QByteArray QtClipboardBytes(QClipboard::Mode mode)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        GivingBackFreedHeapEnds givingBack(true);
+        return OfferedTextBytes(clipboard->mimeData(mode));
+    }
+    return clipboard->text(mode).toUtf8();
+}
+
 // What a read of another program's text handed `read`; nullopt where there
-// was no X11 to read it from.
-std::optional<Platform::ClipboardRead> TextReadOf(X11SelectionRead got, const SpecimenMemory::IncomingText& text,
+// was no connection of ours to read it.
+std::optional<Platform::ClipboardRead> TextReadOf(SelectionRead got, const SpecimenMemory::IncomingText& text,
                                                   const std::function<void(std::string_view)>& read)
 {
     switch (got) {
-    case X11SelectionRead::Read:
+    case SelectionRead::Read:
         read(text.Text());
         return Platform::ClipboardRead::Read;
-    case X11SelectionRead::TooLarge:
+    case SelectionRead::TooLarge:
         return Platform::ClipboardRead::TooLarge;
-    case X11SelectionRead::Empty:
+    case SelectionRead::Empty:
         return Platform::ClipboardRead::Empty;
-    case X11SelectionRead::Abandoned:
+    case SelectionRead::Abandoned:
         return Platform::ClipboardRead::Abandoned;
-    case X11SelectionRead::Unavailable:
+    case SelectionRead::Unavailable:
         break;
     }
     return std::nullopt;
 }
 
 // What a read of another program's form handed over.
-Platform::FormatRead FormatReadOf(X11SelectionRead got, const SpecimenMemory::IncomingText& pieces)
+Platform::FormatRead FormatReadOf(SelectionRead got, const SpecimenMemory::IncomingText& pieces)
 {
     switch (got) {
-    case X11SelectionRead::Read:
+    case SelectionRead::Read:
         return pieces.Stopped() ? Platform::FormatRead::Stopped : Platform::FormatRead::Read;
-    case X11SelectionRead::TooLarge:
+    case SelectionRead::TooLarge:
         return Platform::FormatRead::Stopped;
-    case X11SelectionRead::Empty:
+    case SelectionRead::Empty:
         return Platform::FormatRead::Empty;
-    case X11SelectionRead::Abandoned:
+    case SelectionRead::Abandoned:
         return Platform::FormatRead::Abandoned;
-    case X11SelectionRead::Unavailable:
+    case SelectionRead::Unavailable:
         break;
     }
     return Platform::FormatRead::Unavailable;
@@ -767,32 +792,55 @@ std::string QtPlatform::DisplayName()
     return {};
 }
 
-X11SelectionRead QtPlatform::ReadForeignX11(ClipboardKind kind, SpecimenMemory::IncomingText& text,
-                                            const char* form)
+bool QtPlatform::ReadsForeign(ClipboardKind kind)
 {
-    return ReadForeignX11(kind == ClipboardKind::Selection ? "PRIMARY" : "CLIPBOARD", LastInputTime(), text, form);
+    const QString platform = QGuiApplication::platformName();
+    // Wayland's primary selection is left to Qt: not every compositor has
+    // one, and the read needs the keyboard, which a middle click does not move.
+    return platform == QLatin1String("xcb") ||
+           (kind == ClipboardKind::Clipboard && platform.startsWith(QLatin1String("wayland")));
 }
 
-X11SelectionRead QtPlatform::ReadForeignX11(const char* selection, uint32_t time, SpecimenMemory::IncomingText& text,
-                                            const char* form)
+SelectionRead QtPlatform::ReadForeign(ClipboardKind kind, SpecimenMemory::IncomingText& text, const char* form)
+{
+    return ReadForeignWaiting([&](const SelectionWait& wait) {
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+            const std::string display = DisplayName();
+            return ReadX11Selection(kind == ClipboardKind::Selection ? "PRIMARY" : "CLIPBOARD", text, wait,
+                                    display.empty() ? nullptr : display.c_str(), LastInputTime(), form);
+        }
+        if (ReadsForeign(kind))
+            return ReadWaylandSelection(text, wait, form);
+        return SelectionRead::Unavailable;
+    });
+}
+
+SelectionRead QtPlatform::ReadForeignDrop(uint32_t time, SpecimenMemory::IncomingText& text, const char* form)
+{
+    return ReadForeignWaiting([&](const SelectionWait& wait) {
+        const std::string display = DisplayName();
+        return ReadX11Selection("XdndSelection", text, wait, display.empty() ? nullptr : display.c_str(), time,
+                                form);
+    });
+}
+
+SelectionRead QtPlatform::ReadForeignWaiting(const std::function<SelectionRead(const SelectionWait&)>& reading)
 {
     if (reading_)
-        return X11SelectionRead::Empty;
+        return SelectionRead::Empty;
     reading_ = true;
     ReadingInput input;
     if (qApp)
         qApp->installEventFilter(&input);
     BeginWaiting();
-    const X11SelectionWait wait{[this] { return Ticks(); },
-                                [this, &input] {
-                                    AnswerMeanwhile();
-                                    return !input.abandoned;
-                                }};
-    const std::string display = DisplayName();
-    const X11SelectionRead got =
-        ReadX11Selection(selection, text, wait, display.empty() ? nullptr : display.c_str(), time, form);
+    const SelectionWait wait{[this] { return Ticks(); },
+                             [this, &input] {
+                                 AnswerMeanwhile();
+                                 return !input.abandoned;
+                             }};
+    const SelectionRead got = reading(wait);
     // What was given up to the end is dropped with the rest.
-    if (got != X11SelectionRead::Unavailable)
+    if (got != SelectionRead::Unavailable)
         AnswerMeanwhile();
     if (qApp)
         qApp->removeEventFilter(&input);
@@ -810,12 +858,12 @@ Platform::FormatRead QtPlatform::ReadClipboardFormat(std::string_view format,
     if (mode == QClipboard::Selection && !clipboard->supportsSelection())
         return FormatRead::Empty;
     const bool own = mode == QClipboard::Selection ? clipboard->ownsSelection() : clipboard->ownsClipboard();
-    // Only our own X11 read hands the form over as it comes.
-    if (own || QGuiApplication::platformName() != QLatin1String("xcb"))
+    // Only our own reads hand the form over as it comes.
+    if (own || !ReadsForeign(kind))
         return FormatRead::Unavailable;
     SpecimenMemory::IncomingText pieces(more);
     const std::string form(format);
-    return FormatReadOf(ReadForeignX11(kind, pieces, form.c_str()), pieces);
+    return FormatReadOf(ReadForeign(kind, pieces, form.c_str()), pieces);
 }
 
 Platform::ClipboardRead QtPlatform::ReadClipboardText(const std::function<void(std::string_view)>& read,
@@ -831,26 +879,19 @@ Platform::ClipboardRead QtPlatform::ReadClipboardText(const std::function<void(s
     const bool own = mode == QClipboard::Selection ? clipboard->ownsSelection() : clipboard->ownsClipboard();
     if (mode == QClipboard::Clipboard && ownClipboard_ && clipboard->mimeData() == ownClipboard_.data()) {
         bytes = ownClipboard_->data(QStringLiteral("text/plain"));
-    } else if (!own && QGuiApplication::platformName() == QLatin1String("xcb")) {
-        // Another program's, over X11: Qt's read would hold it three times
-        // (its bytes, a QString of them and that as UTF-8) before anyone
-        // could count it, and would keep the windows from answering while
-        // it comes. Our own selection is left to Qt, which answers for it
-        // only from this thread's event loop.
+    } else if (!own && ReadsForeign(kind)) {
+        // Another program's, over a connection of our own: Qt's read would
+        // hold it several times (over X11 its bytes, a QString of them and
+        // that as UTF-8; over Wayland an array grown by copying it) before
+        // anyone could count it, and would keep the windows from answering
+        // while it comes. Our own selection is left to Qt, which answers for
+        // it only from this thread's event loop.
         SpecimenMemory::IncomingText text(through);
-        if (const std::optional<ClipboardRead> got = TextReadOf(ReadForeignX11(kind, text), text, read))
+        if (const std::optional<ClipboardRead> got = TextReadOf(ReadForeign(kind, text), text, read))
             return *got;
-        bytes = clipboard->text(mode).toUtf8();
-    } else if (!own && QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
-        // Qt's Wayland plugin reads the offer whole into one array: taken as
-        // it is, without a QString and a UTF-8 copy of that. It grows the
-        // array by copying it into one twice the size: those it leaves
-        // behind, below the size mapped apart, go back to the system now.
-        GivingBackFreedHeapEnds givingBack(true);
-        bytes = OfferedTextBytes(clipboard->mimeData(mode));
+        bytes = QtClipboardBytes(mode);
     } else {
-        // Offscreen and elsewhere, the platform's own read.
-        bytes = clipboard->text(mode).toUtf8();
+        bytes = QtClipboardBytes(mode);
     }
     if (bytes.isEmpty())
         return ClipboardRead::Empty;
@@ -867,7 +908,7 @@ std::optional<Platform::ClipboardRead> QtPlatform::ReadDropText(const std::funct
     if (!time)
         return std::nullopt;
     SpecimenMemory::IncomingText text(through);
-    return TextReadOf(ReadForeignX11("XdndSelection", *time, text, nullptr), text, read);
+    return TextReadOf(ReadForeignDrop(*time, text, nullptr), text, read);
 }
 
 Platform::FormatRead QtPlatform::ReadDropFormat(std::string_view format,
@@ -878,7 +919,7 @@ Platform::FormatRead QtPlatform::ReadDropFormat(std::string_view format,
         return FormatRead::Unavailable;
     SpecimenMemory::IncomingText pieces(more);
     const std::string form(format);
-    return FormatReadOf(ReadForeignX11("XdndSelection", *time, pieces, form.c_str()), pieces);
+    return FormatReadOf(ReadForeignDrop(*time, pieces, form.c_str()), pieces);
 }
 
 std::unique_ptr<PdfDocument> QtPlatform::NewPdfDocument(double pageWidth, double pageHeight)

@@ -145,13 +145,19 @@ private:
     // While another program's text comes in: the windows painted and the
     // window system answered.
     void AnswerMeanwhile();
-    // Another program's selection read over X11 into `text` (its text, or
-    // the one `form` named), where the display has one; Unavailable elsewhere.
-    X11SelectionRead ReadForeignX11(ClipboardKind kind, SpecimenMemory::IncomingText& text,
-                                    const char* form = nullptr);
-    // The same of the selection named `selection`, asked at the server time `time`.
-    X11SelectionRead ReadForeignX11(const char* selection, uint32_t time, SpecimenMemory::IncomingText& text,
-                                    const char* form);
+    // Another program's selection read over a connection of our own into
+    // `text` (its text, or the one `form` named): X11's, or Wayland's
+    // clipboard; Unavailable elsewhere, and where the connection cannot read
+    // it (the platform's own read is left).
+    SelectionRead ReadForeign(ClipboardKind kind, SpecimenMemory::IncomingText& text, const char* form = nullptr);
+    // Whether ReadForeign can read `kind` on this window system.
+    static bool ReadsForeign(ClipboardKind kind);
+    // Another program's drop over X11 (XDND) read the same way, the drop's
+    // selection asked at the server time `time`.
+    SelectionRead ReadForeignDrop(uint32_t time, SpecimenMemory::IncomingText& text, const char* form);
+    // A read of another program's text with the windows kept answering
+    // meanwhile, Esc to give it up and every other input dropped.
+    SelectionRead ReadForeignWaiting(const std::function<SelectionRead(const SelectionWait&)>& reading);
     // Another program's drop over X11 (XDND) that Qt is handing over: its
     // server time, or nullopt where there is none to read ourselves.
     std::optional<uint32_t> XdndDropTime() const;

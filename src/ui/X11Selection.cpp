@@ -13,10 +13,10 @@
 #endif
 
 #ifndef VANTOREL_HAVE_XCB
-X11SelectionRead ReadX11Selection(const char*, SpecimenMemory::IncomingText&, const X11SelectionWait&, const char*,
-                                  uint32_t, const char*)
+SelectionRead ReadX11Selection(const char*, SpecimenMemory::IncomingText&, const SelectionWait&, const char*,
+                               uint32_t, const char*)
 {
-    return X11SelectionRead::Unavailable;
+    return SelectionRead::Unavailable;
 }
 
 std::string X11DisplayName(void*) { return {}; }
@@ -59,28 +59,28 @@ enum class Wait { Taken, Silent, Abandoned };
 
 class Transfer {
 public:
-    Transfer(xcb_connection_t* c, const X11SelectionWait& wait, uint32_t time, const char* form)
+    Transfer(xcb_connection_t* c, const SelectionWait& wait, uint32_t time, const char* form)
         : c_(c), wait_(wait), time_(time), form_(form)
     {
     }
     ~Transfer() { xcb_disconnect(c_); }
 
-    X11SelectionRead Read(const char* selection, SpecimenMemory::IncomingText& text)
+    SelectionRead Read(const char* selection, SpecimenMemory::IncomingText& text)
     {
         const xcb_setup_t* setup = xcb_get_setup(c_);
         const xcb_screen_t* screen = xcb_setup_roots_iterator(setup).data;
         if (!screen || !InternAtoms(selection))
-            return X11SelectionRead::Unavailable;
+            return SelectionRead::Unavailable;
         const auto owner = Take(xcb_get_selection_owner_reply(
             c_, xcb_get_selection_owner(c_, atoms_[Selection]), nullptr));
         if (!owner || owner->owner == XCB_NONE)
-            return X11SelectionRead::Empty;
+            return SelectionRead::Empty;
         window_ = xcb_generate_id(c_);
         const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
         xcb_create_window(c_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 1, 1, 0,
                           XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
-        const X11SelectionRead read = ReadText(text);
-        if (read != X11SelectionRead::Read)
+        const SelectionRead read = ReadText(text);
+        if (read != SelectionRead::Read)
             text.Clear();
         return read;
     }
@@ -103,23 +103,23 @@ private:
         return all;
     }
 
-    X11SelectionRead Ended(Wait w) const
+    SelectionRead Ended(Wait w) const
     {
-        return w == Wait::Abandoned ? X11SelectionRead::Abandoned : X11SelectionRead::Empty;
+        return w == Wait::Abandoned ? SelectionRead::Abandoned : SelectionRead::Empty;
     }
 
-    X11SelectionRead ReadText(SpecimenMemory::IncomingText& text)
+    SelectionRead ReadText(SpecimenMemory::IncomingText& text)
     {
         xcb_atom_t target = XCB_NONE;
         if (const Wait w = ChooseTarget(target); w != Wait::Taken)
             return Ended(w);
         if (target == XCB_NONE)
-            return X11SelectionRead::Empty;
+            return SelectionRead::Empty;
         bool converted = false;
         if (const Wait w = Convert(target, atoms_[Property], converted); w != Wait::Taken)
             return Ended(w);
         if (!converted)
-            return X11SelectionRead::Empty;
+            return SelectionRead::Empty;
         return ReadProperty(target, text);
     }
 
@@ -264,26 +264,26 @@ private:
         return true;
     }
 
-    X11SelectionRead Held(SpecimenMemory::IncomingText& text) const
+    SelectionRead Held(SpecimenMemory::IncomingText& text) const
     {
-        return text.Received() ? X11SelectionRead::Read : X11SelectionRead::Empty;
+        return text.Received() ? SelectionRead::Read : SelectionRead::Empty;
     }
 
-    X11SelectionRead NotHeld(SpecimenMemory::IncomingText& text) const
+    SelectionRead NotHeld(SpecimenMemory::IncomingText& text) const
     {
-        return text.Refused() ? X11SelectionRead::TooLarge : X11SelectionRead::Empty;
+        return text.Refused() ? SelectionRead::TooLarge : SelectionRead::Empty;
     }
 
-    X11SelectionRead ReadProperty(xcb_atom_t target, SpecimenMemory::IncomingText& text)
+    SelectionRead ReadProperty(xcb_atom_t target, SpecimenMemory::IncomingText& text)
     {
         const auto size = Size();
         if (!size)
-            return X11SelectionRead::Empty;
+            return SelectionRead::Empty;
         if (size->type != atoms_[Incr]) {
             if (!IsText(*size, target)) {
                 xcb_delete_property(c_, window_, atoms_[Property]);
                 xcb_flush(c_);
-                return X11SelectionRead::Empty;
+                return SelectionRead::Empty;
             }
             return TakeProperty(*size, text) ? Held(text) : NotHeld(text);
         }
@@ -295,7 +295,7 @@ private:
             uint32_t least = 0;
             std::memcpy(&least, xcb_get_property_value(told.get()), 4);
             if (!text.Expect(least))
-                return X11SelectionRead::TooLarge;
+                return SelectionRead::TooLarge;
         }
         // Deleted once only: a second delete could take the first piece.
         xcb_delete_property(c_, window_, atoms_[Property]);
@@ -305,7 +305,7 @@ private:
                 return Ended(w);
             const auto piece = Size();
             if (!piece)
-                return X11SelectionRead::Empty;
+                return SelectionRead::Empty;
             if (piece->bytes_after == 0) {
                 xcb_delete_property(c_, window_, atoms_[Property]);
                 xcb_flush(c_);
@@ -318,7 +318,7 @@ private:
     }
 
     xcb_connection_t* c_;
-    const X11SelectionWait& wait_;
+    const SelectionWait& wait_;
     uint32_t time_;
     const char* form_;
     std::array<xcb_atom_t, kAtoms> atoms_{};
@@ -327,14 +327,14 @@ private:
 
 } // namespace
 
-X11SelectionRead ReadX11Selection(const char* selection, SpecimenMemory::IncomingText& text,
-                                  const X11SelectionWait& wait, const char* display, uint32_t time,
-                                  const char* form)
+SelectionRead ReadX11Selection(const char* selection, SpecimenMemory::IncomingText& text,
+                               const SelectionWait& wait, const char* display, uint32_t time,
+                               const char* form)
 {
     xcb_connection_t* c = xcb_connect(display && *display ? display : nullptr, nullptr);
     if (xcb_connection_has_error(c)) {
         xcb_disconnect(c);
-        return X11SelectionRead::Unavailable;
+        return SelectionRead::Unavailable;
     }
     return Transfer(c, wait, time, form).Read(selection, text);
 }

@@ -98,7 +98,7 @@ inline std::string X11ClipboardText()
     SpecimenMemory::IncomingText copied;
     QElapsedTimer clock;
     clock.start();
-    const X11SelectionWait wait{[&] { return clock.elapsed() * 60 / 1000; }, [] { return true; }, 10 * 60};
+    const SelectionWait wait{[&] { return clock.elapsed() * 60 / 1000; }, [] { return true; }, 10 * 60};
     ReadX11Selection("CLIPBOARD", copied, wait);
     return std::string(copied.Text());
 }

@@ -58,10 +58,10 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    X11SelectionRead Read(const char* selection, SpecimenMemory::IncomingText& text, int64_t limitTicks = 5 * 60)
+    SelectionRead Read(const char* selection, SpecimenMemory::IncomingText& text, int64_t limitTicks = 5 * 60)
     {
         clock_.start();
-        const X11SelectionWait wait{[this] { return clock_.elapsed() * 60 / 1000; }, [] { return true; }, limitTicks};
+        const SelectionWait wait{[this] { return clock_.elapsed() * 60 / 1000; }, [] { return true; }, limitTicks};
         return ReadX11Selection(selection, text, wait);
     }
 
@@ -98,14 +98,14 @@ TEST_F(ForeignSelection, EveryFormAnOwnerOffersIsReadWholeAsUtf8)
         const std::string text = Numbered(o.bytes);
         ASSERT_TRUE(Own(o.selection, o.target, text, o.piece));
         SpecimenMemory::IncomingText read;
-        ASSERT_EQ(Read(o.selection, read), X11SelectionRead::Read);
+        ASSERT_EQ(Read(o.selection, read), SelectionRead::Read);
         EXPECT_TRUE(read.Text() == text) << read.Text().size() << " bytes read";
     }
 
     // STRING is Latin-1: held as UTF-8.
     ASSERT_TRUE(Own("CLIPBOARD", "STRING", std::string("Gr\xFCn\t\xB0") + std::string(100000, 'x'), 30000));
     SpecimenMemory::IncomingText latin;
-    ASSERT_EQ(Read("CLIPBOARD", latin), X11SelectionRead::Read);
+    ASSERT_EQ(Read("CLIPBOARD", latin), SelectionRead::Read);
     EXPECT_TRUE(latin.Text() == std::string("Gr\xC3\xBCn\t\xC2\xB0") + std::string(100000, 'x'));
 }
 
@@ -136,8 +136,8 @@ TEST_F(ForeignSelection, AnOwnerEndedInTheMiddleOfATransferLeavesNothingWithinTh
     // A clock of the test's that moves a tick each time the read waits: the
     // read ends by its own limit on that clock, not by the owner's going.
     int64_t ticks = 0;
-    const X11SelectionWait wait{[&] { return ticks; }, [&] { return ++ticks > 0; }, 60};
-    EXPECT_EQ(ReadX11Selection("CLIPBOARD", read, wait), X11SelectionRead::Empty);
+    const SelectionWait wait{[&] { return ticks; }, [&] { return ++ticks > 0; }, 60};
+    EXPECT_EQ(ReadX11Selection("CLIPBOARD", read, wait), SelectionRead::Empty);
     EXPECT_GT(ticks, wait.limitTicks);
     EXPECT_TRUE(read.Text().empty());
     EXPECT_FALSE(read.Refused());
@@ -152,7 +152,7 @@ TEST_F(ForeignSelection, ATextTheMemoryCannotHoldIsRefusedBeforeItsBytesAreHeld)
         SCOPED_TRACE(o.bytes);
         ASSERT_TRUE(Own(o.selection, o.target, Numbered(o.bytes), o.piece));
         SpecimenMemory::IncomingText read;
-        EXPECT_EQ(Read(o.selection, read), X11SelectionRead::TooLarge);
+        EXPECT_EQ(Read(o.selection, read), SelectionRead::TooLarge);
         EXPECT_TRUE(read.Refused());
         EXPECT_TRUE(read.Text().empty());
     }
@@ -168,11 +168,11 @@ TEST_F(ForeignSelection, APasteOfTheFirstRecordHoldsOnlyIt)
     const std::string first = "the first record\f";
     ASSERT_TRUE(Own("CLIPBOARD", "UTF8_STRING", Numbered(8000000, first), 65536));
     SpecimenMemory::IncomingText read('\f');
-    ASSERT_EQ(Read("CLIPBOARD", read), X11SelectionRead::Read);
+    ASSERT_EQ(Read("CLIPBOARD", read), SelectionRead::Read);
     EXPECT_EQ(read.Text(), first);
     // The owner's transfer ran to its end: it answers the next read.
     SpecimenMemory::IncomingText again('\f');
-    EXPECT_EQ(Read("CLIPBOARD", again), X11SelectionRead::Read);
+    EXPECT_EQ(Read("CLIPBOARD", again), SelectionRead::Read);
     EXPECT_EQ(again.Text(), first);
 }
 
@@ -180,20 +180,20 @@ struct Misbehaving {
     const char* what;
     std::vector<std::string> options;
     std::size_t bytes;
-    X11SelectionRead read;
+    SelectionRead read;
 };
 
 TEST_F(ForeignSelection, AReplyOfNoTextFormPastesNothingAndAWholeListIsLookedOver)
 {
     const Misbehaving owners[] = {
-        {"a reply of another type", {"--type=INTEGER"}, 4000, X11SelectionRead::Empty},
-        {"atoms for text", {"--type=ATOM", "--format=32"}, 4000, X11SelectionRead::Empty},
-        {"format 16", {"--format=16"}, 4000, X11SelectionRead::Empty},
-        {"format 32", {"--format=32"}, 4000, X11SelectionRead::Empty},
-        {"INCR pieces of another type", {"--type=INTEGER"}, 300000, X11SelectionRead::Empty},
-        {"no answer at all", {"--no-notify"}, 4000, X11SelectionRead::Empty},
-        {"its text listed after 100,000 other targets", {"--targets=100000"}, 4000, X11SelectionRead::Read},
-        {"INCR without a size", {"--told=0"}, 3000000, X11SelectionRead::Read},
+        {"a reply of another type", {"--type=INTEGER"}, 4000, SelectionRead::Empty},
+        {"atoms for text", {"--type=ATOM", "--format=32"}, 4000, SelectionRead::Empty},
+        {"format 16", {"--format=16"}, 4000, SelectionRead::Empty},
+        {"format 32", {"--format=32"}, 4000, SelectionRead::Empty},
+        {"INCR pieces of another type", {"--type=INTEGER"}, 300000, SelectionRead::Empty},
+        {"no answer at all", {"--no-notify"}, 4000, SelectionRead::Empty},
+        {"its text listed after 100,000 other targets", {"--targets=100000"}, 4000, SelectionRead::Read},
+        {"INCR without a size", {"--told=0"}, 3000000, SelectionRead::Read},
     };
     for (const Misbehaving& o : owners) {
         SCOPED_TRACE(o.what);
@@ -202,9 +202,9 @@ TEST_F(ForeignSelection, AReplyOfNoTextFormPastesNothingAndAWholeListIsLookedOve
         SpecimenMemory::IncomingText read;
         // The test's clock moves a tick at each wait: no answer ends the read by its limit.
         int64_t ticks = 0;
-        const X11SelectionWait wait{[&] { return ticks; }, [&] { return ++ticks > 0; }, 60};
+        const SelectionWait wait{[&] { return ticks; }, [&] { return ++ticks > 0; }, 60};
         ASSERT_EQ(ReadX11Selection("CLIPBOARD", read, wait), o.read);
-        if (o.read == X11SelectionRead::Read)
+        if (o.read == SelectionRead::Read)
             EXPECT_TRUE(read.Text() == text) << read.Text().size() << " bytes read";
         else
             EXPECT_TRUE(read.Text().empty());
@@ -217,8 +217,8 @@ TEST_F(ForeignSelection, ATricklingTransferEndsWhenTheWaitIsGivenUp)
     ASSERT_TRUE(Own("CLIPBOARD", "UTF8_STRING", Numbered(100000), 10, -1, {"--told=0", "--every-ms=50"}));
     SpecimenMemory::IncomingText read;
     int waits = 0;
-    const X11SelectionWait wait{[] { return int64_t(0); }, [&] { return ++waits < 40; }};
-    EXPECT_EQ(ReadX11Selection("CLIPBOARD", read, wait), X11SelectionRead::Abandoned);
+    const SelectionWait wait{[] { return int64_t(0); }, [&] { return ++waits < 40; }};
+    EXPECT_EQ(ReadX11Selection("CLIPBOARD", read, wait), SelectionRead::Abandoned);
     EXPECT_EQ(waits, 40);
     EXPECT_TRUE(read.Text().empty());
     EXPECT_FALSE(read.Refused());

@@ -12,8 +12,13 @@
 // the share of the group's limit that it is of 1 GiB.
 #include "ForeignOffer.h"
 
+#include "ui/WaylandSelection.h"
+
+#include <QElapsedTimer>
+
 #include <X11/keysym.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -62,11 +67,21 @@ struct Asked {
 Asked AskedSince(const std::string& log, std::size_t from)
 {
     Asked asked;
+    // The clipboard's read has a connection of its own, logged beside Qt's:
+    // a surface made there under the number of a window shown here is not
+    // that window, nor is its end that window's.
+    std::map<std::string, int> others;
     std::istringstream lines(log.substr(std::min(from, log.size())));
     std::string line;
     while (std::getline(lines, line)) {
         if (line.find("-> wl_data_offer@") != std::string::npos && line.find(".receive(") != std::string::npos)
             ++asked.reads;
+        if (const std::size_t made = line.find("(new id xdg_toplevel@"); made != std::string::npos) {
+            const std::string id = line.substr(made + 8, line.find(')', made) - made - 8);
+            if (asked.shown.count(id) != 0)
+                ++others[id];
+            continue;
+        }
         const std::size_t at = line.find("-> xdg_toplevel@");
         if (at == std::string::npos)
             continue;
@@ -76,7 +91,10 @@ Asked AskedSince(const std::string& log, std::size_t from)
             const std::size_t end = line.rfind("\")");
             asked.shown[id] = line.substr(dot + 12, end - dot - 12);
         } else if (line.compare(dot, 10, ".destroy()") == 0) {
-            asked.shown.erase(id);
+            if (others[id] > 0)
+                --others[id];
+            else
+                asked.shown.erase(id);
         }
     }
     return asked;
@@ -247,6 +265,13 @@ protected:
     // leaves the application told of no selection).
     void Own(const Offer& offer)
     {
+        Own("/bin/sh", {"-c", "exec \"$0\" --foreground --type \"$1\" < \"$2\"", programs_["wl-copy"], kText,
+                        offer.file.string()});
+    }
+
+    // The same with `program` as the owner.
+    void Own(const std::string& program, const std::vector<std::string>& arguments)
+    {
         owner_.reset();
         const std::string before = Log();
         const auto offers = [](const std::string& log, std::size_t from) {
@@ -257,10 +282,7 @@ protected:
             return n;
         };
         owner_ = std::make_unique<desktop::ApplicationProcess>(
-            "/bin/sh",
-            std::vector<std::string>{"-c", "exec \"$0\" --foreground --type \"$1\" < \"$2\"", programs_["wl-copy"],
-                                     kText, offer.file.string()},
-            home.Path().string(), (folder / "owner.txt").string(),
+            program, arguments, home.Path().string(), (folder / "owner.txt").string(),
             std::vector<std::string>{"XDG_RUNTIME_DIR=" + runtime_.Path().string(), "WAYLAND_DISPLAY=" + socket_});
         // The owner takes the keyboard for a moment, before or after it
         // sets the selection: both are over before the paste's keys.
@@ -413,6 +435,9 @@ TEST_F(ForeignPastesOnWayland, RecordsTheGroupCannotTakeAreRefusedAndASmallTextI
     const wp::Offer large = wp::WriteOffer(folder / "large", wp::Scaled(700));
     const wp::Offer middle = wp::WriteOffer(folder / "middle", wp::Scaled(360));
     const wp::Offer small = wp::WriteOffer(folder / "small", wp::Scaled(20));
+    // Just above a power of two, where an array grown by doubling copies
+    // holds twice the largest power below the text: past the bound.
+    const wp::Offer aboveTwo = wp::WriteOffer(folder / "above", 129 * wp::kMiB);
     // A collection's refusal also says that there is not enough memory.
     const wp::Target collection{"a new collection", "", 0, 2, true};
     const wp::Target difference{"Difference's references", "Difference", XK_d, 1, true};
@@ -423,6 +448,9 @@ TEST_F(ForeignPastesOnWayland, RecordsTheGroupCannotTakeAreRefusedAndASmallTextI
     for (const wp::Target* target : {&difference, &calculator, &collection}) {
         ASSERT_NO_FATAL_FAILURE(StartAtThePalette());
         ASSERT_NO_FATAL_FAILURE(ExpectRefused(*target, large));
+        if (target == &difference) {
+            ASSERT_NO_FATAL_FAILURE(ExpectRefused(*target, aboveTwo));
+        }
         ASSERT_NO_FATAL_FAILURE(ExpectRefused(*target, middle));
         ASSERT_NO_FATAL_FAILURE(ExpectAdded(*target, small));
         if (target->toolKey != 0) {
@@ -430,4 +458,101 @@ TEST_F(ForeignPastesOnWayland, RecordsTheGroupCannotTakeAreRefusedAndASmallTextI
         }
     }
     EXPECT_EQ(starts_, 3) << "started anew after the system ended it";
+}
+
+TEST_F(ForeignPastesOnWayland, EscEndsTheReadOfAnOwnerThatSendsSlowlyAndNothingIsPasted)
+{
+#ifndef WAYLAND_OWNER_PATH
+    GTEST_SKIP() << "no owner of the Wayland clipboard was built (libwayland-dev, wayland-protocols)";
+#else
+    namespace wp = waylandpaste;
+    const wp::Target collection{"a new collection", "", 0, 2, true};
+    ASSERT_NO_FATAL_FAILURE(StartAtThePalette());
+    ASSERT_NO_FATAL_FAILURE(Front(collection));
+    // A byte every half second: never the 5 s without one that ends a read.
+    ASSERT_NO_FATAL_FAILURE(Own(WAYLAND_OWNER_PATH, {"--every-ms=500", "--piece=1", wp::kText, "not records "}));
+    const std::size_t from = Log().size();
+    input.Key(XK_v, {XK_Control_L});
+    ASSERT_TRUE(Eventually("the offer asked for", [&] { return wp::AskedSince(Log(), from).reads > 0; }));
+    ASSERT_TRUE(Eventually("a few bytes sent", [&] { return owner_->Output().find("sent") != std::string::npos; }));
+    const std::size_t escaped = Log().size();
+    const auto pressed = std::chrono::steady_clock::now();
+    input.Key(XK_Escape);
+    ASSERT_TRUE(KeyboardHandedOn(escaped)) << "the read went on after Esc";
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - pressed).count();
+    std::printf("Wayland, a text sent a byte every 0.5 s: Esc gave the keyboard back in %lld ms\n",
+                static_cast<long long>(ms));
+    EXPECT_TRUE(Eventually("the owner's pipe closed", [&] {
+        return owner_->Output().find("let go") != std::string::npos;
+    })) << owner_->Output();
+    // It answers, and said nothing of the text.
+    const std::size_t answering = Log().size();
+    input.Key(XK_n, {XK_Control_L});
+    EXPECT_TRUE(Eventually("a second collection shown", [&] {
+        for (const auto& [id, title] : wp::AskedSince(Log(), answering).shown)
+            if (title.rfind("Untitled", 0) == 0)
+                return true;
+        return false;
+    }));
+    EXPECT_FALSE(wp::Shows(wp::AskedSince(Log(), from), "Vantorel 6")) << "a message about the text";
+    EXPECT_TRUE(app_->Running());
+#endif
+}
+
+TEST_F(ForeignPastesOnWayland, TheReadTakesTheBestTextFormOrOnlyTheFormAskedFor)
+{
+#ifndef WAYLAND_OWNER_PATH
+    GTEST_SKIP() << "no owner of the Wayland clipboard was built (libwayland-dev, wayland-protocols)";
+#else
+    struct Case {
+        const char* what;
+        const char* type; // the one the owner offers
+        std::string text;
+        const char* form; // asked for instead of text
+        SelectionRead read;
+        std::string got;
+    };
+    const std::vector<Case> cases = {
+        {"UTF-8 text", waylandpaste::kText, "a\tb\xc3\xa9\n", nullptr, SelectionRead::Read, "a\tb\xc3\xa9\n"},
+        {"Latin-1 text", "STRING", "caf\xe9", nullptr, SelectionRead::Read, "caf\xc3\xa9"},
+        {"text of no charset", "text/plain", "x y", nullptr, SelectionRead::Read, "x y"},
+        {"HTML asked for", "text/html", "<b>x</b>", "text/html", SelectionRead::Read, "<b>x</b>"},
+        {"HTML alone, text asked for", "text/html", "<b>x</b>", nullptr, SelectionRead::Empty, ""},
+        {"text alone, HTML asked for", waylandpaste::kText, "x", "text/html", SelectionRead::Empty, ""},
+    };
+    // This process reads the compositor's clipboard itself.
+    struct Variable {
+        const char* name;
+        std::optional<std::string> was;
+        Variable(const char* n, const std::string& value) : name(n)
+        {
+            if (const char* v = std::getenv(n))
+                was = v;
+            ::setenv(n, value.c_str(), 1);
+        }
+        ~Variable() { was ? (void)::setenv(name, was->c_str(), 1) : (void)::unsetenv(name); }
+    };
+    const Variable runtime("XDG_RUNTIME_DIR", runtime_.Path().string());
+    Variable display("WAYLAND_DISPLAY", socket_);
+    QElapsedTimer clock;
+    clock.start();
+    const SelectionWait wait{[&] { return clock.elapsed() * 60 / 1000; }, [] { return true; }};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        owner_ = std::make_unique<desktop::ApplicationProcess>(
+            WAYLAND_OWNER_PATH, std::vector<std::string>{"--once", c.type, c.text}, home.Path().string(),
+            (folder / "owner.txt").string(),
+            std::vector<std::string>{"XDG_RUNTIME_DIR=" + runtime_.Path().string(), "WAYLAND_DISPLAY=" + socket_});
+        ASSERT_TRUE(desktop::RunUntil([&] { return owner_->Output().find("owned") != std::string::npos; }, 20000))
+            << owner_->Output();
+        SpecimenMemory::IncomingText text;
+        EXPECT_EQ(ReadWaylandSelection(text, wait, c.form), c.read);
+        EXPECT_EQ(std::string(text.Text()), c.got);
+    }
+    // Without a compositor the platform's own read is left.
+    ::setenv("WAYLAND_DISPLAY", "vantorel-no-such-display", 1);
+    SpecimenMemory::IncomingText text;
+    EXPECT_EQ(ReadWaylandSelection(text, wait), SelectionRead::Unavailable);
+#endif
 }
