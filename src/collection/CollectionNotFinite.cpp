@@ -16,7 +16,7 @@ namespace {
 // Makes 0 of the values of the first `n` that are not finite; true when any was.
 bool ZeroNotFinite(Specimen::RawArray& values, std::size_t n)
 {
-    const std::span<const double> held = values.values().first(std::min(n, values.held()));
+    const SampleSpan held = values.values().first(std::min(n, values.held()));
     // Looked over without a branch per value: almost every document has none.
     bool found = false;
     for (const double v : held)
@@ -25,7 +25,7 @@ bool ZeroNotFinite(Specimen::RawArray& values, std::size_t n)
         return false;
     for (std::size_t k = 0; k < held.size(); ++k)
         if (!std::isfinite(held[k]))
-            values[k] = 0.0;
+            values.Put(k, 0.0);
     return true;
 }
 
