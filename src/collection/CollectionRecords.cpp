@@ -24,12 +24,12 @@ bool SamplesAsSingles(int64_t version, int64_t type)
 }
 
 // Old emissive spectra of these instruments were stored 1000 times their value.
-bool ScaledInstrumentV1(const std::string& instrument)
+bool ScaledInstrumentV1(std::string_view instrument)
 {
     return EqualsIgnoringCase(instrument, "Spectrolino");
 }
 
-bool ScaledInstrumentV2(const std::string& instrument)
+bool ScaledInstrumentV2(std::string_view instrument)
 {
     return EqualsIgnoringCase(instrument, "EyeOne") || EqualsIgnoringCase(instrument, "Spectrolino");
 }
@@ -124,7 +124,7 @@ std::optional<int64_t> TypeOfV1Code(int64_t code)
     }
 }
 
-bool ScaledOnReadingV2(int64_t type, const std::string& instrument)
+bool ScaledOnReadingV2(int64_t type, std::string_view instrument)
 {
     return type == SpectrumType::Light && ScaledInstrumentV2(instrument);
 }

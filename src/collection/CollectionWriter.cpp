@@ -160,7 +160,7 @@ std::string CutTextLoss(const char* field)
     return std::string("the ") + field + " past its first " + std::to_string(kTextFieldBytes) + " bytes";
 }
 
-void PutText(BinaryWriter& w, const std::string& text, const char* field, const Specimen& s, Losses& losses)
+void PutText(BinaryWriter& w, std::string_view text, const char* field, const Specimen& s, Losses& losses)
 {
     if (text.size() > kTextFieldBytes)
         losses.Add(CutTextLoss(field), s);

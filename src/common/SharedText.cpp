@@ -1,6 +1,9 @@
 #include "common/SharedText.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <stdexcept>
 
 namespace {
 
@@ -12,16 +15,26 @@ std::size_t Allocated(std::size_t bytes)
 
 } // namespace
 
+SharedText::Rep* SharedText::Make(std::string_view text)
+{
+    if (text.empty())
+        return nullptr;
+    if (text.size() > UINT32_MAX - kTextAt - 1)
+        throw std::length_error("SharedText: text too long");
+    void* block = ::operator new(kTextAt + text.size() + 1);
+    Rep* rep = ::new (block) Rep{{1}, static_cast<uint32_t>(text.size())};
+    char* chars = static_cast<char*>(block) + kTextAt;
+    std::memcpy(chars, text.data(), text.size());
+    chars[text.size()] = '\0';
+    return rep;
+}
+
 std::size_t SharedText::HeapBytesOf(std::size_t length)
 {
-    if (length == 0)
-        return 0;
-    // A string keeps up to 15 bytes inside itself, longer ones apart.
-    const std::size_t own = Allocated(sizeof(Rep));
-    return length > 15 ? own + Allocated(length + 1) : own;
+    return length == 0 ? 0 : Allocated(kTextAt + length + 1);
 }
 
 std::size_t SharedText::HeapBytes() const
 {
-    return rep_ ? HeapBytesOf(rep_->text.size()) : 0;
+    return rep_ ? HeapBytesOf(rep_->size) : 0;
 }

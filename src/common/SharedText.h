@@ -3,12 +3,15 @@
 // a pointer and a reference count, so the texts that repeat across the
 // specimens of a document (the instrument, the material, the originator ...)
 // take their memory once. Copies and releases may happen on any thread. An
-// empty text holds nothing. Reads as a const std::string or a string view;
-// every change gives the text a new value of its own.
+// empty text holds nothing; any other is one block, its characters within.
+// Reads as a string view (or a copy as a std::string); every change gives
+// the text a new value of its own.
 #include <atomic>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
+#include <cstddef>
+#include <new>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -17,10 +20,9 @@
 class SharedText {
 public:
     SharedText() = default;
-    SharedText(const std::string& text) : rep_(Make(std::string(text))) {}
-    SharedText(std::string&& text) : rep_(Make(std::move(text))) {}
-    SharedText(std::string_view text) : rep_(Make(std::string(text))) {}
-    SharedText(const char* text) : rep_(Make(std::string(text))) {}
+    SharedText(const std::string& text) : rep_(Make(text)) {}
+    SharedText(std::string_view text) : rep_(Make(text)) {}
+    SharedText(const char* text) : rep_(Make(text)) {}
     SharedText(const SharedText& other) noexcept : rep_(other.rep_) { Keep(); }
     SharedText(SharedText&& other) noexcept : rep_(std::exchange(other.rep_, nullptr)) {}
     SharedText& operator=(const SharedText& other) noexcept
@@ -41,30 +43,34 @@ public:
         return *this;
     }
     SharedText& operator=(const std::string& text) { return *this = SharedText(text); }
-    SharedText& operator=(std::string&& text) { return *this = SharedText(std::move(text)); }
     SharedText& operator=(std::string_view text) { return *this = SharedText(text); }
     SharedText& operator=(const char* text) { return *this = SharedText(text); }
     ~SharedText() { Release(); }
 
-    const std::string& str() const { return rep_ ? rep_->text : kEmpty; }
-    operator const std::string&() const { return str(); }
-    operator std::string_view() const { return str(); }
+    std::string_view view() const { return rep_ ? std::string_view(rep_->Text(), rep_->size) : std::string_view(); }
+    // A copy of the text.
+    std::string str() const { return std::string(view()); }
+    operator std::string() const { return str(); }
+    operator std::string_view() const { return view(); }
 
-    bool empty() const { return rep_ == nullptr || rep_->text.empty(); }
-    std::size_t size() const { return str().size(); }
-    std::size_t length() const { return str().size(); }
-    const char* c_str() const { return str().c_str(); }
-    const char* data() const { return str().data(); }
-    std::string::const_iterator begin() const { return str().begin(); }
-    std::string::const_iterator end() const { return str().end(); }
-    char operator[](std::size_t i) const { return str()[i]; }
-    char front() const { return str().front(); }
-    char back() const { return str().back(); }
-    std::string substr(std::size_t pos = 0, std::size_t n = std::string::npos) const { return str().substr(pos, n); }
-    std::size_t find(std::string_view what, std::size_t pos = 0) const { return str().find(what, pos); }
-    std::size_t find(char c, std::size_t pos = 0) const { return str().find(c, pos); }
-    bool starts_with(std::string_view prefix) const { return str().starts_with(prefix); }
-    bool ends_with(std::string_view suffix) const { return str().ends_with(suffix); }
+    bool empty() const { return rep_ == nullptr; }
+    std::size_t size() const { return rep_ ? rep_->size : 0; }
+    std::size_t length() const { return size(); }
+    const char* c_str() const { return rep_ ? rep_->Text() : ""; }
+    const char* data() const { return c_str(); }
+    const char* begin() const { return c_str(); }
+    const char* end() const { return c_str() + size(); }
+    char operator[](std::size_t i) const { return c_str()[i]; }
+    char front() const { return view().front(); }
+    char back() const { return view().back(); }
+    std::string substr(std::size_t pos = 0, std::size_t n = std::string::npos) const
+    {
+        return std::string(view().substr(pos, n));
+    }
+    std::size_t find(std::string_view what, std::size_t pos = 0) const { return view().find(what, pos); }
+    std::size_t find(char c, std::size_t pos = 0) const { return view().find(c, pos); }
+    bool starts_with(std::string_view prefix) const { return view().starts_with(prefix); }
+    bool ends_with(std::string_view suffix) const { return view().ends_with(suffix); }
 
     void clear() { Release(); }
     SharedText& operator+=(std::string_view more) { return *this = str() + std::string(more); }
@@ -83,18 +89,18 @@ public:
 
     friend bool operator==(const SharedText& a, const SharedText& b)
     {
-        return a.rep_ == b.rep_ || a.str() == b.str();
+        return a.rep_ == b.rep_ || a.view() == b.view();
     }
-    friend bool operator==(const SharedText& a, std::string_view b) { return std::string_view(a.str()) == b; }
-    friend bool operator==(const SharedText& a, const std::string& b) { return a.str() == b; }
-    friend bool operator==(const SharedText& a, const char* b) { return std::string_view(a.str()) == b; }
-    friend std::strong_ordering operator<=>(const SharedText& a, const SharedText& b) { return a.str() <=> b.str(); }
-    friend std::strong_ordering operator<=>(const SharedText& a, std::string_view b)
+    friend bool operator==(const SharedText& a, std::string_view b) { return a.view() == b; }
+    friend bool operator==(const SharedText& a, const std::string& b) { return a.view() == b; }
+    friend bool operator==(const SharedText& a, const char* b) { return a.view() == b; }
+    friend std::strong_ordering operator<=>(const SharedText& a, const SharedText& b) { return a.view() <=> b.view(); }
+    friend std::strong_ordering operator<=>(const SharedText& a, std::string_view b) { return a.view() <=> b; }
+    friend std::strong_ordering operator<=>(const SharedText& a, const std::string& b)
     {
-        return std::string_view(a.str()) <=> b;
+        return a.view() <=> std::string_view(b);
     }
-    friend std::strong_ordering operator<=>(const SharedText& a, const std::string& b) { return a.str() <=> b; }
-    friend std::strong_ordering operator<=>(const SharedText& a, const char* b) { return std::string_view(a.str()) <=> b; }
+    friend std::strong_ordering operator<=>(const SharedText& a, const char* b) { return a.view() <=> b; }
 
     friend std::string operator+(const SharedText& a, const SharedText& b) { return a.str() + b.str(); }
     friend std::string operator+(const SharedText& a, const std::string& b) { return a.str() + b; }
@@ -105,17 +111,19 @@ public:
     friend std::string operator+(char a, const SharedText& b) { return a + b.str(); }
     friend std::string operator+(const SharedText& a, std::string_view b) { return a.str() + std::string(b); }
     friend std::string operator+(std::string_view a, const SharedText& b) { return std::string(a) + b.str(); }
-    friend std::ostream& operator<<(std::ostream& out, const SharedText& t) { return out << t.str(); }
+    friend std::ostream& operator<<(std::ostream& out, const SharedText& t) { return out << t.view(); }
 
 private:
+    // The count, the length and the characters with a closing NUL, in one block.
     struct Rep {
-        explicit Rep(std::string&& t) : text(std::move(t)) {}
-        std::atomic<uint32_t> refs{1};
-        const std::string text;
+        std::atomic<uint32_t> refs;
+        uint32_t size;
+        const char* Text() const { return reinterpret_cast<const char*>(this) + sizeof(Rep); }
     };
+    static constexpr std::size_t kTextAt = sizeof(Rep);
 
-    static inline const std::string kEmpty;
-    static Rep* Make(std::string&& text) { return text.empty() ? nullptr : new Rep(std::move(text)); }
+    // Null for an empty text. Throws std::length_error beyond 4 GiB.
+    static Rep* Make(std::string_view text);
     void Keep() const noexcept
     {
         if (rep_)
@@ -123,8 +131,10 @@ private:
     }
     void Release() noexcept
     {
-        if (rep_ && rep_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1)
-            delete rep_;
+        if (rep_ && rep_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            rep_->~Rep();
+            ::operator delete(static_cast<void*>(rep_));
+        }
         rep_ = nullptr;
     }
 
@@ -141,7 +151,7 @@ public:
     void Assign(std::size_t field, std::string_view text, SharedText& into)
     {
         SharedText& last = last_[field % kFields];
-        if (std::string_view(last.str()) != text)
+        if (last.view() != text)
             last = SharedText(text);
         into = last;
     }

@@ -26,8 +26,8 @@ TEST(SharedText, CopiesShareOneTextAndAChangeIsTheirOwn)
     EXPECT_EQ(a, "Coated paper 115 g/m2");
     EXPECT_EQ(b, std::string("Coated paper 115 g/m2 (matt)"));
     EXPECT_EQ(std::string_view(a), "Coated paper 115 g/m2");
-    const std::string& held = a;
-    EXPECT_EQ(&held, &a.str());
+    const std::string_view held = a;
+    EXPECT_EQ(held.data(), a.data());
 
     // Equal texts compare equal whether or not they share; order is the strings'.
     EXPECT_EQ(SharedText("45/0"), SharedText("45/0"));
