@@ -15,10 +15,15 @@ std::size_t Allocated(std::size_t bytes)
 
 } // namespace
 
-SharedText::Rep* SharedText::Make(std::string_view text)
+uint64_t SharedText::Make(std::string_view text)
 {
     if (text.empty())
-        return nullptr;
+        return 0;
+    if (text.size() <= kInline) {
+        uint64_t word = (text.size() << 1) | 1;
+        std::memcpy(reinterpret_cast<char*>(&word) + 1, text.data(), text.size());
+        return word;
+    }
     if (text.size() > UINT32_MAX - kTextAt - 1)
         throw std::length_error("SharedText: text too long");
     void* block = ::operator new(kTextAt + text.size() + 1);
@@ -26,15 +31,15 @@ SharedText::Rep* SharedText::Make(std::string_view text)
     char* chars = static_cast<char*>(block) + kTextAt;
     std::memcpy(chars, text.data(), text.size());
     chars[text.size()] = '\0';
-    return rep;
+    return reinterpret_cast<uintptr_t>(rep);
 }
 
 std::size_t SharedText::HeapBytesOf(std::size_t length)
 {
-    return length == 0 ? 0 : Allocated(kTextAt + length + 1);
+    return length <= kInline ? 0 : Allocated(kTextAt + length + 1);
 }
 
 std::size_t SharedText::HeapBytes() const
 {
-    return rep_ ? HeapBytesOf(rep_->size) : 0;
+    return HeapBytesOf(size());
 }

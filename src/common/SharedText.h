@@ -3,10 +3,13 @@
 // a pointer and a reference count, so the texts that repeat across the
 // specimens of a document (the instrument, the material, the originator ...)
 // take their memory once. Copies and releases may happen on any thread. An
-// empty text holds nothing; any other is one block, its characters within.
-// Reads as a string view (or a copy as a std::string); every change gives
-// the text a new value of its own.
+// empty text holds nothing, a text of up to kInline bytes lies within the
+// object itself, and any other is one block, its characters within. Reads
+// as a string view (or a copy as a std::string), which a text held within
+// gives into the object: a view lasts while the object is neither changed
+// nor moved. Every change gives the text a new value of its own.
 #include <atomic>
+#include <bit>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
@@ -20,17 +23,20 @@
 class SharedText {
 public:
     SharedText() = default;
-    SharedText(const std::string& text) : rep_(Make(text)) {}
-    SharedText(std::string_view text) : rep_(Make(text)) {}
-    SharedText(const char* text) : rep_(Make(text)) {}
-    SharedText(const SharedText& other) noexcept : rep_(other.rep_) { Keep(); }
-    SharedText(SharedText&& other) noexcept : rep_(std::exchange(other.rep_, nullptr)) {}
+    // Bytes a text may have to lie within the object (with its NUL).
+    static constexpr std::size_t kInline = 6;
+
+    SharedText(const std::string& text) : word_(Make(text)) {}
+    SharedText(std::string_view text) : word_(Make(text)) {}
+    SharedText(const char* text) : word_(Make(text)) {}
+    SharedText(const SharedText& other) noexcept : word_(other.word_) { Keep(); }
+    SharedText(SharedText&& other) noexcept : word_(std::exchange(other.word_, 0)) {}
     SharedText& operator=(const SharedText& other) noexcept
     {
-        if (rep_ != other.rep_) {
+        if (word_ != other.word_) {
             other.Keep();
             Release();
-            rep_ = other.rep_;
+            word_ = other.word_;
         }
         return *this;
     }
@@ -38,7 +44,7 @@ public:
     {
         if (this != &other) {
             Release();
-            rep_ = std::exchange(other.rep_, nullptr);
+            word_ = std::exchange(other.word_, 0);
         }
         return *this;
     }
@@ -47,16 +53,26 @@ public:
     SharedText& operator=(const char* text) { return *this = SharedText(text); }
     ~SharedText() { Release(); }
 
-    std::string_view view() const { return rep_ ? std::string_view(rep_->Text(), rep_->size) : std::string_view(); }
+    std::string_view view() const { return {c_str(), size()}; }
     // A copy of the text.
     std::string str() const { return std::string(view()); }
     operator std::string() const { return str(); }
     operator std::string_view() const { return view(); }
 
-    bool empty() const { return rep_ == nullptr; }
-    std::size_t size() const { return rep_ ? rep_->size : 0; }
+    bool empty() const { return word_ == 0; }
+    std::size_t size() const
+    {
+        if (Within())
+            return (word_ & 0xff) >> 1;
+        return word_ ? Held()->size : 0;
+    }
     std::size_t length() const { return size(); }
-    const char* c_str() const { return rep_ ? rep_->Text() : ""; }
+    const char* c_str() const
+    {
+        if (Within())
+            return reinterpret_cast<const char*>(&word_) + 1;
+        return word_ ? Held()->Text() : "";
+    }
     const char* data() const { return c_str(); }
     const char* begin() const { return c_str(); }
     const char* end() const { return c_str() + size(); }
@@ -78,9 +94,10 @@ public:
 
     // Names the text object held (null for an empty text): equal for texts
     // that share it.
-    const void* Identity() const { return rep_; }
+    // A text held within has none.
+    const void* Identity() const { return Within() ? nullptr : Held(); }
     // Whether the two hold the very same text object (not merely equal texts).
-    bool SharesWith(const SharedText& other) const { return rep_ != nullptr && rep_ == other.rep_; }
+    bool SharesWith(const SharedText& other) const { return !Within() && word_ != 0 && word_ == other.word_; }
     // Bytes of the heap the text object takes (its string's storage too),
     // whoever else holds it; 0 for an empty text.
     std::size_t HeapBytes() const;
@@ -89,7 +106,7 @@ public:
 
     friend bool operator==(const SharedText& a, const SharedText& b)
     {
-        return a.rep_ == b.rep_ || a.view() == b.view();
+        return a.word_ == b.word_ || a.view() == b.view();
     }
     friend bool operator==(const SharedText& a, std::string_view b) { return a.view() == b; }
     friend bool operator==(const SharedText& a, const std::string& b) { return a.view() == b; }
@@ -121,24 +138,31 @@ private:
         const char* Text() const { return reinterpret_cast<const char*>(this) + sizeof(Rep); }
     };
     static constexpr std::size_t kTextAt = sizeof(Rep);
+    static_assert(std::endian::native == std::endian::little && sizeof(uintptr_t) == sizeof(uint64_t));
 
-    // Null for an empty text. Throws std::length_error beyond 4 GiB.
-    static Rep* Make(std::string_view text);
+    // The word: 0 for an empty text; a text within has its length times two
+    // plus one in the lowest byte and its characters after it (then NULs);
+    // else the block's address (even: blocks are aligned).
+    bool Within() const { return (word_ & 1) != 0; }
+    Rep* Held() const { return reinterpret_cast<Rep*>(static_cast<uintptr_t>(word_)); }
+    // Throws std::length_error beyond 4 GiB.
+    static uint64_t Make(std::string_view text);
     void Keep() const noexcept
     {
-        if (rep_)
-            rep_->refs.fetch_add(1, std::memory_order_relaxed);
+        if (word_ && !Within())
+            Held()->refs.fetch_add(1, std::memory_order_relaxed);
     }
     void Release() noexcept
     {
-        if (rep_ && rep_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-            rep_->~Rep();
-            ::operator delete(static_cast<void*>(rep_));
+        if (word_ && !Within() && Held()->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            Rep* rep = Held();
+            rep->~Rep();
+            ::operator delete(static_cast<void*>(rep));
         }
-        rep_ = nullptr;
+        word_ = 0;
     }
 
-    Rep* rep_ = nullptr;
+    uint64_t word_ = 0;
 };
 
 // The texts one reader makes, each field's last one kept: a text equal to

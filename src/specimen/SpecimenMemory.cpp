@@ -266,7 +266,7 @@ Asked NeededAsked(uint64_t count, uint64_t samples, uint64_t textBytes, bool lai
     return {Add(Add(Add(Add(Mul(count, (laid ? kLaidRecord : kHeapRecord) + kListed), steps),
                         Mul(samples, laid ? kPerLaidSample : kPerSample)),
                     Mul(textBytes, kPerTextByte)),
-                Mul(texts, SharedText::HeapBytesOf(1))),
+                Mul(texts, SharedText::HeapBytesOf(SharedText::kInline + 1))),
             steps};
 }
 
