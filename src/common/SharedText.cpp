@@ -24,7 +24,7 @@ uint64_t SharedText::Make(std::string_view text)
         std::memcpy(reinterpret_cast<char*>(&word) + 1, text.data(), text.size());
         return word;
     }
-    if (text.size() > UINT32_MAX - kTextAt - 1)
+    if (text.size() >= kTaken - kTextAt - 1)
         throw std::length_error("SharedText: text too long");
     void* block = ::operator new(kTextAt + text.size() + 1);
     Rep* rep = ::new (block) Rep{{1}, static_cast<uint32_t>(text.size())};
@@ -34,9 +34,25 @@ uint64_t SharedText::Make(std::string_view text)
     return reinterpret_cast<uintptr_t>(rep);
 }
 
+uint64_t SharedText::Take(std::string&& text)
+{
+    if (text.size() < kTakenFrom)
+        return Make(text);
+    auto* taken = new Taken;
+    taken->refs.store(1, std::memory_order_relaxed);
+    taken->size = kTaken;
+    taken->text = std::move(text);
+    return reinterpret_cast<uintptr_t>(static_cast<Rep*>(taken));
+}
+
 std::size_t SharedText::HeapBytesOf(std::size_t length)
 {
-    return length <= kInline ? 0 : Allocated(kTextAt + length + 1);
+    if (length <= kInline)
+        return 0;
+    // A long text may be one taken with its string.
+    if (length >= kTakenFrom)
+        return Allocated(sizeof(Taken)) + Allocated(length + 1);
+    return Allocated(kTextAt + length + 1);
 }
 
 std::size_t SharedText::HeapBytes() const

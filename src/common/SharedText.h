@@ -27,6 +27,8 @@ public:
     static constexpr std::size_t kInline = 6;
 
     SharedText(const std::string& text) : word_(Make(text)) {}
+    // A long text is taken as it is, not copied.
+    SharedText(std::string&& text) : word_(Take(std::move(text))) {}
     SharedText(std::string_view text) : word_(Make(text)) {}
     SharedText(const char* text) : word_(Make(text)) {}
     SharedText(const SharedText& other) noexcept : word_(other.word_) { Keep(); }
@@ -49,6 +51,7 @@ public:
         return *this;
     }
     SharedText& operator=(const std::string& text) { return *this = SharedText(text); }
+    SharedText& operator=(std::string&& text) { return *this = SharedText(std::move(text)); }
     SharedText& operator=(std::string_view text) { return *this = SharedText(text); }
     SharedText& operator=(const char* text) { return *this = SharedText(text); }
     ~SharedText() { Release(); }
@@ -64,14 +67,20 @@ public:
     {
         if (Within())
             return (word_ & 0xff) >> 1;
-        return word_ ? Held()->size : 0;
+        if (!word_)
+            return 0;
+        const Rep* r = Held();
+        return r->size != kTaken ? r->size : static_cast<const Taken*>(r)->text.size();
     }
     std::size_t length() const { return size(); }
     const char* c_str() const
     {
         if (Within())
             return reinterpret_cast<const char*>(&word_) + 1;
-        return word_ ? Held()->Text() : "";
+        if (!word_)
+            return "";
+        const Rep* r = Held();
+        return r->size != kTaken ? r->Text() : static_cast<const Taken*>(r)->text.c_str();
     }
     const char* data() const { return c_str(); }
     const char* begin() const { return c_str(); }
@@ -138,6 +147,12 @@ private:
         const char* Text() const { return reinterpret_cast<const char*>(this) + sizeof(Rep); }
     };
     static constexpr std::size_t kTextAt = sizeof(Rep);
+    // A long text moved in keeps its string (the size then reads kTaken).
+    struct Taken : Rep {
+        std::string text;
+    };
+    static constexpr uint32_t kTaken = UINT32_MAX;
+    static constexpr std::size_t kTakenFrom = 4096;
     static_assert(std::endian::native == std::endian::little && sizeof(uintptr_t) == sizeof(uint64_t));
 
     // The word: 0 for an empty text; a text within has its length times two
@@ -147,6 +162,7 @@ private:
     Rep* Held() const { return reinterpret_cast<Rep*>(static_cast<uintptr_t>(word_)); }
     // Throws std::length_error beyond 4 GiB.
     static uint64_t Make(std::string_view text);
+    static uint64_t Take(std::string&& text);
     void Keep() const noexcept
     {
         if (word_ && !Within())
@@ -156,8 +172,12 @@ private:
     {
         if (word_ && !Within() && Held()->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
             Rep* rep = Held();
-            rep->~Rep();
-            ::operator delete(static_cast<void*>(rep));
+            if (rep->size == kTaken) {
+                delete static_cast<Taken*>(rep);
+            } else {
+                rep->~Rep();
+                ::operator delete(static_cast<void*>(rep));
+            }
         }
         word_ = 0;
     }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <cmath>
 #include <new>
+#include <stdexcept>
 #include <utility>
 
 namespace {
@@ -124,6 +125,8 @@ void Spectrum1nm::SetMade(SampleSpan samples, int64_t startNm, int64_t endNm, in
 
 void Spectrum1nm::SetMade(SampleSpan samples, int64_t startNm, int64_t endNm, int64_t step, bool shared)
 {
+    if (!Makes(step))
+        throw std::out_of_range("Spectrum1nm: a step the grid is not made from");
     double* kept = nullptr;
     const bool single = samples.Singles();
     if (!shared && !samples.empty()) {

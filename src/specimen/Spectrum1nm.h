@@ -158,8 +158,9 @@ private:
     int16_t start_ = 0;
     int16_t end_ = 0;
     uint16_t count_ = 0;
-    uint8_t step_ = 0;
     Kind kind_ = Kind::Zero;
-    bool shared_ = false;
-    bool single_ = false;
+    // In one byte, so that a grid takes three words: a step is at most 10.
+    uint8_t step_ : 4 = 0;
+    bool shared_ : 1 = false;
+    bool single_ : 1 = false;
 };
