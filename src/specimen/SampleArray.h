@@ -204,16 +204,7 @@ public:
     }
 
     // Elements first .. first + values.size() - 1 become `values`.
-    void Assign(std::span<const double> from, std::size_t first = 0)
-    {
-        if (from.empty())
-            return;
-        if (first > N || from.size() > N - first)
-            throw std::out_of_range("SampleArray: values beyond the array");
-        Unshare();
-        Hold(first + from.size());
-        std::copy(from.begin(), from.end(), Data() + first);
-    }
+    void Assign(std::span<const double> from, std::size_t first = 0) { Assign(SampleSpan(from), first); }
     void Assign(SampleSpan from, std::size_t first = 0)
     {
         if (from.empty())
@@ -222,8 +213,10 @@ public:
             throw std::out_of_range("SampleArray: values beyond the array");
         Unshare();
         Hold(first + from.size());
-        for (std::size_t i = 0; i < from.size(); ++i)
-            Data()[first + i] = from[i];
+        if (from.Singles())
+            std::copy(from.Floats().begin(), from.Floats().end(), Data() + first);
+        else
+            std::copy_n(static_cast<const double*>(from.data()), from.size(), Data() + first);
     }
 
     // Elements 0 .. from.size() - 1 become `from` and nothing is held beyond
