@@ -23,8 +23,9 @@ bool ZeroNotFinite(Specimen::RawArray& values, std::size_t n)
         found |= !std::isfinite(v);
     if (!found)
         return false;
+    // Read again at each: a write may move the elements.
     for (std::size_t k = 0; k < held.size(); ++k)
-        if (!std::isfinite(held[k]))
+        if (!std::isfinite(std::as_const(values)[k]))
             values.Put(k, 0.0);
     return true;
 }
