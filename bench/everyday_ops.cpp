@@ -214,6 +214,26 @@ void BM_SelectedRows(benchmark::State& state)
 }
 BENCHMARK(BM_SelectedRows)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// That selection made anew and its rows read once: what a change of the
+// selection costs before any panel is shown.
+void BM_SelectAndReadRows(benchmark::State& state)
+{
+    WinCollection& w = Window(2 * state.range(0));
+    const QItemSelection every = EveryOtherRow(w);
+    std::size_t n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        SelectQuietly(w, QItemSelection());
+        n = w.SelectedRows().size();
+        state.ResumeTiming();
+        SelectQuietly(w, every);
+        n = w.SelectedRows().size();
+    }
+    state.counters["rows"] = static_cast<double>(n);
+    w.LstId->clearSelection();
+}
+BENCHMARK(BM_SelectAndReadRows)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The averages panel of that selection.
 void BM_ShowAverages(benchmark::State& state)
 {

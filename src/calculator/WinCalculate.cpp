@@ -23,6 +23,7 @@
 #include "ui/SingleWindow.h"
 #include "ui/ShownText.h"
 
+#include <QPointer>
 #include <QComboBox>
 #include <QDateTime>
 #include <QEvent>
@@ -231,7 +232,16 @@ bool WinCalculate::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
-    return TakeTextDrop(event, [this, n](const QString& text) { DropOn(n, text); });
+    QPointer<WinCalculate> self(this);
+    return TakeListDrop(event, List(n),
+                        {[this, n](const QString& text) { DropOn(n, text); },
+                         [this, n](std::string_view text) {
+                             AsSelected(SelectedList, n, [&] { ProcessPasteString(text); });
+                         },
+                         [self, n] {
+                             if (self)
+                                 AsSelected(self->SelectedList, n, [&] { self->PasteTooLarge(); });
+                         }});
 }
 
 // --- Operand lists ---

@@ -290,7 +290,24 @@ PanelQuantities MeanQuantities(const std::vector<const Specimen*>& selection)
     double cct = 0;
     bool allCCT = true;
     bool allChromaticity = true;
-    for (const Specimen* s : selection) {
+    // The specimens and their derived values lie wherever they were made:
+    // each is asked of memory a few specimens ahead, so that the sums do not
+    // wait for one after another.
+    constexpr std::size_t kAhead = 4;
+    const auto prefetch = [](const void* at, std::size_t bytes) {
+        for (std::size_t b = 0; b < bytes; b += 64)
+            __builtin_prefetch(static_cast<const char*>(at) + b);
+    };
+    for (std::size_t i = 0; i < std::min(2 * kAhead, selection.size()); ++i)
+        prefetch(selection[i], sizeof(Specimen));
+    for (std::size_t i = 0; i < std::min(kAhead, selection.size()); ++i)
+        prefetch(&selection[i]->Derived(), sizeof(SpecimenValues));
+    for (std::size_t i = 0; i < selection.size(); ++i) {
+        if (i + 2 * kAhead < selection.size())
+            prefetch(selection[i + 2 * kAhead], sizeof(Specimen));
+        if (i + kAhead < selection.size())
+            prefetch(&selection[i + kAhead]->Derived(), sizeof(SpecimenValues));
+        const Specimen* s = selection[i];
         const SpecimenValues& v = s->Derived();
         for (std::size_t k = 0; k < kPlainQuantities.size(); ++k)
             sums[k] += kPlainQuantities[k].second.Of(*s, v);

@@ -142,10 +142,11 @@ std::vector<ListColumn> FindListColumns(const std::vector<std::string>& headings
     return columns;
 }
 
-std::optional<std::string> ListColumnText(ListColumn column, const Specimen& s,
-                                          const CollectionViewSettings& view)
+namespace {
+
+// The text of one column of a specimen whose colorimetry is complete.
+std::optional<std::string> CompleteColumnText(ListColumn column, const Specimen& s, const CollectionViewSettings& view)
 {
-    s.CompleteColorimetry();
     const bool refl = s.Type == SpectrumType::Reflective;
     const bool trans = s.Type == SpectrumType::Transmissive;
     // The quantities from X on are computed from the spectrum.
@@ -243,14 +244,29 @@ std::optional<std::string> ListColumnText(ListColumn column, const Specimen& s,
     return std::nullopt;
 }
 
+} // namespace
+
+std::optional<std::string> ListColumnText(ListColumn column, const Specimen& s,
+                                          const CollectionViewSettings& view)
+{
+    s.CompleteColorimetry();
+    return CompleteColumnText(column, s, view);
+}
+
 void FillColumnTexts(const std::vector<ListColumn>& columns, const Specimen& specimen,
                      const CollectionViewSettings& view,
                      std::vector<std::optional<std::string>>& texts)
 {
+    // What holds for the whole row is asked once, not once a column.
     specimen.CompleteColorimetry();
+    const bool values = HasColourValues(specimen);
     texts.resize(columns.size());
-    for (std::size_t i = 0; i < columns.size(); ++i)
-        texts[i] = ListColumnText(columns[i], specimen, view);
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (!values && columns[i] >= ListColumn::X)
+            texts[i].emplace();
+        else
+            texts[i] = CompleteColumnText(columns[i], specimen, view);
+    }
 }
 
 std::vector<std::optional<std::string>> FillColumnTexts(const std::vector<std::string>& headings,

@@ -8,6 +8,7 @@
 #include "collection/CustomListBoxCollection.h"
 #include "collection/SpecimenListModel.h"
 #include "ui/FormControls.h"
+#include "ui/SelectedRows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -117,6 +118,7 @@ void WinCollection::CreateStep(int step)
             auto* list = Make<CustomListBoxCollection>(parent, r.Name, origin, L, T, W, H);
             listModel_ = new SpecimenListModel(session_, list);
             list->setModel(listModel_);
+            KeepSelectedRows(list);
             SetListDesign(list);
             list->horizontalHeader()->setSortIndicatorShown(true);
             list->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
@@ -262,6 +264,7 @@ void WinCollection::ConnectEvents()
     connect(LstId->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int col) { LstId_SortColumn(col); });
     connect(LstId, &QAbstractItemView::doubleClicked, this, [this] { LstId_DoubleClick(); });
     LstId->installEventFilter(this);
+    LstId->viewport()->installEventFilter(this);
 
     // Each handler on its control's own event: a button's click, a popup's new row, a field's new text.
     using Handler = void (WinCollection::*)();

@@ -8,6 +8,7 @@
 #include "ui/TextDrop.h"
 #include "ui/SingleWindow.h"
 
+#include <QPointer>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QResizeEvent>
@@ -136,7 +137,13 @@ bool WinGraph2D::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     if (LstGraphSets && watched == LstGraphSets->viewport())
-        return TakeTextDrop(event, [this](const QString& text) { LstGraphSets_DropObject(text); });
+        return TakeListDrop(event, LstGraphSets,
+                            {[this](const QString& text) { LstGraphSets_DropObject(text); },
+                             [this](std::string_view text) { ProcessPasteString(text); },
+                             [self = QPointer<WinGraph2D>(this)] {
+                                 if (self)
+                                     self->PasteTooLarge();
+                             }});
     if (watched == LstGraphSets && event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
         return LstGraphSets_KeyDown(k->text(), k->key(), k->modifiers());

@@ -36,6 +36,17 @@ Platform::FormatRead Platform::ReadClipboardFormat(std::string_view, const std::
     return FormatRead::Unavailable;
 }
 
+std::optional<Platform::ClipboardRead> Platform::ReadDropText(const std::function<void(std::string_view)>&,
+                                                             std::optional<char>)
+{
+    return std::nullopt;
+}
+
+Platform::FormatRead Platform::ReadDropFormat(std::string_view, const std::function<bool(std::string_view)>&)
+{
+    return FormatRead::Unavailable;
+}
+
 void setPlatform(Platform* p) { gInstalled = p; }
 
 void setDefaultPlatform(Platform* p) { gDefault = p; }

@@ -144,6 +144,15 @@ public:
     virtual FormatRead ReadClipboardFormat(std::string_view format, const std::function<bool(std::string_view)>& more,
                                            ClipboardKind kind = ClipboardKind::Clipboard);
 
+    // Another program's text dropped on a control, while the drop is handed
+    // over: read once and counted as it comes, as ReadClipboardText reads
+    // the clipboard's. nullopt where the platform cannot read the drop so
+    // (nothing of it is read): the toolkit's read of it is the caller's.
+    virtual std::optional<ClipboardRead> ReadDropText(const std::function<void(std::string_view)>& read,
+                                                      std::optional<char> through = std::nullopt);
+    // The same of another form of the drop, as ReadClipboardFormat's.
+    virtual FormatRead ReadDropFormat(std::string_view format, const std::function<bool(std::string_view)>& more);
+
     // Ticks of 1/60 s since an arbitrary start; never goes back.
     virtual int64_t Ticks() = 0;
     // Lets `ticks` ticks pass, keeping windows painted but handling no

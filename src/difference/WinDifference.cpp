@@ -29,6 +29,7 @@
 #include "ui/CustomListBox.h"
 #include "ui/FileTypes.h"
 #include "ui/SingleWindow.h"
+#include "ui/TextDrop.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -170,6 +171,23 @@ bool WinDifference::eventFilter(QObject* watched, QEvent* event)
             Event_Paint(g);
         }
         return false;
+    }
+    if ((LstReference && watched == LstReference->viewport()) || (LstTest && watched == LstTest->viewport())) {
+        const bool ref = watched == LstReference->viewport();
+        const int list = ref ? 1 : 2;
+        QPointer<WinDifference> self(this);
+        return TakeListDrop(event, ref ? static_cast<QWidget*>(LstReference) : LstTest,
+                            {[this, ref](const QString& text) {
+                                 ref ? LstReference_DropObject(text) : LstTest_DropObject(text);
+                             },
+                             [this, list](std::string_view text) {
+                                 AsSelected(SelectedList, list, [&] { ProcessPasteString(text); });
+                             },
+                             [self, list] {
+                                 if (self)
+                                     AsSelected(self->SelectedList, list, [&] { self->PasteTooLarge(); });
+                             }},
+                            true);
     }
     if (watched == LstReference || watched == LstTest) {
         const bool ref = watched == LstReference;

@@ -7,6 +7,7 @@
 #include "collection/SpecimenListModel.h"
 #include "difference/DifferenceForm.h"
 #include "ui/FormControls.h"
+#include "ui/SelectedRows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -68,6 +69,7 @@ void WinDifference::CreateRows(int first, int count)
             for (int c = 0; c < model->columnCount(); ++c)
                 model->SetHeading(c, c < headings.size() ? headings[c] : QString());
             list->setModel(model);
+            KeepSelectedRows(list);
             SetListDesign(list);
             list->horizontalHeader()->setSectionsClickable(false);
             list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -153,6 +155,7 @@ void WinDifference::ConnectEvents()
 
     for (CustomListBoxDifference* list : {LstReference, LstTest}) {
         list->installEventFilter(this);
+        list->viewport()->installEventFilter(this);
         list->setDragDropOverwriteMode(false);
     }
     connect(LstReference->selectionModel(), &QItemSelectionModel::selectionChanged, this,

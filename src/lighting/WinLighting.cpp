@@ -28,6 +28,7 @@
 #include "ui/SingleWindow.h"
 #include "ui/ShownText.h"
 
+#include <QPointer>
 #include <QCoreApplication>
 #include <QDate>
 #include <QEvent>
@@ -119,7 +120,13 @@ void WinLighting::changeEvent(QEvent* event)
 bool WinLighting::eventFilter(QObject* watched, QEvent* event)
 {
     if (LstTestSrc && watched == LstTestSrc->viewport())
-        return TakeTextDrop(event, [this](const QString& text) { LstTestSrc_DropObject(text); });
+        return TakeListDrop(event, LstTestSrc,
+                            {[this](const QString& text) { LstTestSrc_DropObject(text); },
+                             [this](std::string_view text) { ProcessPasteString(text); },
+                             [self = QPointer<WinLighting>(this)] {
+                                 if (self)
+                                     self->PasteTooLarge();
+                             }});
     if (LstTestSrc && watched == LstTestSrc && event->type() == QEvent::FocusIn)
         LstTestSrc_GotFocus();
     return AppWindow::eventFilter(watched, event);

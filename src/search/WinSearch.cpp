@@ -28,6 +28,7 @@
 #include "ui/SingleWindow.h"
 #include "ui/ShownText.h"
 
+#include <QPointer>
 #include <QCheckBox>
 #include <QEvent>
 #include <QGuiApplication>
@@ -212,7 +213,13 @@ bool WinSearch::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     if (LstReference && watched == LstReference->viewport())
-        return TakeTextDrop(event, [this](const QString& text) { LstReference_DropObject(text); });
+        return TakeListDrop(event, LstReference,
+                            {[this](const QString& text) { LstReference_DropObject(text); },
+                             [this](std::string_view text) { ProcessPasteString(text); },
+                             [self = QPointer<WinSearch>(this)] {
+                                 if (self)
+                                     self->PasteTooLarge();
+                             }});
     if (event->type() == QEvent::MouseButtonPress) {
         const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
         if (watched == RctLine)

@@ -151,6 +151,29 @@ public:
         }
         return FormatRead::Read;
     }
+    // Another program's drop as the platform's own read of it hands it over;
+    // unset, the toolkit's read of the drop is taken. DropReads counts the reads.
+    std::optional<std::string> Dropped;
+    bool DropTooLarge = false;
+    int DropReads = 0;
+    std::optional<ClipboardRead> ReadDropText(const std::function<void(std::string_view)>& read,
+                                              std::optional<char> = std::nullopt) override
+    {
+        if (!Dropped)
+            return std::nullopt;
+        ++DropReads;
+        if (DropTooLarge)
+            return ClipboardRead::TooLarge;
+        if (Dropped->empty())
+            return ClipboardRead::Empty;
+        read(*Dropped);
+        return ClipboardRead::Read;
+    }
+    FormatRead ReadDropFormat(std::string_view, const std::function<bool(std::string_view)>&) override
+    {
+        // Another form than the text is not offered.
+        return Dropped ? FormatRead::Empty : FormatRead::Unavailable;
+    }
     int64_t Ticks() override { return Now; }
     void WaitTicks(int64_t ticks) override;
     LibraryHandle OpenLibrary(const std::string& nameOrPath) override;

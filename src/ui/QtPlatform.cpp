@@ -9,12 +9,14 @@
 #include "ui/QtSerialPort.h"
 #include "ui/SessionHandover.h"
 #include "ui/ShownText.h"
+#include "ui/TextDrop.h"
 #include "ui/TextPaste.h"
 #include "ui/WindowRegistry.h"
 #include "ui/WindowStacking.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAbstractFileIconProvider>
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QBackingStore>
 #include <QClipboard>
@@ -47,6 +49,7 @@
 #include <algorithm>
 #include <spawn.h>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 #ifdef VANTOREL_HAVE_XCB
@@ -629,17 +632,102 @@ protected:
     }
 };
 
-// Of another program's offer, one text form's bytes as Qt's platform plugin
-// reads them: one array, never a QString of it.
-QByteArray OfferedTextBytes(const QMimeData* offer)
+// What a read of another program's text handed `read`; nullopt where there
+// was no X11 to read it from.
+std::optional<Platform::ClipboardRead> TextReadOf(X11SelectionRead got, const SpecimenMemory::IncomingText& text,
+                                                  const std::function<void(std::string_view)>& read)
 {
-    if (!offer)
-        return {};
-    for (const char* format : {"text/plain;charset=utf-8", "UTF8_STRING", "text/plain"})
-        if (offer->hasFormat(QLatin1String(format)))
-            return offer->data(QLatin1String(format));
-    return {};
+    switch (got) {
+    case X11SelectionRead::Read:
+        read(text.Text());
+        return Platform::ClipboardRead::Read;
+    case X11SelectionRead::TooLarge:
+        return Platform::ClipboardRead::TooLarge;
+    case X11SelectionRead::Empty:
+        return Platform::ClipboardRead::Empty;
+    case X11SelectionRead::Abandoned:
+        return Platform::ClipboardRead::Abandoned;
+    case X11SelectionRead::Unavailable:
+        break;
+    }
+    return std::nullopt;
 }
+
+// What a read of another program's form handed over.
+Platform::FormatRead FormatReadOf(X11SelectionRead got, const SpecimenMemory::IncomingText& pieces)
+{
+    switch (got) {
+    case X11SelectionRead::Read:
+        return pieces.Stopped() ? Platform::FormatRead::Stopped : Platform::FormatRead::Read;
+    case X11SelectionRead::TooLarge:
+        return Platform::FormatRead::Stopped;
+    case X11SelectionRead::Empty:
+        return Platform::FormatRead::Empty;
+    case X11SelectionRead::Abandoned:
+        return Platform::FormatRead::Abandoned;
+    case X11SelectionRead::Unavailable:
+        break;
+    }
+    return Platform::FormatRead::Unavailable;
+}
+
+// Another program's drops over XDND, as they come to Qt: the time of the
+// last, which the drop's data is asked for at. Qt hands a drop to its
+// window while it handles that drop's message.
+class XdndDrops : public QObject, public QAbstractNativeEventFilter {
+public:
+    bool dropped = false;
+    uint32_t time = 0;
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+#if defined(VANTOREL_HAVE_XCB) && QT_CONFIG(xcb)
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        if ((e->response_type & 0x7F) != XCB_CLIENT_MESSAGE)
+            return false;
+        const auto* m = static_cast<const xcb_client_message_event_t*>(message);
+        if (m->format != 32)
+            return false;
+        Intern();
+        if (m->type == drop_) {
+            dropped = true;
+            time = m->data.data32[2];
+        } else if (m->type == enter_ || m->type == leave_) {
+            dropped = false;
+        }
+#else
+        (void)type;
+        (void)message;
+#endif
+        return false;
+    }
+
+private:
+#if defined(VANTOREL_HAVE_XCB) && QT_CONFIG(xcb)
+    void Intern()
+    {
+        if (drop_ != XCB_NONE)
+            return;
+        auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+        xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+        if (!c)
+            return;
+        const auto atom = [c](const char* name) {
+            xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
+                c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+            const xcb_atom_t a = r ? r->atom : XCB_NONE;
+            std::free(r);
+            return a;
+        };
+        drop_ = atom("XdndDrop");
+        enter_ = atom("XdndEnter");
+        leave_ = atom("XdndLeave");
+    }
+    xcb_atom_t drop_ = XCB_NONE, enter_ = XCB_NONE, leave_ = XCB_NONE;
+#endif
+};
 
 } // namespace
 
@@ -650,6 +738,19 @@ void QtPlatform::WatchInputTimes()
     auto times = std::make_unique<InputTimes>();
     qApp->installEventFilter(times.get());
     inputTimes_ = std::move(times);
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        auto drops = std::make_unique<XdndDrops>();
+        qApp->installNativeEventFilter(drops.get());
+        xdndDrops_ = std::move(drops);
+    }
+}
+
+std::optional<uint32_t> QtPlatform::XdndDropTime() const
+{
+    const auto* drops = static_cast<const XdndDrops*>(xdndDrops_.get());
+    if (!drops || !drops->dropped)
+        return std::nullopt;
+    return drops->time;
 }
 
 uint32_t QtPlatform::LastInputTime() const
@@ -669,6 +770,12 @@ std::string QtPlatform::DisplayName()
 X11SelectionRead QtPlatform::ReadForeignX11(ClipboardKind kind, SpecimenMemory::IncomingText& text,
                                             const char* form)
 {
+    return ReadForeignX11(kind == ClipboardKind::Selection ? "PRIMARY" : "CLIPBOARD", LastInputTime(), text, form);
+}
+
+X11SelectionRead QtPlatform::ReadForeignX11(const char* selection, uint32_t time, SpecimenMemory::IncomingText& text,
+                                            const char* form)
+{
     if (reading_)
         return X11SelectionRead::Empty;
     reading_ = true;
@@ -683,8 +790,7 @@ X11SelectionRead QtPlatform::ReadForeignX11(ClipboardKind kind, SpecimenMemory::
                                 }};
     const std::string display = DisplayName();
     const X11SelectionRead got =
-        ReadX11Selection(kind == ClipboardKind::Selection ? "PRIMARY" : "CLIPBOARD", text, wait,
-                         display.empty() ? nullptr : display.c_str(), LastInputTime(), form);
+        ReadX11Selection(selection, text, wait, display.empty() ? nullptr : display.c_str(), time, form);
     // What was given up to the end is dropped with the rest.
     if (got != X11SelectionRead::Unavailable)
         AnswerMeanwhile();
@@ -709,19 +815,7 @@ Platform::FormatRead QtPlatform::ReadClipboardFormat(std::string_view format,
         return FormatRead::Unavailable;
     SpecimenMemory::IncomingText pieces(more);
     const std::string form(format);
-    switch (ReadForeignX11(kind, pieces, form.c_str())) {
-    case X11SelectionRead::Read:
-        return pieces.Stopped() ? FormatRead::Stopped : FormatRead::Read;
-    case X11SelectionRead::TooLarge:
-        return FormatRead::Stopped;
-    case X11SelectionRead::Empty:
-        return FormatRead::Empty;
-    case X11SelectionRead::Abandoned:
-        return FormatRead::Abandoned;
-    case X11SelectionRead::Unavailable:
-        break;
-    }
-    return FormatRead::Unavailable;
+    return FormatReadOf(ReadForeignX11(kind, pieces, form.c_str()), pieces);
 }
 
 Platform::ClipboardRead QtPlatform::ReadClipboardText(const std::function<void(std::string_view)>& read,
@@ -744,19 +838,8 @@ Platform::ClipboardRead QtPlatform::ReadClipboardText(const std::function<void(s
         // it comes. Our own selection is left to Qt, which answers for it
         // only from this thread's event loop.
         SpecimenMemory::IncomingText text(through);
-        switch (ReadForeignX11(kind, text)) {
-        case X11SelectionRead::Read:
-            read(text.Text());
-            return ClipboardRead::Read;
-        case X11SelectionRead::TooLarge:
-            return ClipboardRead::TooLarge;
-        case X11SelectionRead::Empty:
-            return ClipboardRead::Empty;
-        case X11SelectionRead::Abandoned:
-            return ClipboardRead::Abandoned;
-        case X11SelectionRead::Unavailable:
-            break;
-        }
+        if (const std::optional<ClipboardRead> got = TextReadOf(ReadForeignX11(kind, text), text, read))
+            return *got;
         bytes = clipboard->text(mode).toUtf8();
     } else if (!own && QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
         // Qt's Wayland plugin reads the offer whole into one array: taken as
@@ -773,6 +856,29 @@ Platform::ClipboardRead QtPlatform::ReadClipboardText(const std::function<void(s
         return ClipboardRead::Empty;
     read(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     return ClipboardRead::Read;
+}
+
+std::optional<Platform::ClipboardRead> QtPlatform::ReadDropText(const std::function<void(std::string_view)>& read,
+                                                               std::optional<char> through)
+{
+    // Over X11 our own counted read of the drop's selection, at the drop's
+    // time; Qt's would hold the text whole (and a QString of it) first.
+    const std::optional<uint32_t> time = XdndDropTime();
+    if (!time)
+        return std::nullopt;
+    SpecimenMemory::IncomingText text(through);
+    return TextReadOf(ReadForeignX11("XdndSelection", *time, text, nullptr), text, read);
+}
+
+Platform::FormatRead QtPlatform::ReadDropFormat(std::string_view format,
+                                               const std::function<bool(std::string_view)>& more)
+{
+    const std::optional<uint32_t> time = XdndDropTime();
+    if (!time)
+        return FormatRead::Unavailable;
+    SpecimenMemory::IncomingText pieces(more);
+    const std::string form(format);
+    return FormatReadOf(ReadForeignX11("XdndSelection", *time, pieces, form.c_str()), pieces);
 }
 
 std::unique_ptr<PdfDocument> QtPlatform::NewPdfDocument(double pageWidth, double pageHeight)

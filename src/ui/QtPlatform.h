@@ -56,6 +56,9 @@ public:
     ClipboardRead ReadClipboardText(const std::function<void(std::string_view)>& read,
                                     ClipboardKind kind = ClipboardKind::Clipboard,
                                     std::optional<char> through = std::nullopt) override;
+    std::optional<ClipboardRead> ReadDropText(const std::function<void(std::string_view)>& read,
+                                              std::optional<char> through = std::nullopt) override;
+    FormatRead ReadDropFormat(std::string_view format, const std::function<bool(std::string_view)>& more) override;
     std::string PreferencesFolder() override;
     std::string ApplicationDataFolder() override;
     bool KnowsWindowPlaces() override;
@@ -146,6 +149,13 @@ private:
     // the one `form` named), where the display has one; Unavailable elsewhere.
     X11SelectionRead ReadForeignX11(ClipboardKind kind, SpecimenMemory::IncomingText& text,
                                     const char* form = nullptr);
+    // The same of the selection named `selection`, asked at the server time `time`.
+    X11SelectionRead ReadForeignX11(const char* selection, uint32_t time, SpecimenMemory::IncomingText& text,
+                                    const char* form);
+    // Another program's drop over X11 (XDND) that Qt is handing over: its
+    // server time, or nullopt where there is none to read ourselves.
+    std::optional<uint32_t> XdndDropTime() const;
+    std::unique_ptr<QObject> xdndDrops_;
     // The X11 display Qt was started on ("" elsewhere).
     static std::string DisplayName();
     void WatchInputTimes();

@@ -1,6 +1,8 @@
 #include "ui/TextPaste.h"
 
+#include "common/FreedMemory.h"
 #include "ui/LongTextFields.h"
+#include "ui/TextDrop.h"
 #include "ui/TextMemory.h"
 
 #include <QAbstractItemView>
@@ -133,9 +135,28 @@ bool IsForeign(QClipboard::Mode mode)
     return mode == QClipboard::Selection ? !clipboard->ownsSelection() : !clipboard->ownsClipboard();
 }
 
+// Where a paste's text comes from: a clipboard (or the selection), or
+// another program's drop that is being handed over.
+struct From {
+    Platform::ClipboardKind kind = Platform::ClipboardKind::Clipboard;
+    const QMimeData* drop = nullptr;
+};
+
+Platform::ClipboardRead ReadText(const From& from, const std::function<void(std::string_view)>& read)
+{
+    return from.drop ? ReadDroppedText(from.drop, read) : platform().ReadClipboardText(read, from.kind);
+}
+
+Platform::FormatRead ReadForm(const From& from, std::string_view format,
+                              const std::function<bool(std::string_view)>& more)
+{
+    return from.drop ? ReadDroppedFormat(from.drop, format, more)
+                     : platform().ReadClipboardFormat(format, more, from.kind);
+}
+
 // The plain text of a paste that `control` holds, counted and put in from the
 // bytes: Empty when there is none, TooLarge when it does not fit.
-Platform::ClipboardRead PastePlain(QWidget* control, const QMimeData* offer, bool ours, Platform::ClipboardKind kind)
+Platform::ClipboardRead PastePlain(QWidget* control, const QMimeData* offer, bool ours, const From& from)
 {
     const uint64_t room = RoomOf(control);
     if (ours) {
@@ -150,16 +171,15 @@ Platform::ClipboardRead PastePlain(QWidget* control, const QMimeData* offer, boo
     }
     bool fits = true;
     QString text;
-    const Platform::ClipboardRead read = platform().ReadClipboardText(
-        [&](std::string_view utf8) {
+    const Platform::ClipboardRead read = ReadText(
+        from, [&](std::string_view utf8) {
             const std::string_view held = FirstUnits(utf8, room);
             const uint64_t units = TextMemory::UnitsOf(held);
             fits = Holds(control, units, held.size());
             // A long paste is shown from the bytes, never a QString whole.
             if (fits && !InsertLongPaste(control, held, static_cast<std::size_t>(units)))
                 text = QString::fromUtf8(held.data(), static_cast<qsizetype>(held.size()));
-        },
-        kind);
+        });
     if (read == Platform::ClipboardRead::Read && !fits)
         return Platform::ClipboardRead::TooLarge;
     Insert(control, text, false);
@@ -170,7 +190,7 @@ Platform::ClipboardRead PastePlain(QWidget* control, const QMimeData* offer, boo
 // come, where it fits; nothing where it is not offered or does not fit
 // (`tooLarge`), or where the platform cannot count it as it comes; nothing
 // and `abandoned` where the user gave the read up.
-std::optional<QString> PastedHtml(const QMimeData* offer, bool ours, Platform::ClipboardKind kind, bool& tooLarge,
+std::optional<QString> PastedHtml(const QMimeData* offer, bool ours, const From& from, bool& tooLarge,
                                   bool& abandoned)
 {
     if (ours) {
@@ -184,18 +204,18 @@ std::optional<QString> PastedHtml(const QMimeData* offer, bool ours, Platform::C
     }
     if (!offer || !offer->hasHtml())
         return std::nullopt;
+    // What was held of a form let go goes back to the system, not to the
+    // heap's ends: it is as large as the memory left allowed.
+    const GivingBackFreedHeapEnds givingBack(true);
     TextMemory::HtmlCount count;
     std::string held;
-    const Platform::FormatRead read = platform().ReadClipboardFormat(
-        "text/html",
-        [&](std::string_view piece) {
-            count.Add(piece);
-            if (!TextMemory::Fits(count.Bytes()))
-                return false;
-            held.append(piece);
-            return true;
-        },
-        kind);
+    const Platform::FormatRead read = ReadForm(from, "text/html", [&](std::string_view piece) {
+        count.Add(piece);
+        if (!TextMemory::Fits(count.Bytes()))
+            return false;
+        held.append(piece);
+        return true;
+    });
     if (read == Platform::FormatRead::Stopped)
         tooLarge = true;
     abandoned = read == Platform::FormatRead::Abandoned;
@@ -217,11 +237,28 @@ void PlaceAt(QWidget* control, QWidget* target, QPoint at)
     }
 }
 
-// A drop's plain text, read once: UTF-8 where it says so.
-QByteArray PlainBytes(const QMimeData* data)
+// What a paste into a text control came to.
+enum class Pasted { Taken, Nothing, TooLarge };
+
+// The styled text where the control takes it and it fits, else the plain
+// text: refused only when no form fits; nothing where the user gave the
+// read up.
+Pasted PasteInto(QWidget* control, const QMimeData* offer, bool ours, const From& from)
 {
-    const QString utf8 = QStringLiteral("text/plain;charset=utf-8");
-    return data->data(data->hasFormat(utf8) ? utf8 : QStringLiteral("text/plain"));
+    bool htmlTooLarge = false;
+    if (TakesHtml(control)) {
+        bool abandoned = false;
+        if (const std::optional<QString> html = PastedHtml(offer, ours, from, htmlTooLarge, abandoned)) {
+            Insert(control, *html, true);
+            return Pasted::Taken;
+        }
+        if (abandoned)
+            return Pasted::Nothing;
+    }
+    const Platform::ClipboardRead plain = PastePlain(control, offer, ours, from);
+    if (plain == Platform::ClipboardRead::TooLarge || (htmlTooLarge && plain == Platform::ClipboardRead::Empty))
+        return Pasted::TooLarge;
+    return plain == Platform::ClipboardRead::Read ? Pasted::Taken : Pasted::Nothing;
 }
 
 // Qt's line field menu's entries.
@@ -331,20 +368,7 @@ bool Paste(QWidget* control, Platform::ClipboardKind kind)
     const QClipboard::Mode mode = kind == Platform::ClipboardKind::Selection ? QClipboard::Selection : QClipboard::Clipboard;
     const QMimeData* offer = QGuiApplication::clipboard()->mimeData(mode);
     const bool ours = offer && !IsForeign(mode);  // a foreign offer is read through the platform
-    bool htmlTooLarge = false;
-    if (TakesHtml(control)) {
-        bool abandoned = false;
-        if (const std::optional<QString> html = PastedHtml(offer, ours, kind, htmlTooLarge, abandoned)) {
-            Insert(control, *html, true);
-            return true;
-        }
-        if (abandoned)
-            return true;
-    }
-    // The plain text where no styled text is offered, or where it does not
-    // fit: refused only when no form fits.
-    const Platform::ClipboardRead plain = PastePlain(control, offer, ours, kind);
-    if (plain == Platform::ClipboardRead::TooLarge || (htmlTooLarge && plain == Platform::ClipboardRead::Empty))
+    if (PasteInto(control, offer, ours, From{kind, nullptr}) == Pasted::TooLarge)
         Refuse();
     return true;
 }
@@ -367,45 +391,27 @@ bool DropForeign(QWidget* control, QWidget* target, QDropEvent* e)
     if (e->source() || !control || !data)
         return false;
     const bool styled = TakesHtml(control) && data->hasHtml();
-    if (!styled && !data->hasText())
+    if (!styled && !OffersText(data))
         return false;
     if (TakesNoEdits(control)) {
         e->ignore();
         return true;
     }
-    // Each form is read once, as the drop hands it over, and counted before
-    // it goes in; the plain text where the styled one does not fit.
-    bool fits = false;
-    QString text;
-    if (styled) {
-        const QByteArray html = data->data(QStringLiteral("text/html"));
-        fits = HtmlFits(html);
-        if (fits) {
-            PlaceAt(control, target, e->position().toPoint());
-            Insert(control, QString::fromUtf8(html), true);
-        }
-    }
-    if (!fits && data->hasText()) {
-        const QByteArray bytes = PlainBytes(data);
-        const std::string_view held = FirstUnits(View(bytes), RoomOf(control));
-        const uint64_t units = TextMemory::UnitsOf(held);
-        fits = Holds(control, units, held.size());
-        if (fits) {
-            PlaceAt(control, target, e->position().toPoint());
-            if (!InsertLongPaste(control, held, static_cast<std::size_t>(units)))
-                Insert(control, QString::fromUtf8(held.data(), static_cast<qsizetype>(held.size())), false);
-        }
-    }
-    if (!fits) {
-        e->setDropAction(Qt::IgnoreAction);
-        e->ignore();
-        QDragLeaveEvent leave;  // takes away the drop's cursor
-        QCoreApplication::sendEvent(target, &leave);
-        // The message waits for the drop to end.
-        QMetaObject::invokeMethod(qApp, &Refuse, Qt::QueuedConnection);
+    // Read once, through the platform, and counted before it goes in where
+    // it is dropped; the plain text where the styled one does not fit.
+    PlaceAt(control, target, e->position().toPoint());
+    const Pasted pasted = PasteInto(control, data, false, From{Platform::ClipboardKind::Clipboard, data});
+    if (pasted == Pasted::Taken) {
+        e->acceptProposedAction();
         return true;
     }
-    e->acceptProposedAction();
+    e->setDropAction(Qt::IgnoreAction);
+    e->ignore();
+    QDragLeaveEvent leave;  // takes away the drop's cursor
+    QCoreApplication::sendEvent(target, &leave);
+    // The message waits for the drop to end.
+    if (pasted == Pasted::TooLarge)
+        QMetaObject::invokeMethod(qApp, &Refuse, Qt::QueuedConnection);
     return true;
 }
 

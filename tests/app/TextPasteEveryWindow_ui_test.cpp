@@ -445,6 +445,36 @@ TEST_F(TextControls, ADragMovingOverATextControlReadsNoneOfItsText)
     });
 }
 
+// Another program's drop on any text control is read by the platform's read
+// of the drop, never by Qt's of the offer: taken where it fits, refused with
+// the message where the platform cannot hold it.
+TEST_F(TextControls, AnotherProgramsDropIsReadByThePlatformsReadOfTheDropAlone)
+{
+    ForEveryControl([&](QWidget* c) {
+        for (const bool tooLarge : {false, true}) {
+            SCOPED_TRACE(tooLarge ? "too large" : "fits");
+            rec.Messages.clear();
+            rec.Dropped = "dropped";
+            rec.DropTooLarge = tooLarge;
+            rec.DropReads = 0;
+            const QString before = FocusWatcher::Text(c);
+            CountingOffer offer;
+            offer.Formats = {QStringLiteral("text/plain")};
+            EXPECT_EQ(Drop(c, offer), !tooLarge);
+            QApplication::processEvents();
+            EXPECT_EQ(offer.Reads, 0);
+            EXPECT_EQ(rec.DropReads, 1);
+            if (tooLarge) {
+                // (A field's own check may speak of what the drop before put in.)
+                const std::vector<std::string> messages = rec.MessageTexts();
+                EXPECT_EQ(std::count(messages.begin(), messages.end(), TextMemory::kTooLargeMessage), 1);
+                EXPECT_EQ(FocusWatcher::Text(c), before);
+            }
+        }
+    });
+    rec.Dropped.reset();
+}
+
 // The collection's Note takes styled text: an offer with HTML is counted from
 // its bytes, then refused or taken with its styles.
 TEST_F(TextControls, AnotherProgramsTextIntoATextAreaIsCountedByItsUtf8Bytes)

@@ -260,7 +260,11 @@ TEST_F(ViewTest, RowsDraggedOntoTheCustomLightAndReferenceFieldsReachTheirOwnFie
 
 // Another program's text offered without our rows' format: let go on the
 // formats alone, its bytes never asked for, by the fields and by the list.
-TEST_F(ViewTest, AnotherProgramsTextDroppedIsLetGoUnread)
+// Another program's text dropped on the light and reference slots is read
+// by the platform's read of the drop alone, never by Qt's of the offer; the
+// list's model reads none of it either. A drop that brings nothing changes
+// nothing.
+TEST_F(ViewTest, AnotherProgramsTextDroppedIsReadByThePlatformAlone)
 {
     win->AddSpecimen(FlatSpecimen("paper", 3, 0.9));
     struct Offered : QMimeData {
@@ -272,21 +276,24 @@ TEST_F(ViewTest, AnotherProgramsTextDroppedIsLetGoUnread)
         }
     } offered;
     offered.setText(QStringLiteral("0"));
+    rec.Dropped = "";
     for (QAbstractScrollArea* field : {static_cast<QAbstractScrollArea*>(win->FldCustomIlluminant),
                                        static_cast<QAbstractScrollArea*>(win->FldRelative)}) {
         QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &offered, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(field->viewport(), &enter);
-        EXPECT_FALSE(enter.isAccepted());
+        EXPECT_TRUE(enter.isAccepted());
         QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &offered, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(field->viewport(), &drop);
         EXPECT_FALSE(drop.isAccepted());
     }
+    EXPECT_EQ(rec.DropReads, 2);
     EXPECT_FALSE(win->ListModel()->canDropMimeData(&offered, Qt::CopyAction, -1, -1, QModelIndex()));
     win->ListModel()->dropMimeData(&offered, Qt::CopyAction, -1, -1, QModelIndex());
     EXPECT_EQ(offered.asked, 0);
     EXPECT_FALSE(win->Conditions().RelCalculate);
     EXPECT_FALSE(win->Conditions().CustomIlluminantDefined);
     EXPECT_EQ(win->ListModel()->rowCount(), 1);
+    rec.Dropped.reset();
 }
 
 TEST_F(ViewTest, ADropOnTheReferenceFieldNeedsNoCustomLightField)

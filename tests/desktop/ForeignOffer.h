@@ -6,6 +6,10 @@
 #include "PastesInAGroup.h"
 
 #include "collection/ClipboardRecord.h"
+#include "specimen/PasteMemory.h"
+#include "ui/X11Selection.h"
+
+#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -86,6 +90,17 @@ inline void ExpectAddedWhole(const Offer& offer, const std::string& back, bool m
     } else {
         EXPECT_EQ(NamesOf(back), offer.last);
     }
+}
+
+// The clipboard's text on X11 (the application's copy), by our own read.
+inline std::string X11ClipboardText()
+{
+    SpecimenMemory::IncomingText copied;
+    QElapsedTimer clock;
+    clock.start();
+    const X11SelectionWait wait{[&] { return clock.elapsed() * 60 / 1000; }, [] { return true; }, 10 * 60};
+    ReadX11Selection("CLIPBOARD", copied, wait);
+    return std::string(copied.Text());
 }
 
 } // namespace foreignoffer

@@ -279,12 +279,7 @@ protected:
         Settle();
         input.Key(XK_c, {XK_Control_L});
         Settle();
-        SpecimenMemory::IncomingText copied;
-        QElapsedTimer clock;
-        clock.start();
-        const X11SelectionWait wait{[&] { return clock.elapsed() * 60 / 1000; }, [] { return true; }, 10 * 60};
-        ReadX11Selection("CLIPBOARD", copied, wait);
-        return std::string(copied.Text());
+        return X11ClipboardText();
     }
 
     // Closes the tool window in front: the next window opens from the palette.

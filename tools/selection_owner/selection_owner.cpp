@@ -18,14 +18,10 @@
 //   --type=ATOM   the reply's type instead of TARGET
 //   --format=N    the reply's format, 8, 16 or 32
 //   --targets=N   N other atoms listed before TARGET in TARGETS
-#include <xcb/xcb.h>
-
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include "OfferedFile.h"
 #include "ToolUsage.h"
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,19 +34,7 @@ namespace {
 
 xcb_connection_t* c = nullptr;
 
-xcb_atom_t Atom(const char* name)
-{
-    xcb_intern_atom_reply_t* r =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-    const xcb_atom_t a = r ? r->atom : XCB_NONE;
-    std::free(r);
-    return a;
-}
-
-struct Incr {
-    std::size_t sent = 0;
-    bool ended = false;
-};
+xcb_atom_t Atom(const char* name) { return offeredfile::Atom(c, name); }
 
 } // namespace
 
@@ -92,18 +76,11 @@ int main(int argc, char** argv)
         return ToolUsage::Refused(usage);
     const std::size_t piece = argc > 4 ? std::strtoull(argv[4], nullptr, 10) : 256 * 1024;
     const long exitAfter = argc > 5 ? std::strtol(argv[5], nullptr, 10) : -1;
-    const int fd = ::open(argv[3], O_RDONLY);
-    struct stat st {};
-    if (fd < 0 || ::fstat(fd, &st) != 0) {
-        std::perror(argv[3]);
+    offeredfile::File file;
+    if (!offeredfile::Map(argv[3], file))
         return 1;
-    }
-    const auto size = static_cast<std::size_t>(st.st_size);
-    const char* bytes = size ? static_cast<const char*>(::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0)) : "";
-    if (bytes == MAP_FAILED) {
-        std::perror("mmap");
-        return 1;
-    }
+    const std::size_t size = file.size;
+    const char* bytes = file.bytes;
 
     c = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(c)) {
@@ -136,8 +113,8 @@ int main(int argc, char** argv)
 
     long pieces = 0;
     // The INCR transfers going on, by requestor and property.
-    std::map<std::pair<xcb_window_t, xcb_atom_t>, Incr> going;
-    const auto nextPiece = [&](xcb_window_t requestor, xcb_atom_t property, Incr& t) {
+    std::map<std::pair<xcb_window_t, xcb_atom_t>, offeredfile::Incr> going;
+    const auto nextPiece = [&](xcb_window_t requestor, xcb_atom_t property, offeredfile::Incr& t) {
         const std::size_t n = std::min(piece, size - t.sent);
         if (exitAfter >= 0 && pieces++ >= exitAfter)
             ::_exit(0);
@@ -165,7 +142,7 @@ int main(int argc, char** argv)
                 xcb_change_window_attributes(c, r->requestor, XCB_CW_EVENT_MASK, &events);
                 const auto least = static_cast<uint32_t>(told >= 0 ? static_cast<std::size_t>(told) : size);
                 xcb_change_property(c, XCB_PROP_MODE_REPLACE, r->requestor, property, incr, 32, 1, &least);
-                going[{r->requestor, property}] = Incr{};
+                going[{r->requestor, property}] = offeredfile::Incr{};
             } else if (r->target == target) {
                 xcb_change_property(c, XCB_PROP_MODE_REPLACE, r->requestor, property, replyAs,
                                     static_cast<uint8_t>(format), static_cast<uint32_t>(size / unit), bytes);
