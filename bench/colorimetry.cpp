@@ -96,7 +96,9 @@ void BM_XYZLabOfChart(benchmark::State& state)
     double sum = 0;
     for (auto _ : state) {
         for (const auto& s : chart) {
-            const std::span<const double> samples = s->DataOriginal.values().first(static_cast<std::size_t>(s->NumData));
+            std::array<double, 3001> room;
+            const std::span<const double> samples =
+                s->DataOriginal.values().first(static_cast<std::size_t>(s->NumData)).Widened(room);
             double X, Y, Z;
             if (folded) {
                 const auto bands = ColorModule::FoldedWeights(weights, {s->DataInc, s->DataStart, s->DataEnd, s->NumData});
@@ -132,7 +134,9 @@ void BM_DominantWavelengthOfChart(benchmark::State& state)
     static const auto chart = ChartCollection::MakeSpecimens({10000, 0});
     std::vector<std::array<double, 2>> xy;
     for (const auto& s : chart) {
-        const std::span<const double> samples = s->DataOriginal.values().first(static_cast<std::size_t>(s->NumData));
+        std::array<double, 3001> room;
+        const std::span<const double> samples =
+            s->DataOriginal.values().first(static_cast<std::size_t>(s->NumData)).Widened(room);
         const auto bands = ColorModule::FoldedWeights(weights, {s->DataInc, s->DataStart, s->DataEnd, s->NumData});
         ColorModule::ReflectiveValues v;
         ColorModule::ReflectiveTristimulus(weights, *bands, samples, false, v);

@@ -30,7 +30,7 @@ constexpr std::array<const char*, 2> kObserverWords = {"1931 2-degree", "1964 10
 
 // The format has no escape: a character that separates fields or records
 // would split the record, so it becomes a blank.
-void AppendText(std::string& out, const std::string& value)
+void AppendText(std::string& out, std::string_view value)
 {
     for (char c : value)
         out += (c == '\t' || c == '\r' || c == '\n' || c == '\f') ? ' ' : c;

@@ -16,16 +16,17 @@ namespace {
 // Makes 0 of the values of the first `n` that are not finite; true when any was.
 bool ZeroNotFinite(Specimen::RawArray& values, std::size_t n)
 {
-    const std::span<const double> held = values.values().first(std::min(n, values.held()));
+    const SampleSpan held = values.values().first(std::min(n, values.held()));
     // Looked over without a branch per value: almost every document has none.
     bool found = false;
     for (const double v : held)
         found |= !std::isfinite(v);
     if (!found)
         return false;
+    // Read again at each: a write may move the elements.
     for (std::size_t k = 0; k < held.size(); ++k)
-        if (!std::isfinite(held[k]))
-            values[k] = 0.0;
+        if (!std::isfinite(std::as_const(values)[k]))
+            values.Put(k, 0.0);
     return true;
 }
 

@@ -15,21 +15,32 @@ namespace CollectionFormat {
 
 namespace {
 
+// Whether a read keeps a record's samples as the singles the document
+// stores: not where an old light's may be scaled (decided by the type alone,
+// so that a count made without reading the texts agrees).
+bool SamplesAsSingles(int64_t version, int64_t type)
+{
+    return !((version == 1 || version == 2) && type == SpectrumType::Light);
+}
+
 // Old emissive spectra of these instruments were stored 1000 times their value.
-bool ScaledInstrumentV1(const std::string& instrument)
+bool ScaledInstrumentV1(std::string_view instrument)
 {
     return EqualsIgnoringCase(instrument, "Spectrolino");
 }
 
-bool ScaledInstrumentV2(const std::string& instrument)
+bool ScaledInstrumentV2(std::string_view instrument)
 {
     return EqualsIgnoringCase(instrument, "EyeOne") || EqualsIgnoringCase(instrument, "Spectrolino");
 }
 
 // Reads the sample count's values: one value per point into DataOriginal, or
 // four per point (any other count) into DataOriginal, DataMin, DataMax and DataStdDev.
-void ReadSamples(BinaryReader& r, Specimen& s, int valuesPerPoint, double scale, SpecimenStorage* storage = nullptr)
+// Laid in `storage` as the singles they are, unless scaled or `!singles`.
+void ReadSamples(BinaryReader& r, Specimen& s, int valuesPerPoint, double scale, bool singles,
+                 SpecimenStorage* storage = nullptr)
 {
+    singles = singles && scale == 1.0;
     if (s.NumData <= 0)
         return;
     const auto n = static_cast<std::size_t>(s.NumData);
@@ -46,7 +57,7 @@ void ReadSamples(BinaryReader& r, Specimen& s, int valuesPerPoint, double scale,
                 v *= scale;
         // Laid beside the specimen where it lies in the document's storage.
         if (storage)
-            storage->Lay(s.DataOriginal, read);
+            storage->Lay(s.DataOriginal, read, singles);
         else
             s.DataOriginal.Assign(read);
         return;
@@ -74,7 +85,7 @@ void ReadSamples(BinaryReader& r, Specimen& s, int valuesPerPoint, double scale,
         }
         const std::span<const double> values(column.data(), held);
         if (storage)
-            storage->Lay(array, values);
+            storage->Lay(array, values, singles);
         else
             array.Assign(values);
     };
@@ -113,7 +124,7 @@ std::optional<int64_t> TypeOfV1Code(int64_t code)
     }
 }
 
-bool ScaledOnReadingV2(int64_t type, const std::string& instrument)
+bool ScaledOnReadingV2(int64_t type, std::string_view instrument)
 {
     return type == SpectrumType::Light && ScaledInstrumentV2(instrument);
 }
@@ -237,7 +248,7 @@ void ReadRecord(BinaryReader& r, Specimen& s, int64_t version, SpecimenStorage* 
 void ReadRecordV50(BinaryReader& r, Specimen& s, SpecimenStorage* storage)
 {
     ReadFields<kFieldsV50>(r, s, storage);
-    ReadSamples(r, s, 1, 1.0, storage);
+    ReadSamples(r, s, 1, 1.0, true, storage);
 }
 
 namespace {
@@ -316,8 +327,10 @@ SpecimenMemory::Asked SkipRecord(BinaryReader& r, int64_t version, SkippedTexts*
         // One value a point, or four: the statistics at most as far as the samples.
         const std::size_t valuesPerPoint = LayoutOf(version) == kLayoutV50 || LayoutOf(version) == kLayoutV1 ? 1 : 4;
         r.skip(samples * valuesPerPoint * 4);
-        for (std::size_t k = 0; k < valuesPerPoint; ++k)
+        for (std::size_t k = 0; k < valuesPerPoint; ++k) {
             shape.Held[k] = samples;
+            shape.Singles[k] = SamplesAsSingles(version, shape.Type);
+        }
     }
     return {SpecimenMemory::RecordBytes(shape, true), SpecimenMemory::StepsBytes(shape.Type)};
 }
@@ -334,14 +347,14 @@ void ReadRecordV2To32(BinaryReader& r, Specimen& s, int64_t version, SpecimenSto
     default: throw DocumentError("unknown version");
     }
     const bool scaled = version == 2 && ScaledOnReadingV2(s.Type, s.Instrument);
-    ReadSamples(r, s, 4, scaled ? 0.001 : 1.0, storage);
+    ReadSamples(r, s, 4, scaled ? 0.001 : 1.0, SamplesAsSingles(version, s.Type), storage);
 }
 
 void ReadRecordV1(BinaryReader& r, Specimen& s, SpecimenStorage* storage)
 {
     ReadFields<kFieldsV1>(r, s, storage);
     const bool scaled = s.Type == SpectrumType::Light && ScaledInstrumentV1(s.Instrument);
-    ReadSamples(r, s, 1, scaled ? 0.001 : 1.0, storage);
+    ReadSamples(r, s, 1, scaled ? 0.001 : 1.0, SamplesAsSingles(1, s.Type), storage);
 }
 
 } // namespace CollectionFormat

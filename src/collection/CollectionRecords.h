@@ -78,7 +78,7 @@ std::optional<int64_t> TypeOfV2Code(int64_t code);
 std::optional<int64_t> TypeOfV1Code(int64_t code);
 
 // Whether the version-2 reader divides a record's samples by 1000.
-bool ScaledOnReadingV2(int64_t type, const std::string& instrument);
+bool ScaledOnReadingV2(int64_t type, std::string_view instrument);
 
 // Reads a record of `version`, which has records.
 void ReadRecord(BinaryReader& r, Specimen& s, int64_t version, SpecimenStorage* storage = nullptr);

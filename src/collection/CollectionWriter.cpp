@@ -160,7 +160,7 @@ std::string CutTextLoss(const char* field)
     return std::string("the ") + field + " past its first " + std::to_string(kTextFieldBytes) + " bytes";
 }
 
-void PutText(BinaryWriter& w, const std::string& text, const char* field, const Specimen& s, Losses& losses)
+void PutText(BinaryWriter& w, std::string_view text, const char* field, const Specimen& s, Losses& losses)
 {
     if (text.size() > kTextFieldBytes)
         losses.Add(CutTextLoss(field), s);
@@ -229,16 +229,20 @@ void PutFields(BinaryWriter& w, const Specimen& s, Losses& losses)
 // where the layout has them.
 void PutSamples(BinaryWriter& w, const Specimen& s, std::size_t n, bool statistics, double scale)
 {
-    const auto put = [&](const Specimen::RawArray& values, std::size_t k, const char* field) {
-        w.WriteSingle(ToSingle(values[k], scale, field, s.DataStart + static_cast<int64_t>(k) * s.DataInc, s));
+    // Each element beyond those held is 0.
+    const SampleSpan values = s.DataOriginal.values();
+    const SampleSpan min = s.DataMin.values(), max = s.DataMax.values(), stdDev = s.DataStdDev.values();
+    const auto put = [&](const SampleSpan& held, std::size_t k, const char* field) {
+        const double v = k < held.size() ? held[k] : 0.0;
+        w.WriteSingle(ToSingle(v, scale, field, s.DataStart + static_cast<int64_t>(k) * s.DataInc, s));
     };
     for (std::size_t k = 0; k < n; ++k) {
-        put(s.DataOriginal, k, "spectral value");
+        put(values, k, "spectral value");
         if (!statistics)
             continue;
-        put(s.DataMin, k, "minimum");
-        put(s.DataMax, k, "maximum");
-        put(s.DataStdDev, k, "standard deviation");
+        put(min, k, "minimum");
+        put(max, k, "maximum");
+        put(stdDev, k, "standard deviation");
     }
 }
 

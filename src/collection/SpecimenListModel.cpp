@@ -24,15 +24,17 @@ namespace {
 
 } // namespace
 
-const std::string* SpecimenListModel::CellText(const CollectionRow& r, int column) const
+std::optional<std::string_view> SpecimenListModel::CellText(const CollectionRow& r, int column) const
 {
-    if (!r.ShowsId1)
-        return column >= 0 && column < static_cast<int>(r.Cells.size()) ? &r.Cells[static_cast<std::size_t>(column)]
-                                                                         : nullptr;
+    if (!r.ShowsId1) {
+        if (column >= 0 && column < static_cast<int>(r.Cells.size()))
+            return std::string_view(r.Cells[static_cast<std::size_t>(column)]);
+        return std::nullopt;
+    }
     if (column != 1)
-        return column == 0 ? &kNoText : nullptr;
+        return column == 0 ? std::optional<std::string_view>(kNoText) : std::nullopt;
     const Specimen* s = collection_.At(r.Index);
-    return s ? &s->Id1.str() : &kNoText;
+    return s ? s->Id1.view() : std::string_view(kNoText);
 }
 
 std::vector<std::string>& SpecimenListModel::HeldCells(CollectionRow& r) const
@@ -157,7 +159,7 @@ QVariant SpecimenListModel::data(const QModelIndex& index, int role) const
             return QString();
         if (c == columnCount() - 1)
             return Cell(index.row(), c);
-        if (const std::string* text = CellText(r, c))
+        if (const std::optional<std::string_view> text = CellText(r, c))
             return ShownText(*text);
         return QString();
     case Qt::EditRole:
@@ -293,8 +295,8 @@ QString SpecimenListModel::Cell(int row, int column) const
     const CollectionRow& r = collection_.Rows[static_cast<std::size_t>(row)];
     if (column == columnCount() - 1)
         return QString::number(r.Index);
-    const std::string* text = CellText(r, column);
-    return text ? Q(*text) : QString();
+    const std::optional<std::string_view> text = CellText(r, column);
+    return text ? QString::fromUtf8(text->data(), static_cast<qsizetype>(text->size())) : QString();
 }
 
 void SpecimenListModel::SetCell(int row, int column, const QString& text)

@@ -124,7 +124,7 @@ private:
 
     // The text a row holds for a column (the index column aside): its cell,
     // or its specimen's Id1 where it shows that; none beyond its cells.
-    const std::string* CellText(const CollectionRow& r, int column) const;
+    std::optional<std::string_view> CellText(const CollectionRow& r, int column) const;
     // The row's cells for writing, those it shows made first.
     std::vector<std::string>& HeldCells(CollectionRow& r) const;
     static inline const std::string kNoText;

@@ -150,7 +150,7 @@ void WinCollection::FillInspector(const std::shared_ptr<Specimen>& shown)
     for (const std::size_t k : kFilling) {
         const Field& f = kInspector[k];
         if (f.Text)
-            longTexts_.Show(f.Control(*this), std::shared_ptr<const std::string>(shown, &(shown.get()->*f.Text).str()), again);
+            longTexts_.Show(f.Control(*this), std::make_shared<const std::string>((shown.get()->*f.Text).str()), again);
         else
             longTexts_.Show(f.Control(*this), std::to_string(shown.get()->*f.Number), again);
     }

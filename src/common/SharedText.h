@@ -3,12 +3,18 @@
 // a pointer and a reference count, so the texts that repeat across the
 // specimens of a document (the instrument, the material, the originator ...)
 // take their memory once. Copies and releases may happen on any thread. An
-// empty text holds nothing. Reads as a const std::string or a string view;
-// every change gives the text a new value of its own.
+// empty text holds nothing, a text of up to kInline bytes lies within the
+// object itself, and any other is one block, its characters within. Reads
+// as a string view (or a copy as a std::string), which a text held within
+// gives into the object: a view lasts while the object is neither changed
+// nor moved. Every change gives the text a new value of its own.
 #include <atomic>
+#include <bit>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
+#include <cstddef>
+#include <new>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -17,18 +23,22 @@
 class SharedText {
 public:
     SharedText() = default;
-    SharedText(const std::string& text) : rep_(Make(std::string(text))) {}
-    SharedText(std::string&& text) : rep_(Make(std::move(text))) {}
-    SharedText(std::string_view text) : rep_(Make(std::string(text))) {}
-    SharedText(const char* text) : rep_(Make(std::string(text))) {}
-    SharedText(const SharedText& other) noexcept : rep_(other.rep_) { Keep(); }
-    SharedText(SharedText&& other) noexcept : rep_(std::exchange(other.rep_, nullptr)) {}
+    // Bytes a text may have to lie within the object (with its NUL).
+    static constexpr std::size_t kInline = 6;
+
+    SharedText(const std::string& text) : word_(Make(text)) {}
+    // A long text is taken as it is, not copied.
+    SharedText(std::string&& text) : word_(Take(std::move(text))) {}
+    SharedText(std::string_view text) : word_(Make(text)) {}
+    SharedText(const char* text) : word_(Make(text)) {}
+    SharedText(const SharedText& other) noexcept : word_(other.word_) { Keep(); }
+    SharedText(SharedText&& other) noexcept : word_(std::exchange(other.word_, 0)) {}
     SharedText& operator=(const SharedText& other) noexcept
     {
-        if (rep_ != other.rep_) {
+        if (word_ != other.word_) {
             other.Keep();
             Release();
-            rep_ = other.rep_;
+            word_ = other.word_;
         }
         return *this;
     }
@@ -36,7 +46,7 @@ public:
     {
         if (this != &other) {
             Release();
-            rep_ = std::exchange(other.rep_, nullptr);
+            word_ = std::exchange(other.word_, 0);
         }
         return *this;
     }
@@ -46,25 +56,46 @@ public:
     SharedText& operator=(const char* text) { return *this = SharedText(text); }
     ~SharedText() { Release(); }
 
-    const std::string& str() const { return rep_ ? rep_->text : kEmpty; }
-    operator const std::string&() const { return str(); }
-    operator std::string_view() const { return str(); }
+    std::string_view view() const { return {c_str(), size()}; }
+    // A copy of the text.
+    std::string str() const { return std::string(view()); }
+    operator std::string() const { return str(); }
+    operator std::string_view() const { return view(); }
 
-    bool empty() const { return rep_ == nullptr || rep_->text.empty(); }
-    std::size_t size() const { return str().size(); }
-    std::size_t length() const { return str().size(); }
-    const char* c_str() const { return str().c_str(); }
-    const char* data() const { return str().data(); }
-    std::string::const_iterator begin() const { return str().begin(); }
-    std::string::const_iterator end() const { return str().end(); }
-    char operator[](std::size_t i) const { return str()[i]; }
-    char front() const { return str().front(); }
-    char back() const { return str().back(); }
-    std::string substr(std::size_t pos = 0, std::size_t n = std::string::npos) const { return str().substr(pos, n); }
-    std::size_t find(std::string_view what, std::size_t pos = 0) const { return str().find(what, pos); }
-    std::size_t find(char c, std::size_t pos = 0) const { return str().find(c, pos); }
-    bool starts_with(std::string_view prefix) const { return str().starts_with(prefix); }
-    bool ends_with(std::string_view suffix) const { return str().ends_with(suffix); }
+    bool empty() const { return word_ == 0; }
+    std::size_t size() const
+    {
+        if (Within())
+            return (word_ & 0xff) >> 1;
+        if (!word_)
+            return 0;
+        const Rep* r = Held();
+        return r->size != kTaken ? r->size : static_cast<const Taken*>(r)->text.size();
+    }
+    std::size_t length() const { return size(); }
+    const char* c_str() const
+    {
+        if (Within())
+            return reinterpret_cast<const char*>(&word_) + 1;
+        if (!word_)
+            return "";
+        const Rep* r = Held();
+        return r->size != kTaken ? r->Text() : static_cast<const Taken*>(r)->text.c_str();
+    }
+    const char* data() const { return c_str(); }
+    const char* begin() const { return c_str(); }
+    const char* end() const { return c_str() + size(); }
+    char operator[](std::size_t i) const { return c_str()[i]; }
+    char front() const { return view().front(); }
+    char back() const { return view().back(); }
+    std::string substr(std::size_t pos = 0, std::size_t n = std::string::npos) const
+    {
+        return std::string(view().substr(pos, n));
+    }
+    std::size_t find(std::string_view what, std::size_t pos = 0) const { return view().find(what, pos); }
+    std::size_t find(char c, std::size_t pos = 0) const { return view().find(c, pos); }
+    bool starts_with(std::string_view prefix) const { return view().starts_with(prefix); }
+    bool ends_with(std::string_view suffix) const { return view().ends_with(suffix); }
 
     void clear() { Release(); }
     SharedText& operator+=(std::string_view more) { return *this = str() + std::string(more); }
@@ -72,9 +103,10 @@ public:
 
     // Names the text object held (null for an empty text): equal for texts
     // that share it.
-    const void* Identity() const { return rep_; }
+    // A text held within has none.
+    const void* Identity() const { return Within() ? nullptr : Held(); }
     // Whether the two hold the very same text object (not merely equal texts).
-    bool SharesWith(const SharedText& other) const { return rep_ != nullptr && rep_ == other.rep_; }
+    bool SharesWith(const SharedText& other) const { return !Within() && word_ != 0 && word_ == other.word_; }
     // Bytes of the heap the text object takes (its string's storage too),
     // whoever else holds it; 0 for an empty text.
     std::size_t HeapBytes() const;
@@ -83,18 +115,18 @@ public:
 
     friend bool operator==(const SharedText& a, const SharedText& b)
     {
-        return a.rep_ == b.rep_ || a.str() == b.str();
+        return a.word_ == b.word_ || a.view() == b.view();
     }
-    friend bool operator==(const SharedText& a, std::string_view b) { return std::string_view(a.str()) == b; }
-    friend bool operator==(const SharedText& a, const std::string& b) { return a.str() == b; }
-    friend bool operator==(const SharedText& a, const char* b) { return std::string_view(a.str()) == b; }
-    friend std::strong_ordering operator<=>(const SharedText& a, const SharedText& b) { return a.str() <=> b.str(); }
-    friend std::strong_ordering operator<=>(const SharedText& a, std::string_view b)
+    friend bool operator==(const SharedText& a, std::string_view b) { return a.view() == b; }
+    friend bool operator==(const SharedText& a, const std::string& b) { return a.view() == b; }
+    friend bool operator==(const SharedText& a, const char* b) { return a.view() == b; }
+    friend std::strong_ordering operator<=>(const SharedText& a, const SharedText& b) { return a.view() <=> b.view(); }
+    friend std::strong_ordering operator<=>(const SharedText& a, std::string_view b) { return a.view() <=> b; }
+    friend std::strong_ordering operator<=>(const SharedText& a, const std::string& b)
     {
-        return std::string_view(a.str()) <=> b;
+        return a.view() <=> std::string_view(b);
     }
-    friend std::strong_ordering operator<=>(const SharedText& a, const std::string& b) { return a.str() <=> b; }
-    friend std::strong_ordering operator<=>(const SharedText& a, const char* b) { return std::string_view(a.str()) <=> b; }
+    friend std::strong_ordering operator<=>(const SharedText& a, const char* b) { return a.view() <=> b; }
 
     friend std::string operator+(const SharedText& a, const SharedText& b) { return a.str() + b.str(); }
     friend std::string operator+(const SharedText& a, const std::string& b) { return a.str() + b; }
@@ -105,30 +137,52 @@ public:
     friend std::string operator+(char a, const SharedText& b) { return a + b.str(); }
     friend std::string operator+(const SharedText& a, std::string_view b) { return a.str() + std::string(b); }
     friend std::string operator+(std::string_view a, const SharedText& b) { return std::string(a) + b.str(); }
-    friend std::ostream& operator<<(std::ostream& out, const SharedText& t) { return out << t.str(); }
+    friend std::ostream& operator<<(std::ostream& out, const SharedText& t) { return out << t.view(); }
 
 private:
+    // The count, the length and the characters with a closing NUL, in one block.
     struct Rep {
-        explicit Rep(std::string&& t) : text(std::move(t)) {}
-        std::atomic<uint32_t> refs{1};
-        const std::string text;
+        std::atomic<uint32_t> refs;
+        uint32_t size;
+        const char* Text() const { return reinterpret_cast<const char*>(this) + sizeof(Rep); }
     };
+    static constexpr std::size_t kTextAt = sizeof(Rep);
+    // A long text moved in keeps its string (the size then reads kTaken).
+    struct Taken : Rep {
+        std::string text;
+    };
+    static constexpr uint32_t kTaken = UINT32_MAX;
+    static constexpr std::size_t kTakenFrom = 4096;
+    static_assert(std::endian::native == std::endian::little && sizeof(uintptr_t) == sizeof(uint64_t));
 
-    static inline const std::string kEmpty;
-    static Rep* Make(std::string&& text) { return text.empty() ? nullptr : new Rep(std::move(text)); }
+    // The word: 0 for an empty text; a text within has its length times two
+    // plus one in the lowest byte and its characters after it (then NULs);
+    // else the block's address (even: blocks are aligned).
+    bool Within() const { return (word_ & 1) != 0; }
+    Rep* Held() const { return reinterpret_cast<Rep*>(static_cast<uintptr_t>(word_)); }
+    // Throws std::length_error beyond 4 GiB.
+    static uint64_t Make(std::string_view text);
+    static uint64_t Take(std::string&& text);
     void Keep() const noexcept
     {
-        if (rep_)
-            rep_->refs.fetch_add(1, std::memory_order_relaxed);
+        if (word_ && !Within())
+            Held()->refs.fetch_add(1, std::memory_order_relaxed);
     }
     void Release() noexcept
     {
-        if (rep_ && rep_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1)
-            delete rep_;
-        rep_ = nullptr;
+        if (word_ && !Within() && Held()->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            Rep* rep = Held();
+            if (rep->size == kTaken) {
+                delete static_cast<Taken*>(rep);
+            } else {
+                rep->~Rep();
+                ::operator delete(static_cast<void*>(rep));
+            }
+        }
+        word_ = 0;
     }
 
-    Rep* rep_ = nullptr;
+    uint64_t word_ = 0;
 };
 
 // The texts one reader makes, each field's last one kept: a text equal to
@@ -141,7 +195,7 @@ public:
     void Assign(std::size_t field, std::string_view text, SharedText& into)
     {
         SharedText& last = last_[field % kFields];
-        if (std::string_view(last.str()) != text)
+        if (last.view() != text)
             last = SharedText(text);
         into = last;
     }

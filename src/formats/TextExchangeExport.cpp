@@ -68,7 +68,7 @@ std::string IlluminantName(const TextExportConditions& c)
 
 // A keyword line written only when its value is not empty, or when an
 // earlier block stated a value the reader would otherwise keep.
-void OptionalKeyword(std::string& out, std::string_view keyword, const std::string& value, unsigned bit,
+void OptionalKeyword(std::string& out, std::string_view keyword, std::string_view value, unsigned bit,
                      BlockHistory& history)
 {
     if (value.empty() && !(history.Stated & bit))

@@ -25,9 +25,10 @@ struct ImportError {
 };
 
 // The values a block's keyword lines hold; each stays until its keyword
-// comes again, also across blocks.
+// comes again, also across blocks. Held as the specimens' texts, so that
+// every specimen of the block shares each.
 struct HeldMetadata {
-    std::string Material, Manufacturer, Model, ProductionDate, SerialNumber, AcquireDate, Surface,
+    SpecimenText Material, Manufacturer, Model, ProductionDate, SerialNumber, AcquireDate, Surface,
         Note, Originator, Instrument, Geometry, Filter, Backing, Aperture, InstrIlluminant,
         AcquireNote;
     int64_t NMeasurements = 0;
@@ -173,7 +174,7 @@ private:
                 held_.NMeasurements = WholeNumber(Second(line));
             else if (EqualsIgnoringCase(keyword, "SPECTRUM_TYPE"))
                 SpectrumType(line);
-            else if (std::string* text = HeldText(keyword))
+            else if (SpecimenText* text = HeldText(keyword))
                 *text = GetQuotedString(line);
         }
     }
@@ -187,11 +188,11 @@ private:
         return rest.substr(0, rest.find('\t'));
     }
 
-    std::string* HeldText(std::string_view keyword)
+    SpecimenText* HeldText(std::string_view keyword)
     {
         struct Entry {
             const char* keyword;
-            std::string HeldMetadata::*field;
+            SpecimenText HeldMetadata::*field;
         };
         static const Entry entries[] = {
             {"ACQUIRE_NOTE", &HeldMetadata::AcquireNote},

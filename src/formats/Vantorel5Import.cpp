@@ -16,17 +16,18 @@
 namespace {
 
 // The keyword values a record takes; each holds until its keyword comes
-// again, also across blocks.
+// again, also across blocks. Held as the specimens' texts, so that the
+// records of a block share each.
 struct Pending {
-    std::string AcquireDate, AcquireNote, Aperture, Backing, Filter, Geometry, Instrument, InstrIlluminant,
+    SpecimenText AcquireDate, AcquireNote, Aperture, Backing, Filter, Geometry, Instrument, InstrIlluminant,
         InstrSerNum, Manufacturer, Material, Model, Note, Originator, ProductionDate, SerialNumber, Surface;
-    std::string TypeWord, Illuminant;
+    SpecimenText TypeWord, Illuminant;
     int64_t NMeasurements = 0;
 };
 
-std::string* PendingText(Pending& p, std::string_view keyword)
+SpecimenText* PendingText(Pending& p, std::string_view keyword)
 {
-    static const std::pair<const char*, std::string Pending::*> slots[] = {
+    static const std::pair<const char*, SpecimenText Pending::*> slots[] = {
         {"ACQUIRE_NOTE", &Pending::AcquireNote},
         {"CREATED", &Pending::AcquireDate},
         {"ILLUMINANT", &Pending::Illuminant},
@@ -120,7 +121,7 @@ private:
         const std::string_view keyword = FirstField(line);
         if (keyword.empty())
             return;
-        if (std::string* text = PendingText(pending_, keyword)) {
+        if (SpecimenText* text = PendingText(pending_, keyword)) {
             *text = GetQuotedString(line);
         } else if (SameKeyword(keyword, "FILE_DESCRIPTOR")) {
             result_.Description = GetQuotedString(line);

@@ -21,7 +21,7 @@ void CopyElements(const SampleArray<N>& from, SampleArray<N>& to, std::size_t n)
 {
     if (n > N)
         throw std::out_of_range("Specimen array smaller than its fixed size");
-    const std::span<const double> held = from.values();
+    const SampleSpan held = from.values();
     const std::size_t copied = std::min(n, held.size());
     to.Assign(held.first(copied));
     for (std::size_t i = copied; i < std::min(n, to.held()); ++i)

@@ -81,10 +81,10 @@ bool Resampled(int64_t step)
 }
 
 // The visible samples where they are all held, else an empty span.
-std::span<const double> HeldPart(const Specimen::RawArray& raw, const VisiblePart& v)
+SampleSpan HeldPart(const Specimen::RawArray& raw, const VisiblePart& v)
 {
     const auto n = static_cast<std::size_t>(v.count());
-    const std::span<const double> held = raw.values();
+    const SampleSpan held = raw.values();
     if (n == 0 || static_cast<std::size_t>(v.first) + n > held.size())
         return {};
     return held.subspan(static_cast<std::size_t>(v.first), n);
@@ -103,15 +103,14 @@ std::shared_ptr<const ColorModule::BandWeights> FoldedBands(const Specimen& s, c
 {
     if (!s.Data1nmLinear || !s.Data1nmAvailable || !Resampled(s.DataInc) || v.count() < 1)
         return nullptr;
-    const std::span<const double> samples = s.DataVOriginal.values();
+    const SampleSpan samples = s.DataVOriginal.values();
     const auto n = static_cast<std::size_t>(v.count());
     if (samples.size() < n)
         return nullptr;
-    const std::span<const double> made = s.Data1nm.MadeFrom();
+    const SampleSpan made = s.Data1nm.MadeFrom();
     const bool madeOfThem = s.Data1nm.IsMadeAs(v.startNm, s.DataInc) && made.size() == n
-                            && std::equal(made.begin(), made.end(), samples.begin(), [](double a, double b) {
-                                   return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
-                               });
+                            && ((made.data() == samples.data() && made.Singles() == samples.Singles())
+                                || SameBits(made, samples.first(n)));
     for (std::size_t j = 0; j < n; ++j) {
         const std::size_t at = static_cast<std::size_t>(v.startNm - kGridFirstNm) + j * static_cast<std::size_t>(s.DataInc);
         if (at >= Specimen::kGridSize || !std::isfinite(samples[j]))
@@ -198,7 +197,7 @@ SpecimenValues& SpecimenValuesBlock::MakeNew()
     return *expected;
 }
 
-std::span<const double> Specimen::HeldVisibleSamples() const
+SampleSpan Specimen::HeldVisibleSamples() const
 {
     try {
         return HeldPart(DataOriginal, FindVisiblePart(*this));
@@ -223,18 +222,19 @@ bool Specimen::MakeGrid(bool later)
     // written (zeros) need a copy.
     const auto n = static_cast<std::size_t>(v.count());
     std::array<double, kGridSize> unheld;
-    std::span<const double> visible = HeldPart(DataOriginal, v);
-    if (visible.size() != n) {
+    const SampleSpan heldPart = HeldPart(DataOriginal, v);
+    std::span<const double> visible;
+    if (heldPart.size() != n) {
         const RawArray& raw = DataOriginal;
         for (std::size_t j = 0; j < n; ++j)
             unheld[j] = raw[static_cast<std::size_t>(v.first) + j];
         visible = std::span<const double>(unheld.data(), n);
+    } else {
+        visible = heldPart.Widened(unheld);
     }
     // Samples a document read laid here already are left where they lie.
-    const std::span<const double> laid = DataVOriginal.values();
-    if (laid.size() < n || !std::equal(visible.begin(), visible.end(), laid.begin(), [](double a, double b) {
-            return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
-        }))
+    const SampleSpan laid = DataVOriginal.values();
+    if (laid.size() < n || !SameBits(laid.first(n), visible))
         DataVOriginal.Assign(visible);
 
     Data1nmLinear = false;
@@ -245,7 +245,7 @@ bool Specimen::MakeGrid(bool later)
     std::array<double, kGridSize> grid;
     if (made && later && DataInc != 1) {
         const bool shared = DataVOriginal.Laid();
-        const std::span<const double> samples = shared ? DataVOriginal.Share().first(n) : DataVOriginal.values().first(n);
+        const SampleSpan samples = shared ? DataVOriginal.Share().first(n) : DataVOriginal.values().first(n);
         Data1nm.SetMade(samples, v.startNm, v.endNm, DataInc, shared);
         Data1nmAvailable = true;
         return false;
@@ -258,7 +258,7 @@ bool Specimen::MakeGrid(bool later)
         // The grid keeps the samples it is made from: those laid beside the
         // specimen where they lie, else a copy of its own.
         const bool shared = DataVOriginal.Laid();
-        const std::span<const double> samples = shared ? DataVOriginal.Share().first(n) : DataVOriginal.values().first(n);
+        const SampleSpan samples = shared ? DataVOriginal.Share().first(n) : DataVOriginal.values().first(n);
         Data1nm.SetMade(samples, v.startNm, v.endNm, DataInc, shared, grid);
     } else {
         if (DataInc == 1 && n > 0)
@@ -281,7 +281,8 @@ void Specimen::GridStats()
     bool linear = false;
     const VisiblePart v = FindVisiblePart(*this);
     if (Data1nm.IsMadeAs(v.startNm, DataInc)) {
-        Spectrum1nm::Make(Data1nm.MadeFrom(), v.startNm, v.endNm, DataInc, grid, linear);
+        std::array<double, kGridSize> room;
+        Spectrum1nm::Make(Data1nm.MadeFrom().Widened(room), v.startNm, v.endNm, DataInc, grid, linear);
     } else {
         // Written since: its values as they are.
         Data1nm.ReadInto(grid);
@@ -433,15 +434,18 @@ void Specimen::ComputeFields(const CollectionConditions& conditions, const Color
     observer = observerCode;
 
     // The first greatest visible sample; each one beyond those held is 0.
-    const std::span<const double> held = DataOriginal.values();
+    const SampleSpan held = DataOriginal.values();
     d.MaxVal = kMaxValNone;
     int64_t peak = v.first;
     const int64_t heldEnd = std::min(v.last + 1, static_cast<int64_t>(held.size()));
     if (v.first < heldEnd) {
         const auto from = static_cast<std::size_t>(v.first), n = static_cast<std::size_t>(heldEnd - v.first);
-        const std::size_t k = FirstGreatest(held.data() + from, n, kMaxValNone);
+        // At most the grid's count: the visible part.
+        std::array<double, kGridSize> room;
+        const std::span<const double> part = held.subspan(from, n).Widened(room);
+        const std::size_t k = FirstGreatest(part.data(), n, kMaxValNone);
         if (k < n) {
-            d.MaxVal = held[from + k];
+            d.MaxVal = part[k];
             peak = v.first + static_cast<int64_t>(k);
         }
     }
@@ -460,8 +464,10 @@ void Specimen::ComputeFields(const CollectionConditions& conditions, const Color
     CM::ReflectiveValues fused;
     const std::shared_ptr<const CM::BandWeights> bands =
         surface ? FoldedBands(*this, grid, v, weights) : nullptr;
+    std::array<double, kGridSize> sampleRoom;
     const std::span<const double> samples =
-        bands ? DataVOriginal.values().first(static_cast<std::size_t>(v.count())) : std::span<const double>();
+        bands ? DataVOriginal.values().first(static_cast<std::size_t>(v.count())).Widened(sampleRoom)
+              : std::span<const double>();
     const bool whitenessSums = Type == SpectrumType::Reflective && !keepWhiteness;
     bool reflective = false;
     if (keepSpectrumValues)
@@ -808,9 +814,11 @@ void Specimen::RowValues(const CollectionConditions& c)
         CM::ReflectiveValues fused;
         const std::shared_ptr<const CM::BandWeights> bands = FoldedBands(*this, grid, v, weights);
         bool reflective = false;
+        std::array<double, kGridSize> sampleRoom;
         if (bands)
             reflective = CM::ReflectiveTristimulus(
-                weights, *bands, DataVOriginal.values().first(static_cast<std::size_t>(v.count())), false, fused);
+                weights, *bands, DataVOriginal.values().first(static_cast<std::size_t>(v.count())).Widened(sampleRoom),
+                false, fused);
         else
             reflective = CM::ReflectiveTristimulus(weights, grid(), DataVStart, DataVEnd, false, fused);
         if (reflective) {

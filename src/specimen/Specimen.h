@@ -309,7 +309,7 @@ public:
     virtual void Init1nmData();
     // The raw samples Init1nmData takes as DataVOriginal, where every one of
     // them is held; empty otherwise or where the raw fields are refused.
-    std::span<const double> HeldVisibleSamples() const;
+    SampleSpan HeldVisibleSamples() const;
 
     // Fills every derived field for one observer (0 = CIE 1931 2°, other = CIE 1964 10°),
     // illuminant SPD (401 grid values), optional reference for relative emissive

@@ -266,7 +266,7 @@ Asked NeededAsked(uint64_t count, uint64_t samples, uint64_t textBytes, bool lai
     return {Add(Add(Add(Add(Mul(count, (laid ? kLaidRecord : kHeapRecord) + kListed), steps),
                         Mul(samples, laid ? kPerLaidSample : kPerSample)),
                     Mul(textBytes, kPerTextByte)),
-                Mul(texts, SharedText::HeapBytesOf(1))),
+                Mul(texts, SharedText::HeapBytesOf(SharedText::kInline + 1))),
             steps};
 }
 
@@ -296,9 +296,13 @@ uint64_t RecordBytes(const RecordShape& r, bool laid)
 {
     const auto block = [laid](uint64_t bytes) { return laid ? bytes : HeapBlock(bytes); };
     uint64_t bytes = Add((laid ? kLaidRecord : kHeapRecord) + kListed + StepsBytes(r.Type), r.Texts);
-    for (const uint64_t held : r.Held)
-        if (held > 0)
-            bytes = Add(bytes, block(Specimen::RawArray::BlockBytes(std::min<uint64_t>(held, Specimen::kRawSize))));
+    // Singles only where laid: every other array is written as doubles.
+    const auto arrayBytes = [laid](uint64_t n, bool singles) {
+        return laid && singles ? Specimen::RawArray::SingleBlockBytes(n) : Specimen::RawArray::BlockBytes(n);
+    };
+    for (std::size_t k = 0; k < std::size(r.Held); ++k)
+        if (r.Held[k] > 0)
+            bytes = Add(bytes, block(arrayBytes(std::min<uint64_t>(r.Held[k], Specimen::kRawSize), r.Singles[k])));
     if (r.NumData <= 0)
         return bytes;
 
@@ -310,7 +314,7 @@ uint64_t RecordBytes(const RecordShape& r, bool laid)
     const bool allVisible = r.DataInc > 0 && r.DataStart >= Spectrum1nm::kFirstNm
                             && last <= std::min<int64_t>(r.DataEnd, Spectrum1nm::kLastNm);
     if (!(laid && allVisible && r.Held[0] == n))
-        bytes = Add(bytes, block(Specimen::GridArray::BlockBytes(visible)));
+        bytes = Add(bytes, block(arrayBytes(visible, r.Singles[0])));
     // The grid is made from the visible part: where it lies when laid, else
     // from a copy. A grid of a 1 nm step that covers less than the whole
     // range is held whole once computed again.
@@ -417,6 +421,10 @@ uint64_t BytesOf(const Specimen& s, bool laid, const void** last)
     shape.Held[1] = s.DataMin.held();
     shape.Held[2] = s.DataMax.held();
     shape.Held[3] = s.DataStdDev.held();
+    shape.Singles[0] = s.DataOriginal.Singles();
+    shape.Singles[1] = s.DataMin.Singles();
+    shape.Singles[2] = s.DataMax.Singles();
+    shape.Singles[3] = s.DataStdDev.Singles();
     for (std::size_t k = 0; k < kTextFields; ++k) {
         const SpecimenText& text = s.*kTexts[k];
         if (last && text.Identity() == last[k])

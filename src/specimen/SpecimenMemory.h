@@ -69,6 +69,8 @@ struct RecordShape {
     int64_t DataStart = 0, DataEnd = 0, DataInc = 0, NumData = 0;
     // Elements held by DataOriginal, DataMin, DataMax and DataStdDev.
     uint64_t Held[4] = {};
+    // Whether each is held as singles (laid from a document's).
+    bool Singles[4] = {};
     // What its texts take beside the record (TextBytes of each).
     uint64_t Texts = 0;
 };

@@ -233,8 +233,8 @@ std::shared_ptr<Specimen> SpecimenStorage::MakeSpecimen()
 
 void SpecimenStorage::LayVisibleSamples(Specimen& s)
 {
-    const std::span<const double> visible = s.HeldVisibleSamples();
-    const std::span<const double> raw = s.DataOriginal.values();
+    const SampleSpan visible = s.HeldVisibleSamples();
+    const SampleSpan raw = s.DataOriginal.values();
     if (visible.data() == raw.data() && visible.size() == raw.size() && s.DataVOriginal.ShareLaid(s.DataOriginal))
         return;
     Lay(s.DataVOriginal, visible);

@@ -64,8 +64,14 @@ public:
     // (its samples); adds no user.
     void* Keep(std::size_t bytes, std::size_t align);
     // `array` of a specimen of this storage becomes `values`, laid here.
+    // With `singles`, held as singles (each value is exactly one).
     template <std::size_t N>
-    void Lay(SampleArray<N>& array, std::span<const double> values)
+    void Lay(SampleArray<N>& array, std::span<const double> values, bool singles = false)
+    {
+        array.AssignIn([this](std::size_t bytes, std::size_t align) { return Keep(bytes, align); }, values, singles);
+    }
+    template <std::size_t N>
+    void Lay(SampleArray<N>& array, SampleSpan values)
     {
         array.AssignIn([this](std::size_t bytes, std::size_t align) { return Keep(bytes, align); }, values);
     }

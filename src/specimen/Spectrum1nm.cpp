@@ -4,8 +4,11 @@
 #include "colour/Resampling.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <cmath>
 #include <new>
+#include <stdexcept>
 #include <utility>
 
 namespace {
@@ -13,6 +16,12 @@ namespace {
 constexpr int64_t kSpectrum1nmFirstNm = 380;
 
 double* NewValues(std::size_t n) { return static_cast<double*>(::operator new(n * sizeof(double))); }
+
+// Room for n samples, singles or doubles.
+double* NewSamples(std::size_t n, bool single)
+{
+    return static_cast<double*>(::operator new(n * (single ? sizeof(float) : sizeof(double))));
+}
 
 } // namespace
 
@@ -50,8 +59,9 @@ double Spectrum1nm::SquaredDifferences(std::span<const double, kSize> other, boo
 {
     if (kind_ == Kind::Made && step_ != 1 && !MadeGrids::Find(id_)) {
         double sum = 0;
-        if (ColorModule::ResampledSquaredDifferences({p_, count_}, start_, end_, step_, count_, other, otherFirst,
-                                                     sum)) {
+        std::array<double, kSize> room;
+        if (ColorModule::ResampledSquaredDifferences(MadeFrom().Widened(room), start_, end_, step_, count_, other,
+                                                     otherFirst, sum)) {
             MadeGrids::CountMade();
             return sum;
         }
@@ -101,10 +111,11 @@ void Spectrum1nm::Make(std::span<const double> samples, int64_t startNm, int64_t
 void Spectrum1nm::MakeInto(std::span<double, kSize> out) const
 {
     bool linear = false;
-    Make({p_, count_}, start_, end_, step_, out, linear);
+    std::array<double, kSize> room;
+    Make(MadeFrom().Widened(room), start_, end_, step_, out, linear);
 }
 
-void Spectrum1nm::SetMade(std::span<const double> samples, int64_t startNm, int64_t endNm, int64_t step,
+void Spectrum1nm::SetMade(SampleSpan samples, int64_t startNm, int64_t endNm, int64_t step,
                           bool shared, std::span<const double, kSize> values)
 {
     SetMade(samples, startNm, endNm, step, shared);
@@ -112,15 +123,19 @@ void Spectrum1nm::SetMade(std::span<const double> samples, int64_t startNm, int6
     MadeGrids::Keep(id_, values);
 }
 
-void Spectrum1nm::SetMade(std::span<const double> samples, int64_t startNm, int64_t endNm, int64_t step, bool shared)
+void Spectrum1nm::SetMade(SampleSpan samples, int64_t startNm, int64_t endNm, int64_t step, bool shared)
 {
+    if (!Makes(step))
+        throw std::out_of_range("Spectrum1nm: a step the grid is not made from");
     double* kept = nullptr;
+    const bool single = samples.Singles();
     if (!shared && !samples.empty()) {
-        kept = NewValues(samples.size());
-        std::copy(samples.begin(), samples.end(), kept);
+        kept = NewSamples(samples.size(), single);
+        std::memcpy(kept, samples.data(), samples.size() * (single ? sizeof(float) : sizeof(double)));
     }
     Release();
-    p_ = shared ? const_cast<double*>(samples.data()) : kept;
+    p_ = shared ? static_cast<double*>(const_cast<void*>(samples.data())) : kept;
+    single_ = single;
     id_ = MadeGrids::NewId();
     start_ = static_cast<int16_t>(startNm);
     end_ = static_cast<int16_t>(endNm);
@@ -162,7 +177,7 @@ std::size_t Spectrum1nm::HeapBytes() const
     switch (kind_) {
     case Kind::Zero: return 0;
     case Kind::Held: return kSize * sizeof(double);
-    case Kind::Made: return shared_ ? 0 : count_ * sizeof(double);
+    case Kind::Made: return shared_ ? 0 : count_ * (single_ ? sizeof(float) : sizeof(double));
     }
     return 0;
 }
@@ -175,8 +190,9 @@ void Spectrum1nm::CopyFrom(const Spectrum1nm& other)
         std::copy_n(other.p_, kSize, values);
     } else if (other.kind_ == Kind::Made && other.count_ > 0) {
         // A copy owns its samples: it may outlive where the others lie.
-        values = NewValues(other.count_);
-        std::copy_n(other.p_, other.count_, values);
+        const std::size_t bytes = other.count_ * (other.single_ ? sizeof(float) : sizeof(double));
+        values = NewSamples(other.count_, other.single_);
+        std::memcpy(values, other.p_, bytes);
     }
     Release();
     p_ = values;
@@ -206,6 +222,7 @@ void Spectrum1nm::KeepShapeOf(const Spectrum1nm& other)
     step_ = other.step_;
     kind_ = other.kind_;
     shared_ = false;
+    single_ = other.single_;
 }
 
 void Spectrum1nm::Release() noexcept
@@ -219,6 +236,7 @@ void Spectrum1nm::Release() noexcept
     step_ = 0;
     kind_ = Kind::Zero;
     shared_ = false;
+    single_ = false;
 }
 
 Spectrum1nm::Spectrum1nm(const Spectrum1nm& other) { CopyFrom(other); }

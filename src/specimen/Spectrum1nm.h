@@ -12,6 +12,7 @@
 #include "common/IndexIterator.h"
 #include "common/StrictBounds.h"
 #include "specimen/GridParts.h"
+#include "specimen/SampleArray.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -98,16 +99,21 @@ public:
     // With `shared` the samples are not copied: the caller keeps them as they
     // are, where they are, for as long as this grid and its copies made
     // without copying them (moves) live. `values` is what Make gave.
-    void SetMade(std::span<const double> samples, int64_t startNm, int64_t endNm, int64_t step, bool shared,
+    // Samples held as singles are kept as singles.
+    void SetMade(SampleSpan samples, int64_t startNm, int64_t endNm, int64_t step, bool shared,
                  std::span<const double, kSize> values);
     // The same before anything made its values: they are made when first read.
-    void SetMade(std::span<const double> samples, int64_t startNm, int64_t endNm, int64_t step, bool shared);
+    void SetMade(SampleSpan samples, int64_t startNm, int64_t endNm, int64_t step, bool shared);
 
     // Whether the values are made from samples, and from which: empty when not.
     bool IsMade() const { return kind_ == Kind::Made; }
-    std::span<const double> MadeFrom() const
+    SampleSpan MadeFrom() const
     {
-        return kind_ == Kind::Made ? std::span<const double>(p_, count_) : std::span<const double>();
+        if (kind_ != Kind::Made)
+            return {};
+        if (single_)
+            return std::span<const float>(reinterpret_cast<const float*>(p_), count_);
+        return std::span<const double>(p_, count_);
     }
     // Whether the values are made from samples beginning at startNm, `step` nm apart.
     bool IsMadeAs(int64_t startNm, int64_t step) const
@@ -144,14 +150,17 @@ private:
     void KeepShapeOf(const Spectrum1nm& other);
     void Release() noexcept;
 
-    // Held: kSize values; Made: count_ samples, owned unless shared_.
+    // Held: kSize values; Made: count_ samples (singles with single_), owned
+    // unless shared_.
     double* p_ = nullptr;
     // Names the made values, the same in every copy (MadeGrids::NewId).
     uint64_t id_ = 0;
     int16_t start_ = 0;
     int16_t end_ = 0;
     uint16_t count_ = 0;
-    uint8_t step_ = 0;
     Kind kind_ = Kind::Zero;
-    bool shared_ = false;
+    // In one byte, so that a grid takes three words: a step is at most 10.
+    uint8_t step_ : 4 = 0;
+    bool shared_ : 1 = false;
+    bool single_ : 1 = false;
 };

@@ -26,8 +26,8 @@ TEST(SharedText, CopiesShareOneTextAndAChangeIsTheirOwn)
     EXPECT_EQ(a, "Coated paper 115 g/m2");
     EXPECT_EQ(b, std::string("Coated paper 115 g/m2 (matt)"));
     EXPECT_EQ(std::string_view(a), "Coated paper 115 g/m2");
-    const std::string& held = a;
-    EXPECT_EQ(&held, &a.str());
+    const std::string_view held = a;
+    EXPECT_EQ(held.data(), a.data());
 
     // Equal texts compare equal whether or not they share; order is the strings'.
     EXPECT_EQ(SharedText("45/0"), SharedText("45/0"));
@@ -62,12 +62,34 @@ TEST(SharedText, ARunSharesATextWithItsFieldsLast)
 {
     TextRun run;
     SharedText a, b, c, d;
-    run.Assign(0, "Gloss", a);
-    run.Assign(1, "Gloss", b);
-    run.Assign(0, "Gloss", c);
-    run.Assign(0, "Matt", d);
+    run.Assign(0, "Gloss coated", a);
+    run.Assign(1, "Gloss coated", b);
+    run.Assign(0, "Gloss coated", c);
+    run.Assign(0, "Matt coated", d);
     EXPECT_TRUE(c.SharesWith(a));
     EXPECT_FALSE(b.SharesWith(a));
-    EXPECT_EQ(d, "Matt");
-    EXPECT_EQ(a, "Gloss");
+    EXPECT_EQ(d, "Matt coated");
+    EXPECT_EQ(a, "Gloss coated");
+}
+
+// Texts short enough lie within the object: no block, the same reads, a
+// closing NUL, and a copy or change of one leaves the other as it was.
+TEST(SharedText, ShortTextsLieWithinAndReadAsAnyOther)
+{
+    for (const std::string& text : {std::string("A"), std::string("B12"), std::string("X\0Y", 3), std::string("123456"),
+                                   std::string("1234567"), std::string("M1 0/45 d")}) {
+        SharedText t(text);
+        EXPECT_EQ(t.size(), text.size());
+        EXPECT_EQ(t.view(), text);
+        EXPECT_EQ(t.str(), text);
+        EXPECT_EQ(t.c_str()[text.size()], '\0');
+        EXPECT_EQ(t.HeapBytes() == 0, text.size() <= SharedText::kInline) << text;
+        SharedText copy = t;
+        SharedText moved = std::move(copy);
+        EXPECT_EQ(moved, t);
+        t += "z";
+        EXPECT_EQ(moved.view(), text);
+        EXPECT_EQ(t.view(), text + "z");
+        EXPECT_LT(moved, t);
+    }
 }

@@ -115,7 +115,7 @@ TEST(SampleArray, ElementsInStorageOfTheirOwnStayThere)
         Raw a;
         a[10] = 7.0;  // what it held before goes
         a.AssignIn(take, values);
-        const double* laid = a.values().data();
+        const void* laid = a.values().data();
         const Raw& read = a;  // reading never moves the elements
         EXPECT_EQ(read.held(), 3u);
         EXPECT_EQ(read[0], 0.5);
@@ -265,7 +265,7 @@ TEST(SampleArray, VisibleSamplesShareTheLaidSamplesUntilEitherIsWritten)
     const auto wider = laidPatch(0.0, 360);
     EXPECT_EQ(wider->DataVOriginal.held(), 34u);
     EXPECT_EQ(wider->DataVOriginal[0], wider->DataOriginal[2]);
-    EXPECT_NE(wider->DataVOriginal.values().data(), wider->DataOriginal.values().data() + 2);
+    EXPECT_NE(wider->DataVOriginal.values().data(), wider->DataOriginal.values().subspan(2, 1).data());
 }
 
 #if defined(__linux__) && !defined(VANTOREL_ASAN)
