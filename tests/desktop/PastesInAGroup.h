@@ -8,6 +8,9 @@
 #include "support/MemoryGroup.h"
 #include "ui/AppWindow.h"
 
+#include <QPointer>
+#include <QWidget>
+
 #include <X11/keysym.h>
 
 #include <cstdint>
@@ -34,12 +37,21 @@ inline uint64_t AnonymousBytes(const std::filesystem::path& group)
     return 0;
 }
 
+// The windows of this process ListPlace measured: they refer to this test's
+// settings, so they go with its end, not live on into the next test.
+inline std::vector<QPointer<QWidget>>& PlacedWindows()
+{
+    static std::vector<QPointer<QWidget>> windows;
+    return windows;
+}
+
 // Where a list lies in its window, from a window of this process made by the
 // same code, hidden again before the application starts.
 inline QPoint ListPlace(QWidget* list)
 {
     const QPoint at = InWindow(list);
     list->window()->hide();
+    PlacedWindows().emplace_back(list->window());
     return at;
 }
 
@@ -61,6 +73,9 @@ protected:
     {
         Stop();
         RemoveGroup();
+        for (QPointer<QWidget>& w : PlacedWindows())
+            delete w.data();
+        PlacedWindows().clear();
         ApplicationOnTheDesktop::TearDown();
     }
 
