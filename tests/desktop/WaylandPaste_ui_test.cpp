@@ -18,6 +18,7 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -161,7 +162,7 @@ protected:
 
     void TearDown() override
     {
-        owner_.reset();
+        EndOwner();
         desktop::PastesInAGroup::TearDown();
         compositor_.reset();
     }
@@ -266,13 +267,20 @@ protected:
     void Own(const Offer& offer)
     {
         Own("/bin/sh", {"-c", "exec \"$0\" --foreground --type \"$1\" < \"$2\"", programs_["wl-copy"], kText,
-                        offer.file.string()});
+                        offer.file.string()},
+            offer.file.filename());
     }
 
-    // The same with `program` as the owner.
-    void Own(const std::string& program, const std::vector<std::string>& arguments)
+    // The same with `program` as the owner; `copies`: the name under which
+    // wl-copy keeps its copy of what it offers.
+    void Own(const std::string& program, const std::vector<std::string>& arguments,
+             const std::optional<fs::path>& copies = std::nullopt)
     {
-        owner_.reset();
+        EndOwner();
+        if (copies) {
+            copiesBefore_ = WlCopyCopies();
+            copies_ = copies;
+        }
         const std::string before = Log();
         const auto offers = [](const std::string& log, std::size_t from) {
             std::size_t n = 0;
@@ -396,7 +404,7 @@ protected:
     // that the owner's text cannot stand in for the copy.
     std::string CopiedBack(const Target& target)
     {
-        owner_.reset();
+        EndOwner();
         EXPECT_TRUE(Run("wl-copy", {"--clear"}, folder / "cleared.txt"));
         EXPECT_TRUE(KeyboardBack());
         Settle();
@@ -416,7 +424,37 @@ protected:
         return text.str();
     }
 
+    // wl-copy keeps a copy of what it offers in a folder of its own under
+    // /tmp, whatever TMPDIR says, and leaves it there when it is ended.
+    static std::vector<fs::path> WlCopyCopies()
+    {
+        std::vector<fs::path> folders;
+        std::error_code error;
+        for (const fs::directory_entry& e : fs::directory_iterator("/tmp", error))
+            if (e.path().filename().string().starts_with("wl-copy-buffer-"))
+                folders.push_back(e.path());
+        return folders;
+    }
+
+    // Ends the owner, and takes away the copy wl-copy left of its offer.
+    void EndOwner()
+    {
+        owner_.reset();
+        if (!copies_)
+            return;
+        for (const fs::path& folder : WlCopyCopies()) {
+            std::error_code error;
+            if (std::find(copiesBefore_.begin(), copiesBefore_.end(), folder) == copiesBefore_.end() &&
+                fs::exists(folder / *copies_, error))
+                fs::remove_all(folder, error);
+        }
+        copies_.reset();
+        copiesBefore_.clear();
+    }
+
     std::map<std::string, std::string> programs_;
+    std::optional<fs::path> copies_;
+    std::vector<fs::path> copiesBefore_;
     TempFolder runtime_{"wayland"};  // made for this user alone, as the compositor asks
     const std::string socket_ = "vantorel-test";
     std::unique_ptr<desktop::ApplicationProcess> compositor_, owner_;
