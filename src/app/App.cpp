@@ -83,13 +83,13 @@ App::~App()
 
 void App::Event_Open()
 {
-    WinAbout* about = WinAbout::Instance();
+    // Shown and hidden at once, it would flash past the window manager.
+    WinAbout* about = WinAbout::Prepared();
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect area = screen->geometry();
         about->move(static_cast<int>((area.width() - about->width()) / 2.0),
                     static_cast<int>((area.height() - about->height()) / 2.0));
     }
-    about->hide();
     InitProgram();
 }
 

@@ -26,6 +26,11 @@ WinAbout* WinAbout::Instance()
     return gWinAbout.Instance([] { return new WinAbout; }, [](WinAbout& w) { w.show(); });
 }
 
+WinAbout* WinAbout::Prepared()
+{
+    return gWinAbout.Instance([] { return new WinAbout; });
+}
+
 WinAbout::WinAbout()
     : AppWindow(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                 Qt::WindowMinimizeButtonHint)

@@ -9,6 +9,9 @@ class WinAbout : public AppWindow {
 public:
     // The open About window, or a new one.
     static WinAbout* Instance();
+    // The About window, made hidden where there is none: prepared at the
+    // start without ever reaching the screen.
+    static WinAbout* Prepared();
 
     QLabel* StaticText1 = nullptr;
     QLabel* TxtVersion = nullptr;

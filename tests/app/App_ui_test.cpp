@@ -29,6 +29,7 @@
 #include "ui/WindowRegistry.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QCloseEvent>
 #include <QCryptographicHash>
 #include <QImage>
@@ -136,6 +137,8 @@ TEST_F(AppTest, FirstLaunchSetsTheStartValuesAndShowsStartAndTools)
 
     ASSERT_NE(WinAbout::Instance(), nullptr);
     EXPECT_FALSE(WinAbout::Instance()->isVisible());
+    // Never mapped, not even for a moment.
+    EXPECT_EQ(WinAbout::Instance()->windowHandle(), nullptr);
     EXPECT_EQ(WinAbout::Instance()->TxtVersion->text(), "Version 6.2.13");
     EXPECT_TRUE(WinStart::Existing()->isVisible());
     WinTools* tools = WinTools::Existing();
@@ -959,6 +962,10 @@ TEST_F(AppTest, HelpMenuWindowsExistOnce)
     application->Event_Open();
     EXPECT_FALSE(application->_HelpAboutVantorel_Action());
     EXPECT_TRUE(WinAbout::Instance()->isVisible());
+    // At the place the start gave the hidden window: the main screen's centre.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    WinAbout* about = WinAbout::Instance();
+    EXPECT_EQ(about->pos(), QPoint((screen.width() - about->width()) / 2, (screen.height() - about->height()) / 2));
     EXPECT_TRUE(application->_HelpHelp_Action());
     application->_HelpPreferences_Action();
     application->_ImportPRxxx_Action();
