@@ -1,7 +1,8 @@
 # What `cmake --install` lays out (FHS, GNUInstallDirs) and the Debian package
 # CPack builds from the same rules (scripts/package):
 #   bin/vantorel
-#   lib/.../vantorel6/        where a maker's instrument library is put
+#   lib/.../vantorel6/        where a maker's instrument library is put, and
+#                             the Wayland read's module (vantorel-wayland.so)
 #   lib/.../vantorel6/simulated/  the simulated instrument libraries
 #   libexec/vantorel6/simctl  what drives them
 #   share/vantorel6/          the application's data (screenshots, the manual)
@@ -13,6 +14,10 @@ install(TARGETS vantorel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # that an installed program never takes a simulator's readings for an
 # instrument's: they are used only where VANTOREL_FRAMEWORKS names them.
 install(TARGETS ${VANTOREL_SIM_TARGETS} LIBRARY DESTINATION ${VANTOREL_LIBDIR}/simulated NAMELINK_SKIP)
+# The Wayland read's module, which the program loads from its private folder.
+if(TARGET vantorel_wayland)
+  install(TARGETS vantorel_wayland LIBRARY DESTINATION ${VANTOREL_LIBDIR})
+endif()
 # simctl, which drives them, is no command of the user's PATH.
 install(TARGETS simctl RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/vantorel6)
 

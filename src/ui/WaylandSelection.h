@@ -5,6 +5,8 @@
 // height), handling no event meanwhile. A compositor hands the clipboard
 // only to the client with the keyboard, so a surface of ours, one
 // transparent pixel, takes it for the read; Esc there gives the read up.
+// The read lies in a module of ours (WaylandReadModule.h), loaded at the
+// first read, so that only a program on Wayland loads libwayland-client.
 #include "specimen/PasteMemory.h"
 #include "ui/ForeignSelection.h"
 
@@ -12,6 +14,7 @@
 // text/plain, TEXT or STRING (Latin-1), as its owner offers them, or only as
 // `form` where one is named ("text/html"). Unavailable where there is no
 // Wayland display, the compositor lacks what the read needs, or it does not
-// give our surface the keyboard soon: nothing was read.
+// give our surface the keyboard soon, or the module cannot be loaded:
+// nothing was read.
 SelectionRead ReadWaylandSelection(SpecimenMemory::IncomingText& text, const SelectionWait& wait,
                                    const char* form = nullptr);

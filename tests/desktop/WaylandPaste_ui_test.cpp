@@ -12,6 +12,7 @@
 // the share of the group's limit that it is of 1 GiB.
 #include "ForeignOffer.h"
 
+#include "common/InstalledPaths.h"
 #include "ui/WaylandSelection.h"
 
 #include <QElapsedTimer>
@@ -540,8 +541,8 @@ TEST_F(ForeignPastesOnWayland, EscEndsTheReadOfAnOwnerThatSendsSlowlyAndNothingI
 
 TEST_F(ForeignPastesOnWayland, TheReadTakesTheBestTextFormOrOnlyTheFormAskedFor)
 {
-#ifndef WAYLAND_OWNER_PATH
-    GTEST_SKIP() << "no owner of the Wayland clipboard was built (libwayland-dev, wayland-protocols)";
+#if !defined(WAYLAND_OWNER_PATH) || !defined(WAYLAND_READ_MODULE)
+    GTEST_SKIP() << "no owner of the Wayland clipboard or no read of ours was built (libwayland-dev, wayland-protocols)";
 #else
     struct Case {
         const char* what;
@@ -576,14 +577,29 @@ TEST_F(ForeignPastesOnWayland, TheReadTakesTheBestTextFormOrOnlyTheFormAskedFor)
     QElapsedTimer clock;
     clock.start();
     const SelectionWait wait{[&] { return clock.elapsed() * 60 / 1000; }, [] { return true; }};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+    const auto own = [&](const Case& c) {
         owner_ = std::make_unique<desktop::ApplicationProcess>(
             WAYLAND_OWNER_PATH, std::vector<std::string>{"--once", c.type, c.text}, home.Path().string(),
             (folder / "owner.txt").string(),
             std::vector<std::string>{"XDG_RUNTIME_DIR=" + runtime_.Path().string(), "WAYLAND_DISPLAY=" + socket_});
-        ASSERT_TRUE(desktop::RunUntil([&] { return owner_->Output().find("owned") != std::string::npos; }, 20000))
-            << owner_->Output();
+        return desktop::RunUntil([&] { return owner_->Output().find("owned") != std::string::npos; }, 20000);
+    };
+    // The read's module not where this program's private libraries lie:
+    // the platform's own read is left.
+    namespace fs = std::filesystem;
+    const fs::path libraries = InstalledLibraryFolder();
+    ASSERT_FALSE(libraries.empty());
+    ASSERT_TRUE(own(cases.front())) << owner_->Output();
+    {
+        SpecimenMemory::IncomingText text;
+        EXPECT_EQ(ReadWaylandSelection(text, wait), SelectionRead::Unavailable);
+    }
+    // Put there, as the install lays it out, it is loaded at the next read.
+    fs::create_directories(libraries);
+    fs::create_symlink(WAYLAND_READ_MODULE, libraries / fs::path(WAYLAND_READ_MODULE).filename());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(own(c)) << owner_->Output();
         SpecimenMemory::IncomingText text;
         EXPECT_EQ(ReadWaylandSelection(text, wait, c.form), c.read);
         EXPECT_EQ(std::string(text.Text()), c.got);

@@ -24,6 +24,11 @@ grep -qx 'Exec=/usr/bin/vantorel --dbus-service' "$service" 2>/dev/null ||
 for library in libi1Pro.so libi1Pro3.so libFDXSDK.so libeXact.so libfxAPI.so; do
   [ -n "$(find "$dest/usr/lib" -path "*/vantorel6/simulated/$library")" ] || { echo "not installed: $library"; status=1; }
 done
+# The Wayland read's module, where the build made one, beside the program's other private libraries.
+if [ -f "$build/Frameworks/vantorel-wayland.so" ] &&
+   [ -z "$(find "$dest/usr/lib" -path "*/vantorel6/vantorel-wayland.so")" ]; then
+  echo "not installed: vantorel-wayland.so"; status=1
+fi
 # Nothing of the build tree's left in the installed program's load paths.
 if readelf -d "$dest/usr/bin/vantorel" | grep -Eq 'RPATH|RUNPATH'; then
   echo "the installed program keeps a run path"; status=1

@@ -41,6 +41,10 @@ if [ "${1-}" = --inside ]; then
     "$prefix"/lib*/vantorel6/simulated/libi1Pro.so) ;;
     *) echo "the i1Pro library was not loaded from the prefix: '$library'"; cat "$work/log"; exit 1 ;;
   esac
+  # On X11 nothing of Wayland's is loaded: the read's module is for Wayland alone.
+  if grep -Eq 'libwayland-client|vantorel-wayland' "/proc/$app/maps"; then
+    echo "Wayland's client library was loaded on X11:"; grep -E 'wayland' "/proc/$app/maps"; exit 1
+  fi
   answer=$("$prefix/libexec/vantorel6/simctl" i1pro target sample 2)
   [ "$answer" = ok ] || { echo "simctl answered: $answer"; exit 1; }
   echo "opened the document, loaded $library, simctl answered $answer"

@@ -1,0 +1,394 @@
+// Another program's text from the Wayland clipboard over a connection of
+// our own (ui/WaylandSelection.h says how), in a module the program loads
+// only on Wayland.
+#include "ui/WaylandReadModule.h"
+
+#include "xdg-shell-client-protocol.h"
+
+#include <wayland-client.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace {
+
+// How long the compositor may take to hand our surface the keyboard before
+// the read is left to the platform's own.
+constexpr int64_t kFocusLimitTicks = 2 * 60;
+// The key code of Esc (Linux input codes, as wl_keyboard gives them).
+constexpr uint32_t kEscape = 1;
+// Bytes taken from the pipe at a time.
+constexpr std::size_t kPiece = 256 * 1024;
+
+void Ignore() {}
+
+// The mime types an offer lists.
+struct Offer {
+    wl_data_offer* offer = nullptr;
+    std::vector<std::string> types;
+};
+
+class Transfer {
+public:
+    Transfer(wl_display* d, const SelectionWait& wait, const char* form) : d_(d), wait_(wait), form_(form) {}
+
+    ~Transfer()
+    {
+        if (pipe_ >= 0)
+            ::close(pipe_);
+        for (Offer* o : {&newest_, &selection_})
+            if (o->offer)
+                wl_data_offer_destroy(o->offer);
+        if (device_)
+            wl_data_device_destroy(device_);
+        if (keyboard_)
+            wl_keyboard_destroy(keyboard_);
+        // Unmapped first: a compositor may hold a surface destroyed while
+        // shown for its closing animation before it hands the keyboard on.
+        if (surface_ && attached_) {
+            wl_surface_attach(surface_, nullptr, 0, 0);
+            wl_surface_commit(surface_);
+        }
+        if (toplevel_)
+            xdg_toplevel_destroy(toplevel_);
+        if (xdgSurface_)
+            xdg_surface_destroy(xdgSurface_);
+        if (surface_)
+            wl_surface_destroy(surface_);
+        if (buffer_)
+            wl_buffer_destroy(buffer_);
+        if (shell_)
+            xdg_wm_base_destroy(shell_);
+        if (seat_)
+            wl_seat_destroy(seat_);
+        if (manager_)
+            wl_data_device_manager_destroy(manager_);
+        if (shm_)
+            wl_shm_destroy(shm_);
+        if (compositor_)
+            wl_compositor_destroy(compositor_);
+        if (registry_)
+            wl_registry_destroy(registry_);
+        // Our surface gone before we let the connection go: the compositor
+        // hands the keyboard back at once.
+        wl_display_roundtrip(d_);
+        wl_display_disconnect(d_);
+    }
+
+    SelectionRead Read(WaylandText& text)
+    {
+        registry_ = wl_display_get_registry(d_);
+        wl_registry_add_listener(registry_, &kRegistry, this);
+        if (wl_display_roundtrip(d_) < 0 || !compositor_ || !shm_ || !shell_ || !seat_ || !manager_)
+            return SelectionRead::Unavailable;
+        // The seat's keyboard, learnt from its capabilities.
+        if (wl_display_roundtrip(d_) < 0 || !keyboard_)
+            return SelectionRead::Unavailable;
+        device_ = wl_data_device_manager_get_data_device(manager_, seat_);
+        wl_data_device_add_listener(device_, &kDevice, this);
+        if (!ShowSurface())
+            return SelectionRead::Unavailable;
+        const int64_t since = wait_.ticks();
+        // The compositor tells the client with the keyboard its selection
+        // with the keyboard: what we learn by then is it.
+        while (!focused_ || !selectionKnown_) {
+            if (!focused_ && wait_.ticks() - since > kFocusLimitTicks)
+                return SelectionRead::Unavailable;
+            if (const SelectionRead r = Pump(-1); r != SelectionRead::Read)
+                return r == SelectionRead::Empty ? SelectionRead::Unavailable : r;
+            if (focused_ && !syncAsked_) {
+                syncAsked_ = true;
+                wl_callback_add_listener(wl_display_sync(d_), &kSynced, this);
+            }
+        }
+        const std::string type = Choose();
+        if (type.empty())
+            return SelectionRead::Empty;
+        const SelectionRead read = Receive(type, text);
+        if (read != SelectionRead::Read)
+            text.Clear();
+        return read;
+    }
+
+private:
+    bool ShowSurface()
+    {
+        // One transparent pixel, in memory of its own.
+        const int fd = ::memfd_create("vantorel-clipboard", MFD_CLOEXEC);
+        if (fd < 0)
+            return false;
+        if (::ftruncate(fd, 4) != 0) {
+            ::close(fd);
+            return false;
+        }
+        wl_shm_pool* pool = wl_shm_create_pool(shm_, fd, 4);
+        buffer_ = wl_shm_pool_create_buffer(pool, 0, 1, 1, 4, WL_SHM_FORMAT_ARGB8888);
+        wl_shm_pool_destroy(pool);
+        ::close(fd);
+        surface_ = wl_compositor_create_surface(compositor_);
+        // Takes no pointer: a click goes to the window under it.
+        wl_region* none = wl_compositor_create_region(compositor_);
+        wl_surface_set_input_region(surface_, none);
+        wl_region_destroy(none);
+        xdgSurface_ = xdg_wm_base_get_xdg_surface(shell_, surface_);
+        xdg_surface_add_listener(xdgSurface_, &kXdgSurface, this);
+        toplevel_ = xdg_surface_get_toplevel(xdgSurface_);
+        xdg_toplevel_add_listener(toplevel_, &kToplevel, this);
+        // Mapped once the compositor has configured it (Configured).
+        wl_surface_commit(surface_);
+        return true;
+    }
+
+    // Our connection's events handled, and the window system's of the
+    // application through `meanwhile`, until something comes or `pipe`
+    // (where not -1) can be read; Read to go on, Abandoned (Esc, or
+    // `meanwhile` said so), or Empty when the connection broke.
+    SelectionRead Pump(int pipe)
+    {
+        while (wl_display_prepare_read(d_) != 0)
+            if (wl_display_dispatch_pending(d_) < 0)
+                return SelectionRead::Empty;
+        if (wl_display_flush(d_) < 0 && errno != EAGAIN) {
+            wl_display_cancel_read(d_);
+            return SelectionRead::Empty;
+        }
+        std::array<pollfd, 2> fds{pollfd{wl_display_get_fd(d_), POLLIN, 0}, pollfd{pipe, POLLIN, 0}};
+        ::poll(fds.data(), pipe >= 0 ? 2 : 1, 10);
+        if ((fds[0].revents & (POLLERR | POLLHUP)) && !(fds[0].revents & POLLIN)) {
+            wl_display_cancel_read(d_);
+            return SelectionRead::Empty;
+        }
+        if (fds[0].revents & POLLIN) {
+            if (wl_display_read_events(d_) < 0)
+                return SelectionRead::Empty;
+        } else {
+            wl_display_cancel_read(d_);
+        }
+        if (wl_display_dispatch_pending(d_) < 0)
+            return SelectionRead::Empty;
+        if (escaped_ || (wait_.meanwhile && !wait_.meanwhile()))
+            return SelectionRead::Abandoned;
+        return SelectionRead::Read;
+    }
+
+    // The first of ours the selection offers; "" where it offers no text.
+    std::string Choose() const
+    {
+        const std::vector<std::string> wanted =
+            form_ ? std::vector<std::string>{form_}
+                  : std::vector<std::string>{"text/plain;charset=utf-8", "UTF8_STRING", "text/plain", "TEXT", "STRING"};
+        for (const std::string& w : wanted)
+            if (std::find(selection_.types.begin(), selection_.types.end(), w) != selection_.types.end())
+                return w;
+        return {};
+    }
+
+    // The owner writes the text into a pipe of ours: taken as it comes,
+    // each piece counted before it is held.
+    SelectionRead Receive(const std::string& type, WaylandText& text)
+    {
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
+            return SelectionRead::Empty;
+        pipe_ = ends[0];
+        wl_data_offer_receive(selection_.offer, type.c_str(), ends[1]);
+        wl_display_flush(d_);
+        ::close(ends[1]);
+        const bool latin1 = type == "STRING";
+        std::unique_ptr<char[]> piece(new char[kPiece]);
+        int64_t since = wait_.ticks();
+        for (;;) {
+            const ssize_t got = ::read(pipe_, piece.get(), kPiece);
+            if (got > 0) {
+                const std::string_view more(piece.get(), static_cast<std::size_t>(got));
+                if (!text.Append(more, latin1))
+                    return text.Refused() ? SelectionRead::TooLarge : SelectionRead::Empty;
+                // The rest is not wanted: the owner learns so from the pipe.
+                if (text.Complete())
+                    return SelectionRead::Read;
+                since = wait_.ticks();
+                continue;
+            }
+            if (got == 0)
+                return text.Received() ? SelectionRead::Read : SelectionRead::Empty;
+            if (errno != EAGAIN && errno != EINTR)
+                return SelectionRead::Empty;
+            if (wait_.ticks() - since > wait_.limitTicks)
+                return SelectionRead::Empty;
+            if (const SelectionRead r = Pump(pipe_); r != SelectionRead::Read)
+                return r;
+        }
+    }
+
+    static void Global(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t version)
+    {
+        auto* t = static_cast<Transfer*>(data);
+        const auto bind = [&](const wl_interface* of, uint32_t most) {
+            return wl_registry_bind(registry, name, of, std::min(version, most));
+        };
+        if (std::strcmp(interface, wl_compositor_interface.name) == 0 && !t->compositor_) {
+            t->compositor_ = static_cast<wl_compositor*>(bind(&wl_compositor_interface, 4));
+        } else if (std::strcmp(interface, wl_shm_interface.name) == 0 && !t->shm_) {
+            t->shm_ = static_cast<wl_shm*>(bind(&wl_shm_interface, 1));
+        } else if (std::strcmp(interface, xdg_wm_base_interface.name) == 0 && !t->shell_) {
+            t->shell_ = static_cast<xdg_wm_base*>(bind(&xdg_wm_base_interface, 1));
+            xdg_wm_base_add_listener(t->shell_, &kShell, t);
+        } else if (std::strcmp(interface, wl_seat_interface.name) == 0 && !t->seat_) {
+            // The first seat, as Qt's clipboard takes.
+            t->seat_ = static_cast<wl_seat*>(bind(&wl_seat_interface, 5));
+            wl_seat_add_listener(t->seat_, &kSeat, t);
+        } else if (std::strcmp(interface, wl_data_device_manager_interface.name) == 0 && !t->manager_) {
+            t->manager_ = static_cast<wl_data_device_manager*>(bind(&wl_data_device_manager_interface, 3));
+        }
+    }
+
+    static void Capabilities(void* data, wl_seat* seat, uint32_t capabilities)
+    {
+        auto* t = static_cast<Transfer*>(data);
+        if ((capabilities & WL_SEAT_CAPABILITY_KEYBOARD) && !t->keyboard_) {
+            t->keyboard_ = wl_seat_get_keyboard(seat);
+            wl_keyboard_add_listener(t->keyboard_, &kKeyboard, t);
+        }
+    }
+
+    static void Keymap(void*, wl_keyboard*, uint32_t, int32_t fd, uint32_t) { ::close(fd); }
+
+    static void Enter(void* data, wl_keyboard*, uint32_t, wl_surface* surface, wl_array*)
+    {
+        auto* t = static_cast<Transfer*>(data);
+        if (surface == t->surface_)
+            t->focused_ = true;
+    }
+
+    static void Key(void* data, wl_keyboard*, uint32_t, uint32_t, uint32_t key, uint32_t state)
+    {
+        if (key == kEscape && state == WL_KEYBOARD_KEY_STATE_PRESSED)
+            static_cast<Transfer*>(data)->escaped_ = true;
+    }
+
+    static void NewOffer(void* data, wl_data_device*, wl_data_offer* offer)
+    {
+        auto* t = static_cast<Transfer*>(data);
+        if (t->newest_.offer)
+            wl_data_offer_destroy(t->newest_.offer);
+        t->newest_ = Offer{offer, {}};
+        wl_data_offer_add_listener(offer, &kOffer, t);
+    }
+
+    static void Offered(void* data, wl_data_offer* offer, const char* type)
+    {
+        auto* t = static_cast<Transfer*>(data);
+        for (Offer* o : {&t->newest_, &t->selection_})
+            if (o->offer == offer)
+                o->types.emplace_back(type);
+    }
+
+    static void Selection(void* data, wl_data_device*, wl_data_offer* offer)
+    {
+        auto* t = static_cast<Transfer*>(data);
+        if (offer && offer == t->selection_.offer)
+            return;
+        if (t->selection_.offer)
+            wl_data_offer_destroy(t->selection_.offer);
+        t->selection_ = Offer{};
+        if (offer && offer == t->newest_.offer) {
+            t->selection_ = std::move(t->newest_);
+            t->newest_ = Offer{};
+        }
+    }
+
+    static void Synced(void* data, wl_callback* callback, uint32_t)
+    {
+        wl_callback_destroy(callback);
+        static_cast<Transfer*>(data)->selectionKnown_ = true;
+    }
+
+    static void Configured(void* data, xdg_surface* surface, uint32_t serial)
+    {
+        auto* t = static_cast<Transfer*>(data);
+        xdg_surface_ack_configure(surface, serial);
+        if (t->attached_)
+            return;
+        t->attached_ = true;
+        wl_surface_attach(t->surface_, t->buffer_, 0, 0);
+        wl_surface_damage(t->surface_, 0, 0, 1, 1);
+        wl_surface_commit(t->surface_);
+    }
+
+    static void Closed(void* data, xdg_toplevel*) { static_cast<Transfer*>(data)->escaped_ = true; }
+
+    static void Ping(void*, xdg_wm_base* shell, uint32_t serial) { xdg_wm_base_pong(shell, serial); }
+
+    static constexpr wl_registry_listener kRegistry = {
+        Global, [](void*, wl_registry*, uint32_t) { Ignore(); }};
+    static constexpr wl_seat_listener kSeat = {Capabilities, [](void*, wl_seat*, const char*) { Ignore(); }};
+    static constexpr wl_keyboard_listener kKeyboard = {
+        Keymap,
+        Enter,
+        [](void*, wl_keyboard*, uint32_t, wl_surface*) { Ignore(); },
+        Key,
+        [](void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) { Ignore(); },
+        [](void*, wl_keyboard*, int32_t, int32_t) { Ignore(); }};
+    static constexpr wl_data_device_listener kDevice = {
+        NewOffer,
+        [](void*, wl_data_device*, uint32_t, wl_surface*, wl_fixed_t, wl_fixed_t, wl_data_offer*) { Ignore(); },
+        [](void*, wl_data_device*) { Ignore(); },
+        [](void*, wl_data_device*, uint32_t, wl_fixed_t, wl_fixed_t) { Ignore(); },
+        [](void*, wl_data_device*) { Ignore(); },
+        Selection};
+    static constexpr wl_data_offer_listener kOffer = {
+        Offered, [](void*, wl_data_offer*, uint32_t) { Ignore(); }, [](void*, wl_data_offer*, uint32_t) { Ignore(); }};
+    static constexpr wl_callback_listener kSynced = {Synced};
+    static constexpr xdg_surface_listener kXdgSurface = {Configured};
+    static constexpr xdg_toplevel_listener kToplevel = {
+        [](void*, xdg_toplevel*, int32_t, int32_t, wl_array*) { Ignore(); }, Closed,
+        // Of later versions than the one bound: never sent.
+        nullptr, nullptr};
+    static constexpr xdg_wm_base_listener kShell = {Ping};
+
+    wl_display* d_;
+    const SelectionWait& wait_;
+    const char* form_;
+    wl_registry* registry_ = nullptr;
+    wl_compositor* compositor_ = nullptr;
+    wl_shm* shm_ = nullptr;
+    xdg_wm_base* shell_ = nullptr;
+    wl_seat* seat_ = nullptr;
+    wl_data_device_manager* manager_ = nullptr;
+    wl_keyboard* keyboard_ = nullptr;
+    wl_data_device* device_ = nullptr;
+    wl_buffer* buffer_ = nullptr;
+    wl_surface* surface_ = nullptr;
+    xdg_surface* xdgSurface_ = nullptr;
+    xdg_toplevel* toplevel_ = nullptr;
+    Offer newest_;    // the last offer told, its types as they come
+    Offer selection_; // the selection's offer, none where there is none
+    int pipe_ = -1;
+    bool attached_ = false, focused_ = false, syncAsked_ = false, selectionKnown_ = false;
+    bool escaped_ = false;
+};
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) int vantorel_wayland_read_1(WaylandText* text,
+                                                                              const SelectionWait* wait,
+                                                                              const char* form)
+{
+    // The display Qt's plugin connects to: WAYLAND_DISPLAY's, else the default.
+    wl_display* d = wl_display_connect(nullptr);
+    if (!d)
+        return static_cast<int>(SelectionRead::Unavailable);
+    return static_cast<int>(Transfer(d, *wait, form).Read(*text));
+}
+static_assert(std::is_same_v<decltype(&vantorel_wayland_read_1), WaylandReadEntry>);
