@@ -3,6 +3,8 @@
 #include "common/ShownText.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <optional>
 #include <span>
@@ -18,9 +20,20 @@ bool ZeroNotFinite(Specimen::RawArray& values, std::size_t n)
 {
     const SampleSpan held = values.values().first(std::min(n, values.held()));
     // Looked over without a branch per value: almost every document has none.
+    // A single is not finite where its exponent's bits are all set, as it is
+    // widened: its exponent plus one then carries into the top bit. Tested
+    // so, the singles a document holds are looked over four at a time by the
+    // vector unit instead of each being widened first.
     bool found = false;
-    for (const double v : held)
-        found |= !std::isfinite(v);
+    if (held.Singles()) {
+        uint32_t carried = 0;
+        for (const float v : held.Floats())
+            carried |= (std::bit_cast<uint32_t>(v) & 0x7f800000u) + 0x00800000u;
+        found = (carried & 0x80000000u) != 0;
+    } else {
+        for (std::size_t k = 0; k < held.size(); ++k)
+            found |= !std::isfinite(held[k]);
+    }
     if (!found)
         return false;
     // Read again at each: a write may move the elements.

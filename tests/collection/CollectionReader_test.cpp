@@ -2022,6 +2022,21 @@ TEST(CollectionReader, AValueThatIsNotAFiniteNumberReadsAsZeroAndTheRestOfTheFil
                               "read as 0 in 1 specimen (\"" + name + "\").");
                     EXPECT_EQ(NotFiniteReadMessage(zero), "");
                 }
+    // The largest single and the smallest subnormal, either sign, are numbers: kept as they are.
+    for (int version : {50, 32})
+        for (float v : {std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
+                        std::numeric_limits<float>::denorm_min(), -std::numeric_limits<float>::denorm_min()}) {
+            SCOPED_TRACE(testing::Message() << "version " << version << ", " << v);
+            CollectionDocument doc;
+            std::string error;
+            ASSERT_TRUE(ReadCollectionDocument(ThreeRecords(version, 1, 0, v), doc, error, options)) << error;
+            EXPECT_TRUE(doc.NotFinite.empty());
+            const Specimen& s = *doc.Specimens.at(1);
+            bool kept = false;
+            for (std::size_t k = 0; k < static_cast<std::size_t>(s.NumData); ++k)
+                kept |= s.DataOriginal[k] == static_cast<double>(v);
+            EXPECT_TRUE(kept);
+        }
 }
 
 // Read without conditions, cut short after the damaged record, side by side
