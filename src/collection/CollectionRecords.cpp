@@ -263,10 +263,13 @@ void SkipField(BinaryReader& r, SpecimenMemory::RecordShape& shape, SkippedTexts
     if constexpr (f.Kind == FieldKind::Text) {
         const std::string_view text = r.ReadPStringView();
         // Shared with the record before where equal, as a read shares it.
-        if (!before || before->Last[i % TextRun::kFields] != text)
+        constexpr std::size_t slot = i % TextRun::kFields;
+        if (!before || before->Last[slot] != text)
             shape.Texts += SpecimenMemory::TextBytes(text.size());
+        else
+            before->Same |= uint32_t(1) << slot;
         if (before)
-            before->Last[i % TextRun::kFields] = text;
+            before->Last[slot] = text;
     } else if constexpr (f.Kind == FieldKind::SpareText) {
         r.skip(r.ReadUInt8());
     } else if constexpr (f.Kind == FieldKind::Int16) {
@@ -303,6 +306,8 @@ void SkipFieldsIn(BinaryReader& r, SpecimenMemory::RecordShape& shape, SkippedTe
 template <const auto& fields>
 void SkipFields(BinaryReader& r, SpecimenMemory::RecordShape& shape, SkippedTexts* before)
 {
+    // Each field a slot and a bit of its own in SkippedTexts::Same.
+    static_assert(std::size(fields) <= TextRun::kFields);
     SkipFieldsIn<fields>(r, shape, before, std::make_index_sequence<std::size(fields)>());
 }
 
@@ -311,6 +316,8 @@ void SkipFields(BinaryReader& r, SpecimenMemory::RecordShape& shape, SkippedText
 SpecimenMemory::Asked SkipRecord(BinaryReader& r, int64_t version, SkippedTexts* before)
 {
     SpecimenMemory::RecordShape shape;
+    if (before)
+        before->Same = 0;
     switch (LayoutOf(version)) {
     case kLayoutV1: SkipFields<kFieldsV1>(r, shape, before); break;
     case kLayoutV2: SkipFields<kFieldsV2>(r, shape, before); break;

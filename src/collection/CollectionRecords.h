@@ -93,6 +93,9 @@ void ReadRecordV50(BinaryReader& r, Specimen& s, SpecimenStorage* storage = null
 // document's bytes).
 struct SkippedTexts {
     std::string_view Last[TextRun::kFields];
+    // Of the record passed over, bit i where field i's text equalled the last
+    // one of its field (TextRun::Begin).
+    uint32_t Same = 0;
 };
 // With `before`, a text equal to the same field's of the record before is
 // not counted again (a read into one storage shares it), and `before`

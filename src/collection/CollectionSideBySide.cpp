@@ -89,6 +89,7 @@ bool RecordPieces::BeginReading(BinaryReader& r, int64_t version, std::size_t co
     // Sized once: the others read the starts found while the pass goes on.
     starts_.resize(count + 1);
     starts_[0] = start;
+    sameTexts_.assign(count, 0);
     // Unless the records must be known to fit whole first, the others read
     // each piece as soon as the pass has found its records, instead of
     // waiting for the pass over all of them; the pass runs ahead of them and
@@ -113,9 +114,13 @@ bool RecordPieces::BeginReading(BinaryReader& r, int64_t version, std::size_t co
             if (progress && i % every == 0)
                 progress(Done());
             const std::size_t at = r.position();
-            if (i % SpecimenMemory::kSharedTextRun == 0)
+            const bool fresh = i % SpecimenMemory::kSharedTextRun == 0;
+            if (fresh)
                 before = {};
             asked.Add(SkipRecord(r, version, &before));
+            // Compared with no record before: nothing learnt for the read.
+            if (!fresh)
+                sameTexts_[i] = before.Same;
             if (early && !asked.FitsIn(memory, freed)) {
                 outgrown = true;
                 break;
@@ -320,7 +325,9 @@ void RecordPieces::Work(const std::function<void(std::size_t)>& progress)
                             __builtin_prefetch(data_ + at);
                     r.seek(starts_[i]);
                     auto s = storage->MakeSpecimen();
+                    storage->Texts().Begin(i, sameTexts_[i]);
                     ReadRecord(r, *s, version_, storage.get());
+                    storage->Texts().End(i);
                     storage->LayVisibleSamples(*s);
                     out_[i] = std::move(s);
                 }

@@ -195,11 +195,30 @@ public:
     void Assign(std::size_t field, std::string_view text, SharedText& into)
     {
         SharedText& last = last_[field % kFields];
-        if (last.view() != text)
+        if (!(known_ >> (field % kFields) & 1) && last.view() != text)
             last = SharedText(text);
         into = last;
     }
 
+    // Record `record` is read next; `same` has bit i set where field i's
+    // text is already known to equal the last one of its field in the
+    // record before (a pass over the document compared them), so that they
+    // are not compared again. Trusted only where that record was the last
+    // read whole here.
+    void Begin(std::size_t record, uint32_t same)
+    {
+        known_ = record > 0 && read_ == record - 1 ? same : 0;
+        read_ = SIZE_MAX;
+    }
+    // Record `record` was read whole.
+    void End(std::size_t record)
+    {
+        known_ = 0;
+        read_ = record;
+    }
+
 private:
     SharedText last_[kFields];
+    uint32_t known_ = 0;
+    std::size_t read_ = SIZE_MAX;
 };

@@ -72,6 +72,47 @@ TEST(SharedText, ARunSharesATextWithItsFieldsLast)
     EXPECT_EQ(a, "Gloss coated");
 }
 
+// A text a pass over the document found equal to its field's last is taken
+// as that one without being compared, only where the record before was the
+// run's last read whole: a record begun after another, or after one left
+// unread, compares as any other.
+TEST(SharedText, ARunTrustsWhatAPassFoundOnlyAfterTheRecordBefore)
+{
+    struct Case {
+        const char* what;
+        std::size_t before;  // the record read whole last; SIZE_MAX: none, or one left unread
+        std::size_t record;
+        bool trusted;
+    };
+    const Case cases[] = {
+        {"the record before", 4, 5, true},
+        {"another record", 3, 5, false},
+        {"the first record", SIZE_MAX, 0, false},
+        {"after one left unread", SIZE_MAX, 5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextRun run;
+        SharedText was, got, second;
+        if (c.before != SIZE_MAX) {
+            run.Begin(c.before, 0);
+            run.Assign(0, "Gloss coated", was);
+            run.End(c.before);
+        } else {
+            run.Assign(0, "Gloss coated", was);
+            run.Begin(c.record - (c.record > 0), 0);  // begun, never ended
+        }
+        // Told equal though it is not, to see whether it was compared.
+        run.Begin(c.record, 0b1);
+        run.Assign(0, "Matt coated", got);
+        run.Assign(1, "Matt coated", second);
+        run.End(c.record);
+        EXPECT_EQ(got.SharesWith(was), c.trusted);
+        EXPECT_EQ(got, c.trusted ? "Gloss coated" : "Matt coated");
+        EXPECT_EQ(second, "Matt coated");  // its bit not set: compared
+    }
+}
+
 // Texts short enough lie within the object: no block, the same reads, a
 // closing NUL, and a copy or change of one leaves the other as it was.
 TEST(SharedText, ShortTextsLieWithinAndReadAsAnyOther)
