@@ -48,6 +48,14 @@ void ReadSamples(BinaryReader& r, Specimen& s, int valuesPerPoint, double scale,
         throw DocumentError("more samples than a specimen holds");
     if (n * static_cast<std::size_t>(valuesPerPoint) * 4 > r.remaining())
         throw DocumentError("samples run past the end of the document");
+    if (valuesPerPoint == 1 && singles && storage) {
+        // Laid as the singles they are, not widened to be narrowed again.
+        std::array<float, Specimen::kRawSize> values;
+        const std::span<float> read(values.data(), n);
+        r.ReadSingles(read);
+        storage->Lay(s.DataOriginal, SampleSpan(std::span<const float>(read)));
+        return;
+    }
     if (valuesPerPoint == 1) {
         std::array<double, Specimen::kRawSize> values;
         const std::span<double> read(values.data(), n);

@@ -41,6 +41,15 @@ void BinaryReader::ReadSingles(std::span<double> out)
         out[i] = SingleAt(p);
 }
 
+void BinaryReader::ReadSingles(std::span<float> out)
+{
+    if (out.size() > remaining() / 4)
+        throw BinaryReadError("unexpected end of data");
+    const uint8_t* p = take(out.size() * 4);
+    for (std::size_t i = 0; i < out.size(); ++i, p += 4)
+        out[i] = FloatAt(p);
+}
+
 double BinaryReader::ReadDouble()
 {
     return std::bit_cast<double>(readBig<8>());

@@ -21,11 +21,17 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The single whose big-endian bytes start at `p`, bit for bit.
+inline float FloatAt(const uint8_t* p)
+{
+    const uint32_t bits = (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+    return std::bit_cast<float>(bits);
+}
+
 // The single whose big-endian bytes start at `p`, widened to a double.
 inline double SingleAt(const uint8_t* p)
 {
-    const uint32_t bits = (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
-    return static_cast<double>(std::bit_cast<float>(bits));
+    return static_cast<double>(FloatAt(p));
 }
 
 class BinaryReader {
@@ -61,6 +67,8 @@ public:
     float ReadSingle();  // IEEE 754 single precision
     // `out.size()` singles in a row, each widened to a double.
     void ReadSingles(std::span<double> out);
+    // The same, kept as the singles they are.
+    void ReadSingles(std::span<float> out);
     double ReadDouble(); // IEEE 754 double precision
     // One length byte, then that many bytes of text.
     std::string ReadPString();
