@@ -46,10 +46,11 @@ bool ZeroNotFinite(Specimen::RawArray& values, std::size_t n)
 bool SettleSpecimen(Specimen& s)
 {
     const std::size_t n = s.NumData > 0 ? static_cast<std::size_t>(s.NumData) : 0;
-    bool found = ZeroNotFinite(s.DataOriginal, n);
-    found |= ZeroNotFinite(s.DataMin, n);
-    found |= ZeroNotFinite(s.DataMax, n);
-    found |= ZeroNotFinite(s.DataStdDev, n);
+    bool found = false;
+    // Most hold no statistics: those arrays are not looked at.
+    for (Specimen::RawArray* values : {&s.DataOriginal, &s.DataMin, &s.DataMax, &s.DataStdDev})
+        if (values->held() > 0)
+            found |= ZeroNotFinite(*values, n);
     return found;
 }
 

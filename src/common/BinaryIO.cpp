@@ -8,6 +8,10 @@
 #include <new>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // Under AddressSanitizer the bytes stay on the checked heap, where reading
 // past them is caught.
 #if __has_include(<sys/mman.h>) && !defined(VANTOREL_ASAN)
@@ -46,7 +50,17 @@ void BinaryReader::ReadSingles(std::span<float> out)
     if (out.size() > remaining() / 4)
         throw BinaryReadError("unexpected end of data");
     const uint8_t* p = take(out.size() * 4);
-    for (std::size_t i = 0; i < out.size(); ++i, p += 4)
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Four at a time: each word's bytes turned about, the halves then the pairs.
+    for (; i + 4 <= out.size(); i += 4, p += 16) {
+        __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        x = _mm_or_si128(_mm_slli_epi16(x, 8), _mm_srli_epi16(x, 8));
+        x = _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, _MM_SHUFFLE(2, 3, 0, 1)), _MM_SHUFFLE(2, 3, 0, 1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out.data() + i), x);
+    }
+#endif
+    for (; i < out.size(); ++i, p += 4)
         out[i] = FloatAt(p);
 }
 

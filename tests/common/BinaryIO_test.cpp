@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <span>
+#include <vector>
 
 #if defined(VANTOREL_ASAN)
 #include <sanitizer/asan_interface.h>
@@ -47,6 +49,32 @@ TEST(BinaryIO, EveryTypeRoundTripsMostSignificantByteFirst)
     EXPECT_EQ(r.ReadPString(), "");
     EXPECT_EQ(r.ReadString(3), "raw");
     EXPECT_TRUE(r.atEnd());
+}
+
+// Singles read many at once, as singles or widened, are the ones read one by
+// one, bit for bit, at every count about the four taken together.
+TEST(BinaryIO, SinglesReadTogetherAreThoseReadOneByOne)
+{
+    const float values[] = {1.0f, -0.0f, 0.25f, std::numeric_limits<float>::max(),
+                            std::numeric_limits<float>::denorm_min(), -3.5e-7f, 123456.78f,
+                            std::numeric_limits<float>::infinity(), 7.0f};
+    BinaryWriter w;
+    for (float v : values)
+        w.WriteSingle(v);
+    for (std::size_t n = 0; n <= std::size(values); ++n) {
+        SCOPED_TRACE(n);
+        BinaryReader one(w.bytes()), many(w.bytes()), widened(w.bytes());
+        std::vector<float> singles(n);
+        std::vector<double> doubles(n);
+        many.ReadSingles(std::span<float>(singles));
+        widened.ReadSingles(std::span<double>(doubles));
+        for (std::size_t k = 0; k < n; ++k) {
+            const float v = one.ReadSingle();
+            EXPECT_EQ(std::bit_cast<uint32_t>(singles[k]), std::bit_cast<uint32_t>(v)) << k;
+            EXPECT_EQ(std::bit_cast<uint64_t>(doubles[k]), std::bit_cast<uint64_t>(static_cast<double>(v))) << k;
+        }
+        EXPECT_EQ(many.position(), 4 * n);
+    }
 }
 
 TEST(BinaryIO, BytesAreBigEndianAsTheDocumentsStoreThem)
