@@ -262,8 +262,10 @@ void ReadRecordV50(BinaryReader& r, Specimen& s, SpecimenStorage* storage)
 namespace {
 
 // One field of `fields` passed over: what it says of the specimen's memory.
+// Inlined into its record's pass: a call for each of a record's fields
+// cost nearly as much again as passing over the field.
 template <const auto& fields, std::size_t i>
-void SkipField(BinaryReader& r, SpecimenMemory::RecordShape& shape, SkippedTexts* before)
+[[gnu::always_inline]] inline void SkipField(BinaryReader& r, SpecimenMemory::RecordShape& shape, SkippedTexts* before)
 {
     static constexpr std::size_t kFilterLengths[] = {4, 3, 9, 6};  // "None", "D65", "Polarizer", "UV-Cut"
     static constexpr std::size_t kGeometryLengths[] = {4, 4, 3, 3};  // "45/0", "0/45", "d/0", "0/d"
