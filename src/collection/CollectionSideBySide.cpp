@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <new>
 
 namespace CollectionFormat {
 
@@ -89,7 +90,8 @@ bool RecordPieces::BeginReading(BinaryReader& r, int64_t version, std::size_t co
     // Sized once: the others read the starts found while the pass goes on.
     starts_.resize(count + 1);
     starts_[0] = start;
-    sameTexts_.assign(count, 0);
+    sameTexts_.clear();
+    sameTexts_.resize((count + kChunk - 1) / kChunk);
     // Unless the records must be known to fit whole first, the others read
     // each piece as soon as the pass has found its records, instead of
     // waiting for the pass over all of them; the pass runs ahead of them and
@@ -119,8 +121,11 @@ bool RecordPieces::BeginReading(BinaryReader& r, int64_t version, std::size_t co
                 before = {};
             asked.Add(SkipRecord(r, version, &before));
             // Compared with no record before: nothing learnt for the read.
-            if (!fresh)
-                sameTexts_[i] = before.Same;
+            // Without room for a block its records' texts are compared again.
+            if (i % kChunk == 0)
+                sameTexts_[i / kChunk].reset(new (std::nothrow) uint32_t[kChunk]());
+            if (uint32_t* same = sameTexts_[i / kChunk].get())
+                same[i % kChunk] = fresh ? 0 : before.Same;
             if (early && !asked.FitsIn(memory, freed)) {
                 outgrown = true;
                 break;
@@ -325,7 +330,8 @@ void RecordPieces::Work(const std::function<void(std::size_t)>& progress)
                             __builtin_prefetch(data_ + at);
                     r.seek(starts_[i]);
                     auto s = storage->MakeSpecimen();
-                    storage->Texts().Begin(i, sameTexts_[i]);
+                    const uint32_t* same = sameTexts_[i / kChunk].get();
+                    storage->Texts().Begin(i, same ? same[i % kChunk] : 0);
                     ReadRecord(r, *s, version_, storage.get());
                     storage->Texts().End(i);
                     storage->LayVisibleSamples(*s);

@@ -116,7 +116,10 @@ private:
     std::size_t size_ = 0;
     int64_t version_ = 0;
     std::vector<std::size_t> starts_;  // each record's, and where the last found ends; none: read in turn
-    std::vector<uint32_t> sameTexts_;  // each record's texts found equal to the record before's (TextRun::Begin)
+    // Each record's texts found equal to the record before's (TextRun::Begin),
+    // a block for each kChunk records as the pass reaches them: a damaged
+    // count's records beyond those found take none.
+    std::vector<std::unique_ptr<uint32_t[]>> sameTexts_;
     SpecimenMemory::Asked asked_;
     std::size_t records_ = 0;  // feeding: at most this many
     std::size_t expected_ = 0;  // records a thread's storage is first sized for
