@@ -261,6 +261,34 @@ void ReadRecordV50(BinaryReader& r, Specimen& s, SpecimenStorage* storage)
 
 namespace {
 
+// The fields of a layout that set `member`.
+constexpr int Setting(std::span<const RecordField> fields, int64_t SpecimenFields::* member)
+{
+    int n = 0;
+    for (const RecordField& f : fields)
+        n += f.Number == member;
+    return n;
+}
+
+// The pass over a record learns its shape from these fields, one of each in
+// every layout, by comparing members as it does here: a compiler that
+// compares them wrongly stops here instead of passing over samples unread.
+template <std::size_t N>
+constexpr bool SetsTheShapeOnce(const std::array<RecordField, N>& fields)
+{
+    for (const auto member : {&Specimen::Type, &Specimen::DataStart, &Specimen::DataEnd, &Specimen::DataInc,
+                              &Specimen::NumData})
+        if (Setting(fields, member) != 1)
+            return false;
+    return true;
+}
+static_assert(SetsTheShapeOnce(std::to_array(kFieldsV1)));
+static_assert(SetsTheShapeOnce(kFieldsV2));
+static_assert(SetsTheShapeOnce(kFieldsV3));
+static_assert(SetsTheShapeOnce(kFieldsV31));
+static_assert(SetsTheShapeOnce(kFieldsV32));
+static_assert(SetsTheShapeOnce(kFieldsV50));
+
 // One field of `fields` passed over: what it says of the specimen's memory.
 // Inlined into its record's pass: a call for each of a record's fields
 // cost nearly as much again as passing over the field.
