@@ -191,6 +191,8 @@ template <const auto& fields>
 void ReadFields(BinaryReader& r, Specimen& s, SpecimenStorage* storage)
 {
     ReadFieldsIn<fields>(r, s, storage ? &storage->Texts() : nullptr, std::make_index_sequence<std::size(fields)>());
+    if (storage)
+        s.ShareRepeatedTexts(storage->RepeatedTexts());
 }
 
 } // namespace
@@ -253,9 +255,36 @@ void ReadRecordV50(BinaryReader& r, Specimen& s, SpecimenStorage* storage)
 
 namespace {
 
+// Whether a text field lies in the block of texts that repeat across a document.
+constexpr bool InRepeatedBlock(SpecimenTextField Specimen::* text)
+{
+    constexpr SpecimenTextField Specimen::* kOwn[] = {&Specimen::Id1,         &Specimen::Id2,         &Specimen::Id3,
+                                                      &Specimen::Note,        &Specimen::AcquireNote, &Specimen::AcquireDate,
+                                                      &Specimen::SerialNumber};
+    static_assert(std::size(kOwn) == SpecimenTexts::kOwn);
+    for (const auto own : kOwn)
+        if (text == own)
+            return false;
+    return true;
+}
+
+// Of a record passed over, whether it holds a repeated text, and one that
+// differs from the record before's: a block of its own then.
+struct RepeatedSeen {
+    bool any = false;
+    bool differs = false;
+    void See(bool repeated, std::string_view text, bool differing)
+    {
+        if (!repeated)
+            return;
+        any = any || !text.empty();
+        differs = differs || differing;
+    }
+};
+
 // One field of `fields` passed over: what it says of the specimen's memory.
 template <const auto& fields, std::size_t i>
-void SkipField(BinaryReader& r, SpecimenMemory::RecordShape& shape, SkippedTexts* before)
+void SkipField(BinaryReader& r, SpecimenMemory::RecordShape& shape, SkippedTexts* before, RepeatedSeen& seen)
 {
     static constexpr std::size_t kFilterLengths[] = {4, 3, 9, 6};  // "None", "D65", "Polarizer", "UV-Cut"
     static constexpr std::size_t kGeometryLengths[] = {4, 4, 3, 3};  // "45/0", "0/45", "d/0", "0/d"
@@ -263,8 +292,10 @@ void SkipField(BinaryReader& r, SpecimenMemory::RecordShape& shape, SkippedTexts
     if constexpr (f.Kind == FieldKind::Text) {
         const std::string_view text = r.ReadPStringView();
         // Shared with the record before where equal, as a read shares it.
-        if (!before || before->Last[i % TextRun::kFields] != text)
+        const bool differs = !before || before->Last[i % TextRun::kFields] != text;
+        if (differs)
             shape.Texts += SpecimenMemory::TextBytes(text.size());
+        seen.See(InRepeatedBlock(f.Text), text, differs);
         if (before)
             before->Last[i % TextRun::kFields] = text;
     } else if constexpr (f.Kind == FieldKind::SpareText) {
@@ -289,15 +320,21 @@ void SkipField(BinaryReader& r, SpecimenMemory::RecordShape& shape, SkippedTexts
             shape.Type = *mapped;
     } else {
         const int16_t code = r.ReadInt16();
-        if (code >= 0 && code <= 3)
+        if (code >= 0 && code <= 3) {
             shape.Texts += SpecimenMemory::TextBytes((f.Kind == FieldKind::FilterCodeV1 ? kFilterLengths : kGeometryLengths)[code]);
+            // Counted as differing: its text is not kept to compare.
+            seen.See(InRepeatedBlock(f.Text), "code", true);
+        }
     }
 }
 
 template <const auto& fields, std::size_t... i>
 void SkipFieldsIn(BinaryReader& r, SpecimenMemory::RecordShape& shape, SkippedTexts* before, std::index_sequence<i...>)
 {
-    (SkipField<fields, i>(r, shape, before), ...);
+    RepeatedSeen seen;
+    (SkipField<fields, i>(r, shape, before, seen), ...);
+    if (seen.any && seen.differs)
+        shape.Texts += SpecimenMemory::RepeatedTextsBytes();
 }
 
 template <const auto& fields>

@@ -49,7 +49,7 @@ enum RecordLayout : unsigned {
 // what a save's losses line calls it, and the layouts that hold it.
 struct RecordField {
     FieldKind Kind = FieldKind::Text;
-    SpecimenText Specimen::* Text = nullptr;
+    SpecimenTextField Specimen::* Text = nullptr;
     int64_t Specimen::* Number = nullptr;
     const char* Name = "";
     unsigned Layouts = 0;

@@ -618,7 +618,7 @@ public:
     // the controls' entry points.
     struct InspectorField {
         QWidget* (*Control)(const WinCollection&);
-        SpecimenText Specimen::* Text;  // the member the control shows: a text
+        SpecimenTextField Specimen::* Text;  // the member the control shows: a text
         int64_t Specimen::* Number;    // or a number
         const char* Record;            // the member's field in the documents (RecordField::Name)
         // Its place in the order a specimen is shown in; 0 for the type

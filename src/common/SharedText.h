@@ -192,7 +192,8 @@ class TextRun {
 public:
     static constexpr std::size_t kFields = 32;
     // `into` becomes `text`, shared with field `field`'s last text where equal.
-    void Assign(std::size_t field, std::string_view text, SharedText& into)
+    template <class Into>
+    void Assign(std::size_t field, std::string_view text, Into& into)
     {
         SharedText& last = last_[field % kFields];
         if (last.view() != text)
