@@ -30,7 +30,7 @@ set(vantorel_long_tests
   CollectionReader.AProgressThatThrowsWhatTheReadCatchesStillEndsTheReadWithItsOwnException 2 12
   CollectionReader.ADocumentsRecordsAreReadExactlyWhereTheirMemoryFits 1 12
   ChartColorimetry.EveryValueIsTheSameToTheLastBit 3 11
-  AppMemory.TwelveOpenCopyCloseCyclesStayWithinTenMegabytesOfTheFirstClose 11 0
+  AppMemory.TwelveOpenCopyCloseCyclesStayWithinSixteenMegabytesOfTheFirstClose 11 0
   ProgressOnTheDesktop.ShowsItsMessageAndBarFromTheFirstRecordOfAnOpenBesideBusyProcesses 2 10
   CollectionReader.EveryVersionsBarMovesFromTheFirstRecords 1 9
   PlainCode.ChartDigests 4 9

@@ -30,7 +30,7 @@ constexpr char kAlone[] = "VANTOREL_MEMORY_TEST_ALONE";
 } // namespace
 
 // Measured in a process of its own: what earlier tests left would count.
-TEST(AppMemory, TwelveOpenCopyCloseCyclesStayWithinTenMegabytesOfTheFirstClose)
+TEST(AppMemory, TwelveOpenCopyCloseCyclesStayWithinSixteenMegabytesOfTheFirstClose)
 {
 #if defined(VANTOREL_ASAN)
     GTEST_SKIP() << "the sanitizer's allocator keeps freed memory in quarantine";
@@ -75,9 +75,13 @@ TEST(AppMemory, TwelveOpenCopyCloseCyclesStayWithinTenMegabytesOfTheFirstClose)
     }
     setPlatform(nullptr);
     // Kept by the reader's threads' heaps, the last close stood about 55 MB
-    // above the first here; given back, about 6.
+    // above the first here; given back, 6 to 8 alone and up to 11 on a
+    // loaded machine. What stays is the heap's pieces pinned between the
+    // blocks that live on, Qt's style pixmaps among them: its cache keys them
+    // by each window's palette and fills towards its 10 MB limit, the rise
+    // levelling off after some 75 cycles.
     ASSERT_EQ(afterClose.size(), 12u);
     for (size_t cycle = 1; cycle < afterClose.size(); ++cycle)
-        EXPECT_LT(afterClose[cycle] - afterClose.front(), 10)
+        EXPECT_LT(afterClose[cycle] - afterClose.front(), 16)
             << "first close " << afterClose.front() << " MB, close " << cycle + 1 << " " << afterClose[cycle] << " MB";
 }

@@ -47,12 +47,13 @@ Seen Look(const QImage& picture)
         for (int y = text.top(); y <= text.bottom(); ++y)
             ink += picture.pixelColor(x, y) != white;
     seen.message = ink > 50;
-    // Inside the frame, from the left: the filled colour up to where the
-    // empty one (the bar's right end) begins.
+    // Inside the frame, from the left: the filled colour up to where it
+    // ends. Known from the palette, not taken from the bar's right end, which
+    // a bar all but full has filled too.
     const int y = bar.center().y();
-    const QColor empty = picture.pixelColor(bar.right() - 3, y);
+    const QColor done = p->ProgressBar1->palette().highlight().color();
     int x = bar.left() + 3;
-    while (x < bar.right() - 3 && picture.pixelColor(x, y) != empty)
+    while (x < bar.right() - 3 && picture.pixelColor(x, y) == done)
         ++x;
     seen.filled = double(x - bar.left() - 3) / (bar.width() - 6);
     return seen;

@@ -350,6 +350,10 @@ protected:
         const bool kept = WriteTo(peak, "0");
         const std::size_t from = Log().size();
         input.Key(XK_v, {XK_Control_L});
+        // Until the compositor hands the read's surface the keyboard, the
+        // application waits idle: settled only once the offer is asked for.
+        EXPECT_TRUE(Eventually("the offer asked for",
+                               [&] { return AskedSince(Log(), from).reads > 0 || !app_->Running(); }));
         o.peak = Settle();
         if (kept)
             o.peak = std::max(o.peak, NumberIn(peak));
