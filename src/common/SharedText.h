@@ -18,6 +18,9 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <memory>
+#include <memory_resource>
+#include <unordered_set>
 #include <utility>
 
 class SharedText {
@@ -187,20 +190,43 @@ private:
 
 // The texts one reader makes, each field's last one kept: a text equal to
 // the one before it in the same field is shared with it instead of being
-// held again. For one thread at a time.
+// held again, and so is one equal to any text read before until Forget.
+// For one thread at a time.
 class TextRun {
 public:
     static constexpr std::size_t kFields = 32;
+    // Texts longer than this are not looked for among those read before.
+    static constexpr std::size_t kSoughtAtMost = 256;
     // `into` becomes `text`, shared with field `field`'s last text where equal.
     template <class Into>
     void Assign(std::size_t field, std::string_view text, Into& into)
     {
         SharedText& last = last_[field % kFields];
         if (last.view() != text)
-            last = SharedText(text);
+            last = Find(text);
         into = last;
     }
+    // Lets go of the texts read before, the last of each field aside: for
+    // the end of a read.
+    void Forget();
 
 private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view t) const { return std::hash<std::string_view>()(t); }
+        std::size_t operator()(const SharedText& t) const { return (*this)(t.view()); }
+    };
+    struct Equal {
+        using is_transparent = void;
+        bool operator()(std::string_view a, const SharedText& b) const { return a == b.view(); }
+        bool operator()(const SharedText& a, std::string_view b) const { return a.view() == b; }
+        bool operator()(const SharedText& a, const SharedText& b) const { return a.view() == b.view(); }
+    };
+    SharedText Find(std::string_view text);
+
     SharedText last_[kFields];
+    // Their table lies in large blocks of its own, so that its end leaves no
+    // holes among the texts kept.
+    std::unique_ptr<std::pmr::monotonic_buffer_resource> room_;
+    std::unique_ptr<std::pmr::unordered_set<SharedText, Hash, Equal>> seen_;
 };

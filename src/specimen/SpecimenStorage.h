@@ -22,6 +22,9 @@ class SpecimenStorage {
         void operator()(SpecimenStorage* s) const
         {
             s->StopFilling();
+            // The read is over: what it kept to share its texts goes.
+            s->texts_.Forget();
+            s->repeated_ = {};
             s->Drop();
         }
     };
