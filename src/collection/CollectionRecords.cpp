@@ -176,6 +176,8 @@ void ReadField(BinaryReader& r, Specimen& s, TextRun* texts)
         const int16_t code = r.ReadInt16();
         if (code >= 0 && code <= 3)
             s.*f.Text = (f.Kind == FieldKind::FilterCodeV1 ? kFilters : kGeometries)[code];
+        else if (texts)
+            s.*f.Text = SharedText();  // not the record before's, whose texts it starts from
     }
 }
 
@@ -190,6 +192,10 @@ void ReadFieldsIn(BinaryReader& r, Specimen& s, TextRun* texts, std::index_seque
 template <const auto& fields>
 void ReadFields(BinaryReader& r, Specimen& s, SpecimenStorage* storage)
 {
+    // A record starts from the repeated texts of the record before: every
+    // field of the layout is assigned, and an equal text changes nothing.
+    if (storage)
+        s.StartFromRepeatedTexts(storage->RepeatedTexts());
     ReadFieldsIn<fields>(r, s, storage ? &storage->Texts() : nullptr, std::make_index_sequence<std::size(fields)>());
     if (storage)
         s.ShareRepeatedTexts(storage->RepeatedTexts());

@@ -110,18 +110,25 @@ MappedBlocks& TableBlocks()
 
 } // namespace
 
-SharedText TextRun::Find(std::string_view text)
+SharedText TextRun::Find(std::size_t field, std::string_view text)
 {
     // A text held within its word, and a long one, would take more kept here.
     if (text.size() <= SharedText::kInline || text.size() > kSoughtAtMost)
         return SharedText(text);
+    // Long enough for texts drawn from some thousands to show their repeats.
+    constexpr uint32_t kTrial = 4096;
+    if (sought_[field] >= kTrial && found_[field] < sought_[field] / 16)
+        return SharedText(text);
+    ++sought_[field];
     if (!seen_) {
         room_ = std::make_unique<std::pmr::monotonic_buffer_resource>(kTableBlock, &TableBlocks());
         seen_ = std::make_unique<std::pmr::unordered_set<SharedText, Hash, Equal>>(room_.get());
     }
     const auto found = seen_->find(text);
-    if (found != seen_->end())
+    if (found != seen_->end()) {
+        ++found_[field];
         return *found;
+    }
     return *seen_->insert(SharedText(text)).first;
 }
 

@@ -203,7 +203,7 @@ public:
     {
         SharedText& last = last_[field % kFields];
         if (last.view() != text)
-            last = Find(text);
+            last = Find(field % kFields, text);
         into = last;
     }
     // Lets go of the texts read before, the last of each field aside: for
@@ -222,9 +222,13 @@ private:
         bool operator()(const SharedText& a, std::string_view b) const { return a.view() == b; }
         bool operator()(const SharedText& a, const SharedText& b) const { return a.view() == b.view(); }
     };
-    SharedText Find(std::string_view text);
+    SharedText Find(std::size_t field, std::string_view text);
 
     SharedText last_[kFields];
+    // Of each field's texts looked for, how many were found: a field whose
+    // texts seldom repeat (a date) is no longer looked for after a trial.
+    uint32_t sought_[kFields] = {};
+    uint32_t found_[kFields] = {};
     // Their table lies in large blocks of its own, so that its end leaves no
     // holes among the texts kept.
     std::unique_ptr<std::pmr::monotonic_buffer_resource> room_;

@@ -2,21 +2,31 @@
 
 #include <utility>
 
-SpecimenTextField& SpecimenTextField::operator=(const SharedText& text) { return *this = SharedText(text); }
-
-SpecimenTextField& SpecimenTextField::operator=(SharedText&& text)
+template <class Text>
+void SpecimenTextField::Put(Text&& text)
 {
     SpecimenTexts& t = Owner();
     if (index_ < SpecimenTexts::kOwn) {
-        t.own_[index_] = std::move(text);
-        return *this;
+        t.own_[index_] = std::forward<Text>(text);
+        return;
     }
     const SpecimenTexts::RepeatedBlock* block = t.repeated_.get();
     const std::size_t k = index_ - SpecimenTexts::kOwn;
     // The same text again copies no block: a read assigns every field.
     if (block ? block->texts[k].SharesWith(text) || block->texts[k].view() == text.view() : text.empty())
-        return *this;
-    t.repeated_.Own().texts[k] = std::move(text);
+        return;
+    t.repeated_.Own().texts[k] = std::forward<Text>(text);
+}
+
+SpecimenTextField& SpecimenTextField::operator=(const SharedText& text)
+{
+    Put(text);
+    return *this;
+}
+
+SpecimenTextField& SpecimenTextField::operator=(SharedText&& text)
+{
+    Put(std::move(text));
     return *this;
 }
 

@@ -93,6 +93,8 @@ private:
     explicit constexpr SpecimenTextField(uint8_t index) : index_(index) {}
     const SpecimenTexts& Owner() const;
     SpecimenTexts& Owner();
+    template <class Text>
+    void Put(Text&& text);
 
     uint8_t index_;
 };
@@ -188,6 +190,12 @@ public:
     // (the memory guard counts a block for each record whose repeated texts
     // differ from the record's before).
     void ShareRepeatedTexts(Repeated& last);
+    // A specimen without repeated texts takes `last`'s, to be assigned over.
+    void StartFromRepeatedTexts(const Repeated& last)
+    {
+        if (!repeated_.get())
+            repeated_ = last;
+    }
     // The block of repeated texts held (null where all are empty): the same
     // for specimens that share it.
     const void* RepeatedIdentity() const { return repeated_.get(); }
