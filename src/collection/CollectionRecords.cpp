@@ -262,9 +262,9 @@ void ReadRecordV50(BinaryReader& r, Specimen& s, SpecimenStorage* storage)
 namespace {
 
 // Whether a text field lies in the block of texts that repeat across a document.
-constexpr bool InRepeatedBlock(SpecimenTextField Specimen::* text)
+constexpr bool InRepeatedBlock(SpecimenTextField SpecimenTexts::* text)
 {
-    constexpr SpecimenTextField Specimen::* kOwn[] = {&Specimen::Id1,         &Specimen::Id2,         &Specimen::Id3,
+    constexpr SpecimenTextField SpecimenTexts::* kOwn[] = {&Specimen::Id1,         &Specimen::Id2,         &Specimen::Id3,
                                                       &Specimen::Note,        &Specimen::AcquireNote, &Specimen::AcquireDate,
                                                       &Specimen::SerialNumber};
     static_assert(std::size(kOwn) == SpecimenTexts::kOwn);
@@ -287,6 +287,34 @@ struct RepeatedSeen {
         differs = differs || differing;
     }
 };
+
+// The fields of a layout that set `member`.
+constexpr int Setting(std::span<const RecordField> fields, int64_t SpecimenFields::* member)
+{
+    int n = 0;
+    for (const RecordField& f : fields)
+        n += f.Number == member;
+    return n;
+}
+
+// The pass over a record learns its shape from these fields, one of each in
+// every layout, by comparing members as it does here: a compiler that
+// compares them wrongly stops here instead of passing over samples unread.
+template <std::size_t N>
+constexpr bool SetsTheShapeOnce(const std::array<RecordField, N>& fields)
+{
+    for (const auto member : {&Specimen::Type, &Specimen::DataStart, &Specimen::DataEnd, &Specimen::DataInc,
+                              &Specimen::NumData})
+        if (Setting(fields, member) != 1)
+            return false;
+    return true;
+}
+static_assert(SetsTheShapeOnce(std::to_array(kFieldsV1)));
+static_assert(SetsTheShapeOnce(kFieldsV2));
+static_assert(SetsTheShapeOnce(kFieldsV3));
+static_assert(SetsTheShapeOnce(kFieldsV31));
+static_assert(SetsTheShapeOnce(kFieldsV32));
+static_assert(SetsTheShapeOnce(kFieldsV50));
 
 // One field of `fields` passed over: what it says of the specimen's memory.
 template <const auto& fields, std::size_t i>

@@ -47,10 +47,15 @@ enum RecordLayout : unsigned {
 
 // One field of a record: where it goes in a specimen (a text or a number),
 // what a save's losses line calls it, and the layouts that hold it.
+// The members are those of the class that declares them, as &Specimen::Id1
+// gives them: in clang 14's constant evaluation one held converted to
+// Specimen's compares unequal to the same member named as &Specimen::Id1
+// (Specimen is named by a friend declaration before its definition), and
+// the pass over a record then took no field for its sample count.
 struct RecordField {
     FieldKind Kind = FieldKind::Text;
-    SpecimenTextField Specimen::* Text = nullptr;
-    int64_t Specimen::* Number = nullptr;
+    SpecimenTextField SpecimenTexts::* Text = nullptr;
+    int64_t SpecimenFields::* Number = nullptr;
     const char* Name = "";
     unsigned Layouts = 0;
 };

@@ -618,9 +618,10 @@ public:
     // the controls' entry points.
     struct InspectorField {
         QWidget* (*Control)(const WinCollection&);
-        SpecimenTextField Specimen::* Text;  // the member the control shows: a text
-        int64_t Specimen::* Number;    // or a number
-        const char* Record;            // the member's field in the documents (RecordField::Name)
+        // As a RecordField holds them, so that a row and its field compare alike.
+        SpecimenTextField SpecimenTexts::* Text;  // the member the control shows: a text
+        int64_t SpecimenFields::* Number;     // or a number
+        const char* Record;                   // the member's field in the documents (RecordField::Name)
         // Its place in the order a specimen is shown in; 0 for the type
         // popup, which shows the type by its row once the fields are filled.
         int Filling;

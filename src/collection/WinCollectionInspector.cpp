@@ -35,8 +35,8 @@ QWidget* ControlOf(const WinCollection& w)
     return w.*Control;
 }
 
-constexpr Field TextField(QWidget* (*control)(const WinCollection&), SpecimenTextField Specimen::* member, const char* record,
-                     int filling, void (W::*lost)(), void (W::*got)() = nullptr)
+constexpr Field TextField(QWidget* (*control)(const WinCollection&), SpecimenTextField SpecimenTexts::* member,
+                          const char* record, int filling, void (W::*lost)(), void (W::*got)() = nullptr)
 {
     return {control, member, nullptr, record, filling, true, lost, got};
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <numeric>
 #include <utility>
 
 namespace {
@@ -186,19 +187,34 @@ std::optional<RowSelectionModel::Kept> RowSelectionModel::Following(const Kept& 
         }
     }
     std::sort(spans.begin(), spans.end());
-    std::vector<int> changed;
+    // The rows each span adds, then listed at once: a Select All of a large
+    // list lists every row while the key pressed after it waits.
+    std::vector<std::pair<int, int>> runs;  // first row, count
+    std::size_t count = 0;
     int next = 0;  // first row not yet listed
     for (const auto& [top, bottom] : spans) {
-        for (int r = std::max(top, next); r <= bottom; ++r)
-            changed.push_back(r);
+        const int from = std::max(top, next);
+        if (bottom >= from) {
+            runs.emplace_back(from, bottom - from + 1);
+            count += static_cast<std::size_t>(bottom - from + 1);
+        }
         next = std::max(next, bottom + 1);
+    }
+    std::vector<int> changed(count);
+    auto at = changed.begin();
+    for (const auto& [from, n] : runs) {
+        std::iota(at, at + n, from);
+        at += n;
     }
     Kept after{{}, before.rowCount, before.columnCount};
     const std::vector<int> none;
     const std::vector<int>& kept = clear ? none : before.rows;
-    if (add)
+    if (add && kept.empty()) {
+        after.rows = std::move(changed);
+    } else if (add) {
+        after.rows.reserve(kept.size() + changed.size());
         std::set_union(kept.begin(), kept.end(), changed.begin(), changed.end(), std::back_inserter(after.rows));
-    else if (take)
+    } else if (take)
         std::set_difference(kept.begin(), kept.end(), changed.begin(), changed.end(), std::back_inserter(after.rows));
     else
         after.rows = kept;

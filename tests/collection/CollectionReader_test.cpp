@@ -1606,6 +1606,45 @@ TEST(CollectionReader, AVersion50RecordIsPassedOverAsItIsRead)
     }
 }
 
+// Passing over a record of any version ends where reading it ends and asks
+// for what the record read takes: a pass that missed the sample count, the
+// range or the type would run into the samples as the next record, or ask
+// for another specimen's memory.
+TEST(CollectionReader, EveryVersionsRecordIsPassedOverAsItIsRead)
+{
+    for (const int version : {1, 2, 3, 31, 32, 50})
+        for (const int64_t type : {SpectrumType::Reflective, SpectrumType::Light}) {
+            SCOPED_TRACE(testing::Message() << "version " << version << ", type " << type);
+            Specimen s = Labelled("p");
+            s.Type = type;
+            s.DataStart = 380;
+            s.DataEnd = 780;
+            s.DataInc = 10;
+            s.NumData = 41;
+            DocumentBytes d;
+            const bool light = type == SpectrumType::Light;
+            if (version == 1)
+                RecordV1(d, s, light ? 0 : 1, 0, 0);
+            else if (version == 50)
+                RecordV50(d, s);
+            else
+                RecordV2To32(d, version, s, version == 2 ? (light ? 0 : 2) : static_cast<int>(type));
+            d.i16(7);  // what follows the record
+            BinaryReader read(d.b.data(), d.b.size());
+            const SpecimenStorage::Handle storage = SpecimenStorage::Make(1);
+            const std::shared_ptr<Specimen> into = storage->MakeSpecimen();
+            CollectionFormat::ReadRecord(read, *into, version, storage.get());
+            ASSERT_EQ(into->NumData, 41);
+            ASSERT_EQ(into->Type, type);
+            BinaryReader passed(d.b.data(), d.b.size());
+            const SpecimenMemory::Asked asked = CollectionFormat::SkipRecord(passed, version);
+            EXPECT_EQ(passed.position(), read.position());
+            EXPECT_EQ(passed.remaining(), 2u);
+            EXPECT_EQ(asked.bytes, SpecimenMemory::SpecimenBytes(*into, true));
+            EXPECT_EQ(asked.steps, SpecimenMemory::StepsBytes(type));
+        }
+}
+
 namespace {
 
 // The chart's patches in the record layouts of versions 1, 2 and 32 and as
