@@ -80,7 +80,7 @@ struct Digest {
 void AddSpecimen(Digest& d, const Specimen& s)
 {
     s.CompleteColorimetry();
-    for (const SpecimenText* t : {&s.Id1, &s.Id2, &s.Id3, &s.Note, &s.AcquireNote, &s.AcquireDate, &s.ProductionDate,
+    for (const SpecimenTextField* t : {&s.Id1, &s.Id2, &s.Id3, &s.Note, &s.AcquireNote, &s.AcquireDate, &s.ProductionDate,
                                  &s.Originator, &s.Manufacturer, &s.Model, &s.SerialNumber, &s.Material, &s.Surface,
                                  &s.Backing, &s.Instrument, &s.InstrSerNum, &s.Geometry, &s.Aperture, &s.Filter,
                                  &s.InstrIlluminant, &s.Reference})

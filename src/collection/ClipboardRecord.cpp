@@ -109,6 +109,10 @@ private:
 constexpr std::array<std::size_t, 21> kTextFields = {0,  1,  2,  10, 11, 12, 13, 14, 15, 16, 17,
                                                      18, 19, 20, 21, 22, 23, 24, 25, 26, 28};
 
+// Positions of the texts that lie in a specimen's block of repeated texts.
+constexpr std::array<std::size_t, SpecimenTexts::kRepeated> kRepeatedTextFields = {10, 11, 12, 14, 15, 16, 19,
+                                                                                   20, 21, 22, 23, 24, 25, 26};
+
 // What a record's specimen asks of memory, seen from its fields without
 // making anything of them. A record the reading refuses counts as what it
 // shows.
@@ -127,6 +131,9 @@ SpecimenMemory::RecordShape ShapeOf(std::string_view record)
     shape.Held[0] = static_cast<uint64_t>(shape.NumData);
     for (const std::size_t i : kTextFields)
         shape.Texts += SpecimenMemory::TextBytes(f[i].size());
+    // A pasted record holds a block of its own.
+    if (std::any_of(kRepeatedTextFields.begin(), kRepeatedTextFields.end(), [&](std::size_t i) { return !f[i].empty(); }))
+        shape.Texts += SpecimenMemory::RepeatedTextsBytes();
     return shape;
 }
 

@@ -16,11 +16,49 @@
 
 class Specimen;
 
+// A row's texts, held apart: a row holds none until it has some (most rows
+// of a large collection show their specimen's Id1 and hold none).
+class HeldRowCells {
+public:
+    HeldRowCells() = default;
+    HeldRowCells(const HeldRowCells& other) : p_(other.p_ ? std::make_unique<std::vector<std::string>>(*other.p_) : nullptr) {}
+    HeldRowCells(HeldRowCells&&) noexcept = default;
+    HeldRowCells& operator=(const HeldRowCells& other)
+    {
+        if (this != &other)
+            p_ = other.p_ ? std::make_unique<std::vector<std::string>>(*other.p_) : nullptr;
+        return *this;
+    }
+    HeldRowCells& operator=(HeldRowCells&&) noexcept = default;
+
+    std::size_t size() const { return p_ ? p_->size() : 0; }
+    bool empty() const { return size() == 0; }
+    const std::string& operator[](std::size_t i) const { return (*p_)[i]; }
+    std::string& operator[](std::size_t i) { return (*p_)[i]; }
+    void assign(std::size_t n, const std::string& text) { Held().assign(n, text); }
+    void resize(std::size_t n)
+    {
+        if (p_ || n > 0)
+            Held().resize(n);
+    }
+    void clear() { p_.reset(); }
+    // The texts, to change; made empty where none were held.
+    std::vector<std::string>& Held()
+    {
+        if (!p_)
+            p_ = std::make_unique<std::vector<std::string>>();
+        return *p_;
+    }
+
+private:
+    std::unique_ptr<std::vector<std::string>> p_;
+};
+
 // One list row: the index of its specimen in `spec` and the texts the list
 // last showed for it (column 1 onwards; the index column is not stored).
 struct CollectionRow {
     int64_t Index = -1;
-    std::vector<std::string> Cells;
+    HeldRowCells Cells;
     Color Swatch;
     bool HasSwatch = false;
     // The swatch is still to be worked out from the specimen, under the

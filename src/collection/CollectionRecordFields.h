@@ -14,7 +14,7 @@ inline constexpr unsigned kFrom3 = kFrom2 & ~kLayoutV2;
 inline constexpr unsigned kFrom31 = kLayoutV31 | kLayoutV32 | kLayoutV50;
 inline constexpr unsigned kFrom32 = kLayoutV32 | kLayoutV50;
 
-constexpr RecordField TextField(SpecimenText SpecimenFields::* field, const char* name, unsigned layouts = kFrom2)
+constexpr RecordField TextField(SpecimenTextField SpecimenTexts::* field, const char* name, unsigned layouts = kFrom2)
 {
     return {FieldKind::Text, field, nullptr, name, layouts};
 }
@@ -24,7 +24,7 @@ constexpr RecordField Int16Field(int64_t SpecimenFields::* field, const char* na
     return {FieldKind::Int16, nullptr, field, name, layouts};
 }
 
-constexpr RecordField CodeField(FieldKind kind, SpecimenText SpecimenFields::* text,
+constexpr RecordField CodeField(FieldKind kind, SpecimenTextField SpecimenTexts::* text,
                                 int64_t SpecimenFields::* number, const char* name, unsigned layouts)
 {
     return {kind, text, number, name, layouts};

@@ -184,6 +184,8 @@ void ReadField(BinaryReader& r, Specimen& s, TextRun* texts)
         const int16_t code = r.ReadInt16();
         if (code >= 0 && code <= 3)
             s.*f.Text = (f.Kind == FieldKind::FilterCodeV1 ? kFilters : kGeometries)[code];
+        else if (texts)
+            s.*f.Text = SharedText();  // not the record before's, whose texts it starts from
     }
 }
 
@@ -198,7 +200,13 @@ void ReadFieldsIn(BinaryReader& r, Specimen& s, TextRun* texts, std::index_seque
 template <const auto& fields>
 void ReadFields(BinaryReader& r, Specimen& s, SpecimenStorage* storage)
 {
+    // A record starts from the repeated texts of the record before: every
+    // field of the layout is assigned, and an equal text changes nothing.
+    if (storage)
+        s.StartFromRepeatedTexts(storage->RepeatedTexts());
     ReadFieldsIn<fields>(r, s, storage ? &storage->Texts() : nullptr, std::make_index_sequence<std::size(fields)>());
+    if (storage)
+        s.ShareRepeatedTexts(storage->RepeatedTexts());
 }
 
 } // namespace
@@ -261,6 +269,33 @@ void ReadRecordV50(BinaryReader& r, Specimen& s, SpecimenStorage* storage)
 
 namespace {
 
+// Whether a text field lies in the block of texts that repeat across a document.
+constexpr bool InRepeatedBlock(SpecimenTextField SpecimenTexts::* text)
+{
+    constexpr SpecimenTextField SpecimenTexts::* kOwn[] = {&Specimen::Id1,         &Specimen::Id2,         &Specimen::Id3,
+                                                      &Specimen::Note,        &Specimen::AcquireNote, &Specimen::AcquireDate,
+                                                      &Specimen::SerialNumber};
+    static_assert(std::size(kOwn) == SpecimenTexts::kOwn);
+    for (const auto own : kOwn)
+        if (text == own)
+            return false;
+    return true;
+}
+
+// Of a record passed over, whether it holds a repeated text, and one that
+// differs from the record before's: a block of its own then.
+struct RepeatedSeen {
+    bool any = false;
+    bool differs = false;
+    void See(bool repeated, std::string_view text, bool differing)
+    {
+        if (!repeated)
+            return;
+        any = any || !text.empty();
+        differs = differs || differing;
+    }
+};
+
 // The fields of a layout that set `member`.
 constexpr int Setting(std::span<const RecordField> fields, int64_t SpecimenFields::* member)
 {
@@ -293,7 +328,8 @@ static_assert(SetsTheShapeOnce(kFieldsV50));
 // Inlined into its record's pass: a call for each of a record's fields
 // cost nearly as much again as passing over the field.
 template <const auto& fields, std::size_t i>
-[[gnu::always_inline]] inline void SkipField(BinaryReader& r, SpecimenMemory::RecordShape& shape, SkippedTexts* before)
+[[gnu::always_inline]] inline void SkipField(BinaryReader& r, SpecimenMemory::RecordShape& shape, SkippedTexts* before,
+                                          RepeatedSeen& seen)
 {
     static constexpr std::size_t kFilterLengths[] = {4, 3, 9, 6};  // "None", "D65", "Polarizer", "UV-Cut"
     static constexpr std::size_t kGeometryLengths[] = {4, 4, 3, 3};  // "45/0", "0/45", "d/0", "0/d"
@@ -302,10 +338,12 @@ template <const auto& fields, std::size_t i>
         const std::string_view text = r.ReadPStringView();
         // Shared with the record before where equal, as a read shares it.
         constexpr std::size_t slot = i % TextRun::kFields;
-        if (!before || before->Last[slot] != text)
+        const bool differs = !before || before->Last[slot] != text;
+        if (differs)
             shape.Texts += SpecimenMemory::TextBytes(text.size());
         else
             before->Same |= uint32_t(1) << slot;
+        seen.See(InRepeatedBlock(f.Text), text, differs);
         if (before)
             before->Last[slot] = text;
     } else if constexpr (f.Kind == FieldKind::SpareText) {
@@ -330,15 +368,21 @@ template <const auto& fields, std::size_t i>
             shape.Type = *mapped;
     } else {
         const int16_t code = r.ReadInt16();
-        if (code >= 0 && code <= 3)
+        if (code >= 0 && code <= 3) {
             shape.Texts += SpecimenMemory::TextBytes((f.Kind == FieldKind::FilterCodeV1 ? kFilterLengths : kGeometryLengths)[code]);
+            // Counted as differing: its text is not kept to compare.
+            seen.See(InRepeatedBlock(f.Text), "code", true);
+        }
     }
 }
 
 template <const auto& fields, std::size_t... i>
 void SkipFieldsIn(BinaryReader& r, SpecimenMemory::RecordShape& shape, SkippedTexts* before, std::index_sequence<i...>)
 {
-    (SkipField<fields, i>(r, shape, before), ...);
+    RepeatedSeen seen;
+    (SkipField<fields, i>(r, shape, before, seen), ...);
+    if (seen.any && seen.differs)
+        shape.Texts += SpecimenMemory::RepeatedTextsBytes();
 }
 
 template <const auto& fields>

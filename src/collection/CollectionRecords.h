@@ -54,7 +54,7 @@ enum RecordLayout : unsigned {
 // the pass over a record then took no field for its sample count.
 struct RecordField {
     FieldKind Kind = FieldKind::Text;
-    SpecimenText SpecimenFields::* Text = nullptr;
+    SpecimenTextField SpecimenTexts::* Text = nullptr;
     int64_t SpecimenFields::* Number = nullptr;
     const char* Name = "";
     unsigned Layouts = 0;

@@ -46,7 +46,7 @@ std::vector<std::string>& SpecimenListModel::HeldCells(CollectionRow& r) const
             r.Cells[1] = s->Id1;
         r.ShowsId1 = false;
     }
-    return r.Cells;
+    return r.Cells.Held();
 }
 
 SpecimenListModel::SpecimenListModel(CollectionModel& collection, QObject* parent)

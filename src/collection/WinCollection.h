@@ -619,7 +619,7 @@ public:
     struct InspectorField {
         QWidget* (*Control)(const WinCollection&);
         // As a RecordField holds them, so that a row and its field compare alike.
-        SpecimenText SpecimenFields::* Text;  // the member the control shows: a text
+        SpecimenTextField SpecimenTexts::* Text;  // the member the control shows: a text
         int64_t SpecimenFields::* Number;     // or a number
         const char* Record;                   // the member's field in the documents (RecordField::Name)
         // Its place in the order a specimen is shown in; 0 for the type

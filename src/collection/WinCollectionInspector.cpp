@@ -35,7 +35,7 @@ QWidget* ControlOf(const WinCollection& w)
     return w.*Control;
 }
 
-constexpr Field TextField(QWidget* (*control)(const WinCollection&), SpecimenText SpecimenFields::* member,
+constexpr Field TextField(QWidget* (*control)(const WinCollection&), SpecimenTextField SpecimenTexts::* member,
                           const char* record, int filling, void (W::*lost)(), void (W::*got)() = nullptr)
 {
     return {control, member, nullptr, record, filling, true, lost, got};

@@ -1,9 +1,18 @@
 #include "common/SharedText.h"
 
+#include "common/Sanitizers.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <stdexcept>
+
+// The sanitizer's leak check looks for pointers in the heap, not in mappings.
+#if __has_include(<sys/mman.h>) && !defined(VANTOREL_ASAN)
+#include <sys/mman.h>
+#define VANTOREL_TEXTS_MAPPED 1
+#endif
 
 namespace {
 
@@ -58,4 +67,73 @@ std::size_t SharedText::HeapBytesOf(std::size_t length)
 std::size_t SharedText::HeapBytes() const
 {
     return HeapBytesOf(size());
+}
+
+namespace {
+
+// The first block of a read's table of texts.
+constexpr std::size_t kTableBlock = std::size_t{1} << 20;
+
+// Blocks mapped apart from the heap: given back whole when the table goes,
+// where the heap would keep them among the texts read meanwhile.
+class MappedBlocks : public std::pmr::memory_resource {
+    void* do_allocate(std::size_t bytes, std::size_t align) override
+    {
+#if defined(VANTOREL_TEXTS_MAPPED)
+        (void)align;  // pages are aligned beyond any object's need
+        void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED)
+            throw std::bad_alloc();
+        return p;
+#else
+        return ::operator new(bytes, std::align_val_t(align));
+#endif
+    }
+    void do_deallocate(void* p, std::size_t bytes, std::size_t align) override
+    {
+#if defined(VANTOREL_TEXTS_MAPPED)
+        (void)align;
+        ::munmap(p, bytes);
+#else
+        (void)bytes;
+        ::operator delete(p, std::align_val_t(align));
+#endif
+    }
+    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
+};
+
+MappedBlocks& TableBlocks()
+{
+    static MappedBlocks blocks;
+    return blocks;
+}
+
+} // namespace
+
+SharedText TextRun::Find(std::size_t field, std::string_view text)
+{
+    // A text held within its word, and a long one, would take more kept here.
+    if (text.size() <= SharedText::kInline || text.size() > kSoughtAtMost)
+        return SharedText(text);
+    // Long enough for texts drawn from some thousands to show their repeats.
+    constexpr uint32_t kTrial = 4096;
+    if (sought_[field] >= kTrial && found_[field] < sought_[field] / 16)
+        return SharedText(text);
+    ++sought_[field];
+    if (!seen_) {
+        room_ = std::make_unique<std::pmr::monotonic_buffer_resource>(kTableBlock, &TableBlocks());
+        seen_ = std::make_unique<std::pmr::unordered_set<SharedText, Hash, Equal>>(room_.get());
+    }
+    const auto found = seen_->find(text);
+    if (found != seen_->end()) {
+        ++found_[field];
+        return *found;
+    }
+    return *seen_->insert(SharedText(text)).first;
+}
+
+void TextRun::Forget()
+{
+    seen_.reset();
+    room_.reset();
 }

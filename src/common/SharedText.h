@@ -18,6 +18,9 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <memory>
+#include <memory_resource>
+#include <unordered_set>
 #include <utility>
 
 class SharedText {
@@ -187,18 +190,25 @@ private:
 
 // The texts one reader makes, each field's last one kept: a text equal to
 // the one before it in the same field is shared with it instead of being
-// held again. For one thread at a time.
+// held again, and so is one equal to any text read before until Forget.
+// For one thread at a time.
 class TextRun {
 public:
     static constexpr std::size_t kFields = 32;
+    // Texts longer than this are not looked for among those read before.
+    static constexpr std::size_t kSoughtAtMost = 256;
     // `into` becomes `text`, shared with field `field`'s last text where equal.
-    void Assign(std::size_t field, std::string_view text, SharedText& into)
+    template <class Into>
+    void Assign(std::size_t field, std::string_view text, Into& into)
     {
         SharedText& last = last_[field % kFields];
         if (!(known_ >> (field % kFields) & 1) && last.view() != text)
-            last = SharedText(text);
+            last = Find(field % kFields, text);
         into = last;
     }
+    // Lets go of the texts read before, the last of each field aside: for
+    // the end of a read.
+    void Forget();
 
     // Record `record` is read next; `same` has bit i set where field i's
     // text is already known to equal the last one of its field in the
@@ -218,7 +228,28 @@ public:
     }
 
 private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view t) const { return std::hash<std::string_view>()(t); }
+        std::size_t operator()(const SharedText& t) const { return (*this)(t.view()); }
+    };
+    struct Equal {
+        using is_transparent = void;
+        bool operator()(std::string_view a, const SharedText& b) const { return a == b.view(); }
+        bool operator()(const SharedText& a, std::string_view b) const { return a.view() == b; }
+        bool operator()(const SharedText& a, const SharedText& b) const { return a.view() == b.view(); }
+    };
+    SharedText Find(std::size_t field, std::string_view text);
+
     SharedText last_[kFields];
     uint32_t known_ = 0;
     std::size_t read_ = SIZE_MAX;
+    // Of each field's texts looked for, how many were found: a field whose
+    // texts seldom repeat (a date) is no longer looked for after a trial.
+    uint32_t sought_[kFields] = {};
+    uint32_t found_[kFields] = {};
+    // Their table lies in large blocks of its own, so that its end leaves no
+    // holes among the texts kept.
+    std::unique_ptr<std::pmr::monotonic_buffer_resource> room_;
+    std::unique_ptr<std::pmr::unordered_set<SharedText, Hash, Equal>> seen_;
 };

@@ -34,14 +34,14 @@ bool MetadataChanged(const std::vector<std::shared_ptr<Specimen>>& spec, int64_t
         return true;
     const Specimen& a = At(spec, previous);
     const Specimen& b = At(spec, index);
-    const SpecimenText Specimen::*texts[] = {
+    const SpecimenTextField Specimen::*texts[] = {
         &Specimen::Aperture, &Specimen::AcquireNote, &Specimen::Backing, &Specimen::Note};
     for (auto field : texts)
         if (!EqualsIgnoringCase(a.*field, b.*field))
             return true;
     if (a.DataEnd != b.DataEnd || a.DataInc != b.DataInc || a.DataStart != b.DataStart)
         return true;
-    const SpecimenText Specimen::*moreTexts[] = {
+    const SpecimenTextField Specimen::*moreTexts[] = {
         &Specimen::Filter,       &Specimen::Geometry,       &Specimen::InstrIlluminant,
         &Specimen::Instrument,   &Specimen::InstrSerNum,    &Specimen::Manufacturer,
         &Specimen::Material,     &Specimen::Model,          &Specimen::Originator,

@@ -130,7 +130,7 @@ TextField LightField(int64_t type, int64_t lightUnits)
 
 void AppendIdentifiers(std::string& out, const Specimen& s)
 {
-    for (const SpecimenText* id : {&s.Id1, &s.Id2, &s.Id3}) {
+    for (const SpecimenTextField* id : {&s.Id1, &s.Id2, &s.Id3}) {
         out += Quoted(*id);
         out += '\t';
     }

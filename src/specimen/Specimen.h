@@ -7,6 +7,7 @@
 #include "common/SharedText.h"
 #include "specimen/Spectrum1nm.h"
 #include "specimen/SampleArray.h"
+#include "specimen/SpecimenTexts.h"
 #include "specimen/SpectrumType.h"
 #include "specimen/TMSpectrum.h"
 
@@ -192,7 +193,7 @@ private:
 using SpecimenText = SharedText;
 
 // What a specimen holds: its metadata, spectra and derived values.
-struct SpecimenFields : SpecimenSizes {
+struct SpecimenFields : SpecimenSizes, SpecimenTexts {
     // Fixed-bound arrays that read as zero until written and take memory only
     // for what is written: most spectra use a few dozen of the 3001 raw
     // samples, and only light sources fill the colour-rendering arrays.
@@ -207,29 +208,7 @@ struct SpecimenFields : SpecimenSizes {
     // Xt, Yt, Zt and what is built on them relative to a reference without luminance.
     static constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 
-    // Identification and descriptive metadata. Texts are shared, immutable
-    // values: those that repeat across a document are held once.
-    SpecimenText Id1, Id2, Id3;
-    SpecimenText Note;
-    SpecimenText AcquireNote;
-    SpecimenText AcquireDate;     // SQL date-time text
-    SpecimenText ProductionDate;  // "YYYY-MM-DD"
-    SpecimenText Originator;
-    SpecimenText Manufacturer;
-    SpecimenText Model;
-    SpecimenText SerialNumber;
-    SpecimenText Material;
-    SpecimenText Surface;
-    SpecimenText Backing;
-
-    // Instrument and measurement conditions.
-    SpecimenText Instrument;
-    SpecimenText InstrSerNum;
-    SpecimenText Geometry;
-    SpecimenText Aperture;
-    SpecimenText Filter;
-    SpecimenText InstrIlluminant;
-    SpecimenText Reference;
+    // The texts (SpecimenTexts: Id1 .. Reference) are a base.
     int64_t NMeasurements = 0;
 
     // Codes.

@@ -71,6 +71,10 @@ uint64_t LightMetricsBytes()
 // room inside it), whoever else shares it.
 uint64_t TextBlock(std::size_t length) { return SharedText::HeapBytesOf(length); }
 
+// The block of the texts that repeat across a document, where a record holds
+// any of them and shares no block with the record before.
+constexpr uint64_t kRepeatedBlock = HeapBlock(sizeof(SpecimenTexts::RepeatedBlock));
+
 // The block of derived values a specimen's colorimetry makes when first asked.
 constexpr uint64_t kDerivedBlock = HeapBlock(sizeof(SpecimenValues));
 
@@ -263,7 +267,9 @@ Asked NeededAsked(uint64_t count, uint64_t samples, uint64_t textBytes, bool lai
     // Each of a record's texts is an object of its own: at most one for each
     // text byte, at most kTextFields a record.
     const uint64_t texts = std::min(textBytes, Mul(count, kTextFields));
-    return {Add(Add(Add(Add(Mul(count, (laid ? kLaidRecord : kHeapRecord) + kListed), steps),
+    // A record with a text may hold a block of repeated texts of its own.
+    const uint64_t blocks = Mul(std::min(count, textBytes), kRepeatedBlock);
+    return {Add(Add(Add(Add(Mul(count, (laid ? kLaidRecord : kHeapRecord) + kListed), Add(steps, blocks)),
                         Mul(samples, laid ? kPerLaidSample : kPerSample)),
                     Mul(textBytes, kPerTextByte)),
                 Mul(texts, SharedText::HeapBytesOf(SharedText::kInline + 1))),
@@ -276,6 +282,8 @@ uint64_t NeededBytes(uint64_t count, uint64_t samples, uint64_t textBytes, bool 
 }
 
 uint64_t TextBytes(std::size_t length) { return TextBlock(length); }
+
+uint64_t RepeatedTextsBytes() { return kRepeatedBlock; }
 
 // The derived values, a light's metrics among them, are computed when a
 // window first asks for them, as one of its steps.
@@ -398,7 +406,7 @@ bool Budget::TakeBytes(uint64_t bytes) { return Take(Asked{bytes, 0}); }
 namespace {
 
 // Asked for every record a document read: the list is laid out once.
-constexpr SpecimenText Specimen::*kTexts[] = {
+constexpr SpecimenTextField Specimen::*kTexts[] = {
     &Specimen::Id1, &Specimen::Id2, &Specimen::Id3, &Specimen::Note, &Specimen::AcquireNote,
     &Specimen::AcquireDate, &Specimen::ProductionDate, &Specimen::Originator, &Specimen::Manufacturer,
     &Specimen::Model, &Specimen::SerialNumber, &Specimen::Material, &Specimen::Surface, &Specimen::Backing,
@@ -433,6 +441,11 @@ uint64_t BytesOf(const Specimen& s, bool laid, const void** last)
         if (last)
             last[k] = text.Identity();
     }
+    const void* block = s.RepeatedIdentity();
+    if (block && (!last || block != last[kTextFields]))
+        shape.Texts = Add(shape.Texts, kRepeatedBlock);
+    if (last)
+        last[kTextFields] = block;
     return RecordBytes(shape, laid);
 }
 
@@ -442,9 +455,10 @@ uint64_t SpecimenBytes(const Specimen& s, bool laid) { return BytesOf(s, laid, n
 
 uint64_t SpecimenBytes(const Specimen& s, bool laid, const Specimen& before)
 {
-    const void* last[kTextFields];
+    const void* last[kTextFields + 1];
     for (std::size_t k = 0; k < kTextFields; ++k)
         last[k] = (before.*kTexts[k]).Identity();
+    last[kTextFields] = before.RepeatedIdentity();
     return BytesOf(s, laid, last);
 }
 

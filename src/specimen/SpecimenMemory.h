@@ -94,6 +94,8 @@ inline constexpr uint64_t kSharedTextRun = 256;
 // What a text of `length` bytes takes beside the record that holds it, held
 // by none other.
 uint64_t TextBytes(std::size_t length);
+// What a record's own block of the texts that repeat across a document takes.
+uint64_t RepeatedTextsBytes();
 
 // What one specimen like `s` takes: RecordBytes of its shape.
 uint64_t SpecimenBytes(const Specimen& s, bool laid = false);
@@ -161,9 +163,9 @@ private:
     uint64_t available_ = 0;
     uint64_t freed_ = 0;
     Asked used_;
-    // The text objects of the specimen counted last, field by field, and
-    // how many were counted.
-    const void* lastTexts_[21] = {};
+    // The text objects of the specimen counted last, field by field, then
+    // its block of repeated texts, and how many were counted.
+    const void* lastTexts_[22] = {};
     uint64_t counted_ = 0;
 };
 

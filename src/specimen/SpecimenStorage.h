@@ -22,6 +22,9 @@ class SpecimenStorage {
         void operator()(SpecimenStorage* s) const
         {
             s->StopFilling();
+            // The read is over: what it kept to share its texts goes.
+            s->texts_.Forget();
+            s->repeated_ = {};
             s->Drop();
         }
     };
@@ -43,6 +46,8 @@ public:
     // The texts of the records read into this storage, each shared with the
     // one before it in its field where equal.
     TextRun& Texts() { return texts_; }
+    // The block of repeated texts of the record read last.
+    SpecimenTexts::Repeated& RepeatedTexts() { return repeated_; }
 
     // Bytes taken from the system so far.
     std::size_t Reserved() const { return reserved_; }
@@ -117,5 +122,6 @@ private:
     char* firstEnd_ = nullptr;
     ThreadPool::Task filling_;
     TextRun texts_;
+    SpecimenTexts::Repeated repeated_;
     static inline std::atomic<int> alive_{0};
 };

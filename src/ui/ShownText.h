@@ -19,9 +19,12 @@ inline QString ShownText(const std::string& text, std::size_t chars = ShownChars
     return ShownText(std::string_view(text), chars);
 }
 
-inline QString ShownText(const SharedText& text, std::size_t chars = ShownChars)
+// A stored text object (a SharedText, a specimen's text field).
+template <class Text>
+    requires requires(const Text& t) { t.view(); }
+inline QString ShownText(const Text& text, std::size_t chars = ShownChars)
 {
-    return ShownText(std::string_view(text), chars);
+    return ShownText(text.view(), chars);
 }
 
 inline QString ShownText(const QString& text, std::size_t chars = ShownChars)

@@ -254,11 +254,11 @@ TEST(CollectionReader, EveryVersionFillsTheFieldsItHoldsAndLeavesTheRestEmpty)
             const Specimen& want = i == 0 ? first : second;
             const Specimen& got = *doc.Specimens[i];
             EXPECT_EQ(got.Id1, want.Id1);
-            EXPECT_EQ(got.Id2, c.id23 ? want.Id2 : "");
-            EXPECT_EQ(got.Id3, c.id23 ? want.Id3 : "");
+            EXPECT_EQ(got.Id2, c.id23 ? want.Id2.view() : "");
+            EXPECT_EQ(got.Id3, c.id23 ? want.Id3.view() : "");
             EXPECT_EQ(got.Material, want.Material);
             EXPECT_EQ(got.Manufacturer, want.Manufacturer);
-            EXPECT_EQ(got.Model, c.model ? want.Model : "");
+            EXPECT_EQ(got.Model, c.model ? want.Model.view() : "");
             EXPECT_EQ(got.SerialNumber, want.SerialNumber);
             EXPECT_EQ(got.ProductionDate, want.ProductionDate);
             EXPECT_EQ(got.Surface, want.Surface);
@@ -266,7 +266,7 @@ TEST(CollectionReader, EveryVersionFillsTheFieldsItHoldsAndLeavesTheRestEmpty)
             EXPECT_EQ(got.AcquireDate, want.AcquireDate);
             EXPECT_EQ(got.Note, want.Note);
             EXPECT_EQ(got.Instrument, want.Instrument);
-            EXPECT_EQ(got.InstrSerNum, c.instrSerNum ? want.InstrSerNum : "");
+            EXPECT_EQ(got.InstrSerNum, c.instrSerNum ? want.InstrSerNum.view() : "");
             EXPECT_EQ(got.Type, want.Type);
             if (c.version == 1) {
                 EXPECT_EQ(got.Filter, "D65");
@@ -275,7 +275,7 @@ TEST(CollectionReader, EveryVersionFillsTheFieldsItHoldsAndLeavesTheRestEmpty)
                 EXPECT_EQ(got.Filter, want.Filter);
                 EXPECT_EQ(got.Geometry, want.Geometry);
             }
-            EXPECT_EQ(got.Aperture, c.aperture ? want.Aperture : "");
+            EXPECT_EQ(got.Aperture, c.aperture ? want.Aperture.view() : "");
             EXPECT_EQ(got.Reference, want.Reference);
             EXPECT_EQ(got.InstrIlluminant, want.InstrIlluminant);
             EXPECT_EQ(got.Backing, want.Backing);

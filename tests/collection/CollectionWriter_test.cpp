@@ -215,7 +215,7 @@ TEST(CollectionWriter, LongTextsAreCutAtACharacterBoundary)
 // how many specimens and the first of them; a text of 255 bytes is not.
 TEST(CollectionWriter, EveryVersionNamesTheTextsItCuts)
 {
-    using Text = SpecimenText Specimen::*;
+    using Text = SpecimenTextField Specimen::*;
     const struct {
         Text field;
         const char* name;
@@ -405,7 +405,7 @@ TEST(CollectionWriter, RoundTripsKeepWhatEachVersionHolds)
             EXPECT_EQ(got.Id3, want.Id3);
             EXPECT_EQ(got.Material, want.Material);
             EXPECT_EQ(got.Manufacturer, want.Manufacturer);
-            EXPECT_EQ(got.Model, version == 2 ? "" : want.Model);
+            EXPECT_EQ(got.Model, version == 2 ? "" : want.Model.view());
             EXPECT_EQ(got.SerialNumber, want.SerialNumber);
             EXPECT_EQ(got.ProductionDate, want.ProductionDate);
             EXPECT_EQ(got.Surface, want.Surface);
@@ -413,11 +413,11 @@ TEST(CollectionWriter, RoundTripsKeepWhatEachVersionHolds)
             EXPECT_EQ(got.AcquireDate, want.AcquireDate);
             EXPECT_EQ(got.Note, want.Note);
             EXPECT_EQ(got.Instrument, want.Instrument);
-            EXPECT_EQ(got.InstrSerNum, version == 50 ? want.InstrSerNum : "");
+            EXPECT_EQ(got.InstrSerNum, version == 50 ? want.InstrSerNum.view() : "");
             EXPECT_EQ(got.Type, version == 2 && want.Type == 1 ? 0 : want.Type);
             EXPECT_EQ(got.Filter, want.Filter);
             EXPECT_EQ(got.Geometry, want.Geometry);
-            EXPECT_EQ(got.Aperture, version == 2 ? "" : want.Aperture);
+            EXPECT_EQ(got.Aperture, version == 2 ? "" : want.Aperture.view());
             EXPECT_EQ(got.Reference, want.Reference);
             EXPECT_EQ(got.InstrIlluminant, want.InstrIlluminant);
             EXPECT_EQ(got.Backing, want.Backing);

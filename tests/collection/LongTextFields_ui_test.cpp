@@ -130,7 +130,7 @@ Keys Then(std::vector<Keys> steps)
 
 struct LongField {
     QWidget* Widget;
-    SpecimenText Specimen::*Property;
+    SpecimenTextField Specimen::*Property;
     std::string Text;
 };
 
@@ -216,7 +216,7 @@ void EndMove(QWidget* source)
 
 struct MarkField {
     QWidget* Widget;
-    SpecimenText Specimen::*Property;
+    SpecimenTextField Specimen::*Property;
     std::string Text;
     std::size_t ShownChars;
 };
@@ -527,7 +527,7 @@ TEST_F(LongTextTest, ANoteEditWritesTheCharactersTheUserDidNotTouchAsStored)
          }},
     };
     for (QWidget* area : {static_cast<QWidget*>(w->FldInfoNotes), static_cast<QWidget*>(w->FldAcquireNotes)}) {
-        SpecimenText Specimen::*property = area == w->FldInfoNotes ? &Specimen::Note : &Specimen::AcquireNote;
+        SpecimenTextField Specimen::*property = area == w->FldInfoNotes ? &Specimen::Note : &Specimen::AcquireNote;
         for (const Case& c : cases) {
             SCOPED_TRACE(area->objectName().toStdString() + ": " + c.What);
             (*w->Collection().spec[0]).*property = *c.Note;
@@ -699,7 +699,7 @@ TEST_F(LongTextTest, TypedBreaksAndSpacesAreWrittenAsTypedBesideStoredOnes)
          "a\xC2\xA0" "b\r\n\r\nc\r\nd"},
     };
     for (QWidget* area : {static_cast<QWidget*>(w->FldInfoNotes), static_cast<QWidget*>(w->FldAcquireNotes)}) {
-        SpecimenText Specimen::*property = area == w->FldInfoNotes ? &Specimen::Note : &Specimen::AcquireNote;
+        SpecimenTextField Specimen::*property = area == w->FldInfoNotes ? &Specimen::Note : &Specimen::AcquireNote;
         for (const Case& c : cases) {
             SCOPED_TRACE(area->objectName().toStdString() + ": " + c.What);
             w->ShowInField(area, stored);
@@ -795,7 +795,7 @@ TEST_P(LongTextEachCopier, ACopyOrCutComesFromTheFieldThatCopiedWhateverIsSelect
     struct From {
         WinCollection* Window;
         QWidget* Field;
-        SpecimenText Specimen::*Property;
+        SpecimenTextField Specimen::*Property;
     };
     const From froms[] = {{first, first->FldAcquireNotes, &Specimen::AcquireNote},
                           {first, first->FldIdentifier1, &Specimen::Id1},
@@ -845,10 +845,10 @@ TEST_F(LongTextTest, ADropOnAnotherFieldIsWrittenOnBothSides)
     struct Case {
         const char* What;
         QWidget* From;
-        SpecimenText Specimen::*FromProperty;
+        SpecimenTextField Specimen::*FromProperty;
         std::string Text;
         QWidget* To;
-        SpecimenText Specimen::*ToProperty;
+        SpecimenTextField Specimen::*ToProperty;
         int Moved;  // the last characters of the source, the mark among them where it has one
     };
     const std::vector<Case> cases = {
@@ -987,7 +987,7 @@ TEST_F(LongTextTest, AnotherProgramsLongPasteIntoATextAreaShowsItsStartAndKeepsI
     };
     const struct {
         QWidget* Area;
-        SpecimenText Specimen::*Property;
+        SpecimenTextField Specimen::*Property;
     } areas[] = {{w->FldInfoNotes, &Specimen::Note}, {w->FldAcquireNotes, &Specimen::AcquireNote}};
     for (const auto& a : areas) {
         SCOPED_TRACE(a.Area->objectName().toStdString());
@@ -1116,8 +1116,8 @@ TEST_F(LongTextTest, AnUndoOrRedoAfterADropIsWrittenInTheSourceAndTheTarget)
     };
     struct Pair {
         QWidget *From, *To;
-        SpecimenText Specimen::*FromText;
-        SpecimenText Specimen::*ToText;
+        SpecimenTextField Specimen::*FromText;
+        SpecimenTextField Specimen::*ToText;
     };
     const Pair pairs[] = {{w->FldInfoNotes, w->FldAcquireNotes, &Specimen::Note, &Specimen::AcquireNote},
                           {w->FldMaterial, w->FldModel, &Specimen::Material, &Specimen::Model},
@@ -1160,8 +1160,8 @@ TEST_F(LongTextTest, ADropToOrFromIdentifier1IsWrittenOnBothSides)
     Specimen& s = *w->Collection().spec[0];
     for (const auto& [from, to] : moves) {
         SCOPED_TRACE(from->objectName().toStdString());
-        SpecimenText& source = from == w->FldIdentifier1 ? s.Id1 : s.Id2;
-        SpecimenText& target = from == w->FldIdentifier1 ? s.Id2 : s.Id1;
+        SpecimenTextField& source = from == w->FldIdentifier1 ? s.Id1 : s.Id2;
+        SpecimenTextField& target = from == w->FldIdentifier1 ? s.Id2 : s.Id1;
         source = "second note";
         target = "to";
         w->SelectSpecimen();
@@ -1268,7 +1268,7 @@ TEST_F(LongTextTest, Identifier1sEditsAreUndoneFromItsMenuAndAfterADropAsAnyFiel
     const std::string longText = RepeatedToLength("identifier ", 40000);
     struct Line {
         LineTextField* Field;
-        SpecimenText Specimen::*Property;
+        SpecimenTextField Specimen::*Property;
     };
     for (const Line& f : {Line{w->FldIdentifier1, &Specimen::Id1}, Line{w->FldModel, &Specimen::Model}}) {
         SCOPED_TRACE(f.Field->objectName().toStdString());
@@ -1300,7 +1300,7 @@ TEST_F(LongTextTest, Identifier1sEditsAreUndoneFromItsMenuAndAfterADropAsAnyFiel
 
     for (LineTextField* to : {w->FldIdentifier1, w->FldModel}) {
         SCOPED_TRACE(to->objectName().toStdString());
-        SpecimenText& target = to == w->FldIdentifier1 ? s.Id1 : s.Model;
+        SpecimenTextField& target = to == w->FldIdentifier1 ? s.Id1 : s.Model;
         target = "A2";
         s.Note = "second note";
         w->SelectSpecimen();
@@ -1452,7 +1452,7 @@ TEST_F(LongTextTest, KeysTypedIntoALongLineFieldKeepAboutWhatAPlainLineFieldKeep
         return after > before ? after - before : 0;
     };
     // A line field, and an editable pop-up's line.
-    const std::pair<QWidget*, SpecimenText Specimen::*> fields[] = {{w->FldIdentifier1, &Specimen::Id1},
+    const std::pair<QWidget*, SpecimenTextField Specimen::*> fields[] = {{w->FldIdentifier1, &Specimen::Id1},
                                                                    {w->CmbSurface, &Specimen::Surface}};
     for (const auto& [field, property] : fields) {
         SCOPED_TRACE(field->objectName().toStdString());
@@ -1535,7 +1535,7 @@ TEST_F(LongTextTest, AnItemChosenInAPopUpIsOneEditOfItsLineWrittenIntoEachSelect
     };
     const LongTextFields::Limits& limits = w->LongTexts().ShownLimits();
     const std::string text = "a" + kEllipsisBytes + "b" + std::string(static_cast<std::size_t>(limits.LineUnits) + 7233, 's') + "REST";
-    const std::pair<LineTextPopup*, SpecimenText Specimen::*> popups[] = {{w->CmbSurface, &Specimen::Surface},
+    const std::pair<LineTextPopup*, SpecimenTextField Specimen::*> popups[] = {{w->CmbSurface, &Specimen::Surface},
                                                                          {w->CmbBacking, &Specimen::Backing}};
     for (const auto& [box, property] : popups)
         for (const Case& c : cases) {
@@ -1587,7 +1587,7 @@ TEST_F(LongTextTest, TabIntoALineFieldOrAPopUpSelectsItsWholeText)
         QWidget* From;
         Qt::KeyboardModifiers Modifiers;
         QWidget* To;
-        SpecimenText Specimen::*Property;
+        SpecimenTextField Specimen::*Property;
     };
     const Case cases[] = {{w->FldIdentifier1, Qt::NoModifier, w->FldIdentifier2, &Specimen::Id2},
                           {w->FldCreated, Qt::NoModifier, w->CmbSurface, &Specimen::Surface},

@@ -345,7 +345,7 @@ TEST_F(ListTest, EveryFieldShowsTheStartOfALongText)
     w->show();
     auto s = Measured("Press check chart, sheet 1 of the spring proofs");
     const std::string tail = ", a text much longer than its field is wide";
-    const std::pair<SpecimenText Specimen::*, QWidget*> fields[] = {
+    const std::pair<SpecimenTextField Specimen::*, QWidget*> fields[] = {
         {&Specimen::Id1, w->FldIdentifier1},       {&Specimen::Id2, w->FldIdentifier2},
         {&Specimen::Id3, w->FldIdentifier3},       {&Specimen::Material, w->FldMaterial},
         {&Specimen::Manufacturer, w->FldManufacturer}, {&Specimen::Model, w->FldModel},
@@ -472,28 +472,28 @@ TEST_F(ListTest, EachInspectorControlWritesItsOwnSpecimenField)
     // which of them a commit changed.
     using Property = std::function<std::string(const Specimen&)>;
     const std::vector<std::pair<const char*, Property>> properties = {
-        {"Id1", [](const Specimen& s) { return s.Id1; }},
-        {"Id2", [](const Specimen& s) { return s.Id2; }},
-        {"Id3", [](const Specimen& s) { return s.Id3; }},
-        {"Material", [](const Specimen& s) { return s.Material; }},
-        {"Manufacturer", [](const Specimen& s) { return s.Manufacturer; }},
-        {"Model", [](const Specimen& s) { return s.Model; }},
-        {"ProductionDate", [](const Specimen& s) { return s.ProductionDate; }},
-        {"SerialNumber", [](const Specimen& s) { return s.SerialNumber; }},
-        {"Originator", [](const Specimen& s) { return s.Originator; }},
-        {"AcquireDate", [](const Specimen& s) { return s.AcquireDate; }},
-        {"Surface", [](const Specimen& s) { return s.Surface; }},
-        {"Note", [](const Specimen& s) { return s.Note; }},
-        {"Instrument", [](const Specimen& s) { return s.Instrument; }},
-        {"InstrSerNum", [](const Specimen& s) { return s.InstrSerNum; }},
+        {"Id1", [](const Specimen& s) { return s.Id1.str(); }},
+        {"Id2", [](const Specimen& s) { return s.Id2.str(); }},
+        {"Id3", [](const Specimen& s) { return s.Id3.str(); }},
+        {"Material", [](const Specimen& s) { return s.Material.str(); }},
+        {"Manufacturer", [](const Specimen& s) { return s.Manufacturer.str(); }},
+        {"Model", [](const Specimen& s) { return s.Model.str(); }},
+        {"ProductionDate", [](const Specimen& s) { return s.ProductionDate.str(); }},
+        {"SerialNumber", [](const Specimen& s) { return s.SerialNumber.str(); }},
+        {"Originator", [](const Specimen& s) { return s.Originator.str(); }},
+        {"AcquireDate", [](const Specimen& s) { return s.AcquireDate.str(); }},
+        {"Surface", [](const Specimen& s) { return s.Surface.str(); }},
+        {"Note", [](const Specimen& s) { return s.Note.str(); }},
+        {"Instrument", [](const Specimen& s) { return s.Instrument.str(); }},
+        {"InstrSerNum", [](const Specimen& s) { return s.InstrSerNum.str(); }},
         {"Type", [](const Specimen& s) { return std::to_string(s.Type); }},
-        {"Geometry", [](const Specimen& s) { return s.Geometry; }},
-        {"Aperture", [](const Specimen& s) { return s.Aperture; }},
-        {"Filter", [](const Specimen& s) { return s.Filter; }},
-        {"InstrIlluminant", [](const Specimen& s) { return s.InstrIlluminant; }},
+        {"Geometry", [](const Specimen& s) { return s.Geometry.str(); }},
+        {"Aperture", [](const Specimen& s) { return s.Aperture.str(); }},
+        {"Filter", [](const Specimen& s) { return s.Filter.str(); }},
+        {"InstrIlluminant", [](const Specimen& s) { return s.InstrIlluminant.str(); }},
         {"NMeasurements", [](const Specimen& s) { return std::to_string(s.NMeasurements); }},
-        {"Backing", [](const Specimen& s) { return s.Backing; }},
-        {"AcquireNote", [](const Specimen& s) { return s.AcquireNote; }},
+        {"Backing", [](const Specimen& s) { return s.Backing.str(); }},
+        {"AcquireNote", [](const Specimen& s) { return s.AcquireNote.str(); }},
     };
     WinCollection* w = NewWindow("A");
     w->AddSpecimen(Measured("a"));
@@ -580,7 +580,7 @@ TEST_F(ListTest, DateCommitsNormaliseAndRefuseBadDatesOnce)
     struct Case {
         LineTextField* field;
         const char* typed;
-        SpecimenText Specimen::*property;
+        SpecimenTextField Specimen::*property;
         const char* stored;
     } cases[] = {
         {w->FldProdDate, "20210304", &Specimen::ProductionDate, "2021-03-04"},

@@ -243,7 +243,7 @@ TEST_F(LongNameTest, AReplacedOrClearedLongTextIsReplacedOrClearedAndAnEditBesid
     const auto ctrl = Qt::ControlModifier;
     struct Field {
         QWidget* Widget;
-        SpecimenText Specimen::*Property;
+        SpecimenTextField Specimen::*Property;
         std::string Text;
     };
     struct Edit {

@@ -57,19 +57,40 @@ TEST(SharedText, CopiesOnManyThreadsLeaveTheTextWhole)
     EXPECT_EQ(SharedText(text).Identity(), text.Identity());
 }
 
-// Of a document read, a text equal to its field's last is that very text.
-TEST(SharedText, ARunSharesATextWithItsFieldsLast)
+// Of a document read, a text equal to one read before, in its field or
+// another, however far back, is that very text; short texts lie within their
+// word, long ones are made anew, and after Forget a text is made again.
+TEST(SharedText, ARunSharesATextWithAnyEqualTextReadBefore)
 {
     TextRun run;
-    SharedText a, b, c, d;
+    SharedText a, b, c, d, e;
     run.Assign(0, "Gloss coated", a);
     run.Assign(1, "Gloss coated", b);
-    run.Assign(0, "Gloss coated", c);
-    run.Assign(0, "Matt coated", d);
-    EXPECT_TRUE(c.SharesWith(a));
-    EXPECT_FALSE(b.SharesWith(a));
-    EXPECT_EQ(d, "Matt coated");
+    run.Assign(0, "Matt coated", c);
+    run.Assign(0, "Gloss coated", d);
+    EXPECT_TRUE(b.SharesWith(a));
+    EXPECT_TRUE(d.SharesWith(a));
+    EXPECT_EQ(c, "Matt coated");
     EXPECT_EQ(a, "Gloss coated");
+
+    const std::string longText(TextRun::kSoughtAtMost + 1, 'n');
+    SharedText long1, long2;
+    run.Assign(2, longText, long1);
+    run.Assign(3, "C40 M0 Y85 K0", e);
+    run.Assign(2, "C40 M0 Y85 K0", e);
+    run.Assign(2, longText, long2);
+    EXPECT_FALSE(long2.SharesWith(long1));
+    EXPECT_EQ(long2, longText);
+
+    run.Forget();
+    SharedText after;
+    run.Assign(5, "Gloss coated", after);
+    EXPECT_FALSE(after.SharesWith(a));
+    EXPECT_EQ(after, "Gloss coated");
+    // A field's last text is still kept.
+    SharedText last;
+    run.Assign(0, "Gloss coated", last);
+    EXPECT_TRUE(last.SharesWith(d));
 }
 
 // A text a pass over the document found equal to its field's last is taken

@@ -247,7 +247,7 @@ TEST(Vantorel5Import, OwnExportReadsBackAsTheSameSpecimens)
         for (std::size_t i = 0; i < spec.size(); ++i) {
             const Specimen& in = *spec[i];
             const Specimen& out = *r.Specimens[i];
-            EXPECT_EQ(out.Id1, in.Id1 == "gel \"red\"" ? "gel 'red'" : in.Id1);
+            EXPECT_EQ(out.Id1, in.Id1 == "gel \"red\"" ? "gel 'red'" : in.Id1.view());
             EXPECT_EQ(out.Id2, in.Id2);
             EXPECT_EQ(out.Type, in.Type);
             EXPECT_EQ(out.Originator, in.Originator);
@@ -274,7 +274,7 @@ TEST(Vantorel5Import, OwnExportReadsBackAsTheSameSpecimens)
 TEST(Vantorel5Import, EmptyTextsAfterStatedOnesReadBackEmpty)
 {
     const CollectionConditions conditions = D65Conditions();
-    using Text = SpecimenText Specimen::*;
+    using Text = SpecimenTextField Specimen::*;
     const struct {
         Text field;
         const char* keyword;

@@ -11,7 +11,7 @@
 
 namespace everyloss {
 
-inline std::vector<SpecimenText Specimen::*> Texts()
+inline std::vector<SpecimenTextField Specimen::*> Texts()
 {
     return {&Specimen::Id1,          &Specimen::Id2,          &Specimen::Id3,         &Specimen::Material,
             &Specimen::Manufacturer, &Specimen::Model,        &Specimen::SerialNumber, &Specimen::ProductionDate,
