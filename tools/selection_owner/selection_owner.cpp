@@ -26,7 +26,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -88,10 +87,8 @@ int main(int argc, char** argv)
         return 1;
     }
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    const xcb_atom_t selection = Atom(argv[1]), target = Atom(argv[2]), targets = Atom("TARGETS"),
-                     incr = Atom("INCR");
+    const xcb_atom_t selection = Atom(argv[1]), target = Atom(argv[2]), targets = Atom("TARGETS");
     const xcb_atom_t replyAs = replyType ? Atom(replyType) : target;
-    const auto unit = static_cast<std::size_t>(format / 8);
     // Made-up atoms listed before the text one.
     std::vector<xcb_atom_t> offered{targets};
     for (long long i = 0; i < others; ++i)
@@ -112,19 +109,11 @@ int main(int argc, char** argv)
     std::fflush(stdout);
 
     long pieces = 0;
-    // The INCR transfers going on, by requestor and property.
-    std::map<std::pair<xcb_window_t, xcb_atom_t>, offeredfile::Incr> going;
-    const auto nextPiece = [&](xcb_window_t requestor, xcb_atom_t property, offeredfile::Incr& t) {
-        const std::size_t n = std::min(piece, size - t.sent);
-        if (exitAfter >= 0 && pieces++ >= exitAfter)
-            ::_exit(0);
-        if (everyMs > 0)
-            ::usleep(static_cast<useconds_t>(everyMs * 1000));
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, requestor, property, replyAs, static_cast<uint8_t>(format),
-                            static_cast<uint32_t>(n / unit), bytes + t.sent);
-        t.sent += n;
-        t.ended = n == 0;
-    };
+    offeredfile::Offering offering{bytes, size, piece, told, everyMs, static_cast<uint8_t>(format), [&] {
+                                       if (exitAfter >= 0 && pieces++ >= exitAfter)
+                                           ::_exit(0);
+                                   }};
+    offeredfile::SelectionServer server(c, std::move(offering));
     while (xcb_generic_event_t* e = xcb_wait_for_event(c)) {
         const uint8_t type = e->response_type & 0x7F;
         if (type == XCB_SELECTION_CLEAR) {
@@ -132,44 +121,11 @@ int main(int argc, char** argv)
             break;
         }
         if (type == XCB_SELECTION_REQUEST) {
-            const auto* r = reinterpret_cast<xcb_selection_request_event_t*>(e);
-            xcb_atom_t property = r->property == XCB_NONE ? r->target : r->property;
-            if (r->target == targets) {
-                xcb_change_property(c, XCB_PROP_MODE_REPLACE, r->requestor, property, XCB_ATOM_ATOM, 32,
-                                    static_cast<uint32_t>(offered.size()), offered.data());
-            } else if (r->target == target && size > piece) {
-                const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
-                xcb_change_window_attributes(c, r->requestor, XCB_CW_EVENT_MASK, &events);
-                const auto least = static_cast<uint32_t>(told >= 0 ? static_cast<std::size_t>(told) : size);
-                xcb_change_property(c, XCB_PROP_MODE_REPLACE, r->requestor, property, incr, 32, 1, &least);
-                going[{r->requestor, property}] = offeredfile::Incr{};
-            } else if (r->target == target) {
-                xcb_change_property(c, XCB_PROP_MODE_REPLACE, r->requestor, property, replyAs,
-                                    static_cast<uint8_t>(format), static_cast<uint32_t>(size / unit), bytes);
-            } else {
-                property = XCB_NONE;
-            }
-            xcb_selection_notify_event_t n{};
-            n.response_type = XCB_SELECTION_NOTIFY;
-            n.time = r->time;
-            n.requestor = r->requestor;
-            n.selection = r->selection;
-            n.target = r->target;
-            n.property = property;
-            if (notify)
-                xcb_send_event(c, 0, r->requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&n));
+            const auto& r = *reinterpret_cast<xcb_selection_request_event_t*>(e);
+            server.Answer(r, r.target == target ? replyAs : XCB_NONE, offered, notify);
         } else if (type == XCB_PROPERTY_NOTIFY) {
-            const auto* p = reinterpret_cast<xcb_property_notify_event_t*>(e);
-            const auto at = going.find({p->window, p->atom});
-            if (p->state == XCB_PROPERTY_DELETE && at != going.end()) {
-                if (at->second.ended)
-                    going.erase(at);
-                else
-                    nextPiece(p->window, p->atom, at->second);
-            }
+            server.Continue(*reinterpret_cast<xcb_property_notify_event_t*>(e));
         }
-        // A requestor gone in the middle (an error for its window) just
-        // leaves its transfer behind.
         std::free(e);
         xcb_flush(c);
     }

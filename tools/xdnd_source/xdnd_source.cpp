@@ -22,7 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -117,7 +117,7 @@ int main(int argc, char** argv)
     const xcb_atom_t selection = Atom("XdndSelection"), aware = Atom("XdndAware"), enter = Atom("XdndEnter"),
                      position = Atom("XdndPosition"), status = Atom("XdndStatus"), drop = Atom("XdndDrop"),
                      leave = Atom("XdndLeave"), finished = Atom("XdndFinished"), copy = Atom("XdndActionCopy"),
-                     targets = Atom("TARGETS"), incr = Atom("INCR"), timeStamp = Atom("XDND_SOURCE_TIME");
+                     targets = Atom("TARGETS"), timeStamp = Atom("XDND_SOURCE_TIME");
     std::vector<xcb_atom_t> types{Atom("text/plain;charset=utf-8"), Atom("UTF8_STRING"), Atom("text/plain")};
     if (html)
         types.insert(types.begin(), Atom("text/html"));
@@ -153,17 +153,15 @@ int main(int argc, char** argv)
     Send(target, position, {window, 0, static_cast<uint32_t>(x) << 16 | static_cast<uint16_t>(y), now, copy});
 
     bool dropped = false;
-    std::map<std::pair<xcb_window_t, xcb_atom_t>, offeredfile::Incr> going;
-    const auto nextPiece = [&](xcb_window_t requestor, xcb_atom_t property, xcb_atom_t type, offeredfile::Incr& t) {
-        const std::size_t n = std::min(piece, size - t.sent);
-        if (everyMs > 0)
-            ::usleep(static_cast<useconds_t>(everyMs * 1000));
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, requestor, property, type, 8, static_cast<uint32_t>(n),
-                            bytes + t.sent);
-        t.sent += n;
-        t.ended = n == 0;
-    };
-    std::map<std::pair<xcb_window_t, xcb_atom_t>, xcb_atom_t> typeOf;
+    offeredfile::Offering offering;
+    offering.bytes = bytes;
+    offering.size = size;
+    offering.piece = piece;
+    offering.told = told;
+    offering.everyMs = everyMs;
+    offeredfile::SelectionServer server(c, std::move(offering));
+    std::vector<xcb_atom_t> offered{targets};
+    offered.insert(offered.end(), types.begin(), types.end());
     while (xcb_generic_event_t* e = xcb_wait_for_event(c)) {
         const uint8_t kind = e->response_type & 0x7F;
         if (kind == XCB_CLIENT_MESSAGE) {
@@ -187,45 +185,11 @@ int main(int argc, char** argv)
                 break;
             }
         } else if (kind == XCB_SELECTION_REQUEST) {
-            const auto* r = reinterpret_cast<xcb_selection_request_event_t*>(e);
-            xcb_atom_t property = r->property == XCB_NONE ? r->target : r->property;
-            bool text = false;
-            for (const xcb_atom_t t : types)
-                text = text || r->target == t;
-            if (r->target == targets) {
-                std::vector<xcb_atom_t> offered{targets};
-                offered.insert(offered.end(), types.begin(), types.end());
-                xcb_change_property(c, XCB_PROP_MODE_REPLACE, r->requestor, property, XCB_ATOM_ATOM, 32,
-                                    static_cast<uint32_t>(offered.size()), offered.data());
-            } else if (text && size > piece) {
-                xcb_change_window_attributes(c, r->requestor, XCB_CW_EVENT_MASK, &events);
-                const auto least = static_cast<uint32_t>(told >= 0 ? static_cast<std::size_t>(told) : size);
-                xcb_change_property(c, XCB_PROP_MODE_REPLACE, r->requestor, property, incr, 32, 1, &least);
-                going[{r->requestor, property}] = offeredfile::Incr{};
-                typeOf[{r->requestor, property}] = r->target;
-            } else if (text) {
-                xcb_change_property(c, XCB_PROP_MODE_REPLACE, r->requestor, property, r->target, 8,
-                                    static_cast<uint32_t>(size), bytes);
-            } else {
-                property = XCB_NONE;
-            }
-            xcb_selection_notify_event_t n{};
-            n.response_type = XCB_SELECTION_NOTIFY;
-            n.time = r->time;
-            n.requestor = r->requestor;
-            n.selection = r->selection;
-            n.target = r->target;
-            n.property = property;
-            xcb_send_event(c, 0, r->requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&n));
+            const auto& r = *reinterpret_cast<xcb_selection_request_event_t*>(e);
+            const bool text = std::find(types.begin(), types.end(), r.target) != types.end();
+            server.Answer(r, text ? r.target : XCB_NONE, offered);
         } else if (kind == XCB_PROPERTY_NOTIFY) {
-            const auto* p = reinterpret_cast<xcb_property_notify_event_t*>(e);
-            const auto at = going.find({p->window, p->atom});
-            if (p->state == XCB_PROPERTY_DELETE && at != going.end()) {
-                if (at->second.ended)
-                    going.erase(at);
-                else
-                    nextPiece(p->window, p->atom, typeOf[at->first], at->second);
-            }
+            server.Continue(*reinterpret_cast<xcb_property_notify_event_t*>(e));
         }
         std::free(e);
         xcb_flush(c);
