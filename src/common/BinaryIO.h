@@ -73,15 +73,16 @@ public:
     // One length byte, then that many bytes of text.
     std::string ReadPString();
     // The same as a view of the bytes read, valid as long as they are.
-    std::string_view ReadPStringView()
+    [[gnu::always_inline]] std::string_view ReadPStringView()
     {
         if (remaining() < 1)
             Short();
         const std::size_t length = data_[pos_];
         if (length + 1 > remaining())
             Short();
-        ++pos_;
-        return {reinterpret_cast<const char*>(take(length)), length};
+        const char* text = reinterpret_cast<const char*>(data_ + pos_ + 1);
+        pos_ += length + 1;
+        return {text, length};
     }
     // The same into `into`, which keeps its own storage where the text fits.
     void ReadPString(std::string& into)

@@ -15,16 +15,6 @@
 #define VANTOREL_TEXTS_MAPPED 1
 #endif
 
-namespace {
-
-// What malloc takes for a block of `bytes`: its header, rounded to 16 bytes.
-std::size_t Allocated(std::size_t bytes)
-{
-    return std::max<std::size_t>(32, (bytes + 8 + 15) / 16 * 16);
-}
-
-} // namespace
-
 uint64_t SharedText::Make(std::string_view text)
 {
     if (text.empty())
@@ -53,16 +43,6 @@ uint64_t SharedText::Take(std::string&& text)
     taken->size = kTaken;
     taken->text = std::move(text);
     return reinterpret_cast<uintptr_t>(static_cast<Rep*>(taken));
-}
-
-std::size_t SharedText::HeapBytesOf(std::size_t length)
-{
-    if (length <= kInline)
-        return 0;
-    // A long text may be one taken with its string.
-    if (length >= kTakenFrom)
-        return Allocated(sizeof(Taken)) + Allocated(length + 1);
-    return Allocated(kTextAt + length + 1);
 }
 
 std::size_t SharedText::HeapBytes() const

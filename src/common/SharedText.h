@@ -8,6 +8,7 @@
 // as a string view (or a copy as a std::string), which a text held within
 // gives into the object: a view lasts while the object is neither changed
 // nor moved. Every change gives the text a new value of its own.
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <compare>
@@ -138,7 +139,15 @@ public:
     // whoever else holds it; 0 for an empty text.
     std::size_t HeapBytes() const;
     // What a text object of `length` bytes takes of the heap.
-    static std::size_t HeapBytesOf(std::size_t length);
+    static std::size_t HeapBytesOf(std::size_t length)
+    {
+        if (length <= kInline)
+            return 0;
+        // A long text may be one taken with its string.
+        if (length >= kTakenFrom)
+            return Allocated(sizeof(Taken)) + Allocated(length + 1);
+        return Allocated(kTextAt + length + 1);
+    }
 
     friend bool operator==(const SharedText& a, const SharedText& b)
     {
@@ -180,6 +189,11 @@ private:
     };
     static constexpr uint32_t kTaken = UINT32_MAX;
     static constexpr std::size_t kTakenFrom = 4096;
+    // What malloc takes for a block of `bytes`: its header, rounded to 16 bytes.
+    static constexpr std::size_t Allocated(std::size_t bytes)
+    {
+        return std::max<std::size_t>(32, (bytes + 8 + 15) / 16 * 16);
+    }
     static_assert(std::endian::native == std::endian::little && sizeof(uintptr_t) == sizeof(uint64_t));
 
     // The word: 0 for an empty text; a text within has its length times two

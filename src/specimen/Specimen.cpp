@@ -47,15 +47,10 @@ void CheckRawFields(const Specimen& s)
         throw std::out_of_range("** Error ** The spectrum's number of samples must be 1 to 3001.");
 }
 
-VisiblePart FindVisiblePart(const Specimen& s)
+// The visible part in integers of type Wide, wide enough for its sums and products.
+template <class Wide>
+VisiblePart VisibleIn(const Specimen& s)
 {
-    // A record without samples is valid: it has metadata and no spectrum,
-    // whatever its wavelength fields say.
-    if (s.NumData == 0)
-        return {};
-    CheckRawFields(s);
-    // Exact in 128 bits, so that wild start, end or step values cannot overflow.
-    using Wide = __int128;
     const Wide start = s.DataStart;
     const Wide inc = s.DataInc;
     const Wide end = std::min<int64_t>(s.DataEnd, kGridLastNm);
@@ -72,6 +67,22 @@ VisiblePart FindVisiblePart(const Specimen& s)
     v.startNm = static_cast<int64_t>(start + first * inc);
     v.endNm = static_cast<int64_t>(start + last * inc);
     return v;
+}
+
+VisiblePart FindVisiblePart(const Specimen& s)
+{
+    // A record without samples is valid: it has metadata and no spectrum,
+    // whatever its wavelength fields say.
+    if (s.NumData == 0)
+        return {};
+    CheckRawFields(s);
+    // Exact in 128 bits, so that wild start, end or step values cannot
+    // overflow; in 64 where every sum and product stays far within them.
+    constexpr int64_t kTame = int64_t{1} << 40;
+    const auto tame = [](int64_t x) { return x > -kTame && x < kTame; };
+    if (tame(s.DataStart) && tame(s.DataEnd) && tame(s.DataInc))
+        return VisibleIn<int64_t>(s);
+    return VisibleIn<__int128>(s);
 }
 
 // The steps ResampleTo1nm brings onto the grid.

@@ -67,10 +67,6 @@ uint64_t LightMetricsBytes()
            + Specimen::kTMBinArrays * ArrayBlock(Specimen::kTMBins) + 2 * HeapBlock(TMSpectrum::MadeBytes());
 }
 
-// A text is a shared object of its own (with the string's block beyond the
-// room inside it), whoever else shares it.
-uint64_t TextBlock(std::size_t length) { return SharedText::HeapBytesOf(length); }
-
 // The block of the texts that repeat across a document, where a record holds
 // any of them and shares no block with the record before.
 constexpr uint64_t kRepeatedBlock = HeapBlock(sizeof(SpecimenTexts::RepeatedBlock));
@@ -281,8 +277,6 @@ uint64_t NeededBytes(uint64_t count, uint64_t samples, uint64_t textBytes, bool 
     return NeededAsked(count, samples, textBytes, laid).bytes;
 }
 
-uint64_t TextBytes(std::size_t length) { return TextBlock(length); }
-
 uint64_t RepeatedTextsBytes() { return kRepeatedBlock; }
 
 // The derived values, a light's metrics among them, are computed when a
@@ -437,7 +431,7 @@ uint64_t BytesOf(const Specimen& s, bool laid, const void** last)
         const SpecimenText& text = s.*kTexts[k];
         if (last && text.Identity() == last[k])
             continue;
-        shape.Texts = Add(shape.Texts, TextBlock(text.size()));
+        shape.Texts = Add(shape.Texts, TextBytes(text.size()));
         if (last)
             last[k] = text.Identity();
     }

@@ -3,6 +3,7 @@
 // before a document, clipboard text or drop makes any of them: a crafted or
 // huge source is refused with a message instead of having the program ended
 // by the system when its memory runs out.
+#include "common/SharedText.h"
 #include "specimen/SpectrumType.h"
 
 #include <cstddef>
@@ -92,8 +93,9 @@ uint64_t StepsBytes(int64_t type);
 inline constexpr uint64_t kSharedTextRun = 256;
 
 // What a text of `length` bytes takes beside the record that holds it, held
-// by none other.
-uint64_t TextBytes(std::size_t length);
+// by none other: a shared object of its own (with the string's block beyond
+// the room inside it).
+inline uint64_t TextBytes(std::size_t length) { return SharedText::HeapBytesOf(length); }
 // What a record's own block of the texts that repeat across a document takes.
 uint64_t RepeatedTextsBytes();
 

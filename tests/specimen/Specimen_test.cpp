@@ -655,6 +655,27 @@ TEST(SpecimenResampling, WildWavelengthFieldsLeaveNothingVisible)
     }
 }
 
+// Steps so wide that one sample lands on the grid, either side of where the
+// sums and products are taken in 64 bits instead of 128.
+TEST(SpecimenResampling, AHugeStepShowsTheOneSampleOnTheGrid)
+{
+    FillTables();
+    for (const int64_t inc : {int64_t{1} << 30, (int64_t{1} << 38) - 7, int64_t{1} << 39, int64_t{1} << 41,
+                              int64_t{1} << 60}) {
+        SCOPED_TRACE(inc);
+        Specimen s;
+        s.Type = 3;
+        s.DataStart = 380 - 3 * inc;
+        s.DataEnd = s.DataStart + 3 * inc + 5;
+        s.DataInc = inc;
+        s.NumData = 4;
+        ComputeSpecimen(s, 0, Illuminant(4));
+        EXPECT_EQ(s.DataVNumData, 1);
+        EXPECT_EQ(s.DataVStart, 380);
+        EXPECT_EQ(s.DataVEnd, 380);
+    }
+}
+
 TEST(SpecimenColorimetry, DominantWavelengthUsesTheLocusOfTheObserverInUse)
 {
     FillTables();
