@@ -13,6 +13,7 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
@@ -28,8 +29,10 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextObjectInterface>
+#include <QTextTable>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <type_traits>
@@ -652,6 +655,50 @@ bool InsertPlain(const QWidget* area, QTextCursor& cursor, const QMimeData* sour
     return true;
 }
 
+// Where a paint of a rich text area from `top` down (document coordinates)
+// has Qt begin. Qt draws a table from its first row when the paint's top
+// lies below the top of its last row: the view at the end of a long table,
+// or the cursor's blink after it, visits every cell. From just above the
+// last row it draws the last two; the paint's own region still bounds what
+// reaches the screen.
+qreal TableDrawnFrom(const QTextDocument* document, QPointF top)
+{
+    const QTextFrame* root = document->rootFrame();
+    if (root->childFrames().isEmpty())
+        return top.y();
+    QAbstractTextDocumentLayout* layout = document->documentLayout();
+    const int at = layout->hitTest(top, Qt::FuzzyHit);
+    qreal from = top.y();
+    if (at < 0)
+        return from;
+    // The tables at the hit, the innermost first, and those of the frame
+    // just after it: a point beside a table hits the place before it.
+    std::vector<QTextTable*> tables;
+    for (const int position : {at, at + 1})
+        for (QTextFrame* f = document->frameAt(position); f && f != root; f = f->parentFrame())
+            if (auto* table = qobject_cast<QTextTable*>(f); table && std::find(tables.begin(), tables.end(), table) == tables.end())
+                tables.push_back(table);
+    for (QTextTable* table : tables) {
+        const int rows = table->rows();
+        if (rows < 2)
+            continue;
+        // The bottom of the row before the last, where its last cell ends
+        // there (a cell's last block comes after any table inside it); else
+        // the top of the row. A top above it stays.
+        const QTextTableCell last = table->cellAt(rows - 2, table->columns() - 1);
+        const QTextTableCell first = table->cellAt(rows - 2, 0);
+        qreal above = 0;
+        if (last.isValid() && last.row() + last.rowSpan() < rows)
+            above = layout->blockBoundingRect(last.lastCursorPosition().block()).bottom() - 1;
+        else if (first.isValid())
+            above = layout->blockBoundingRect(first.firstCursorPosition().block()).top();
+        else
+            continue;
+        from = std::min(from, above);
+    }
+    return from;
+}
+
 } // namespace
 
 // --- The copy ---
@@ -761,6 +808,21 @@ void LongTextArea<Base>::focusInEvent(QFocusEvent* e)
 
 template class LongTextArea<QTextEdit>;
 template class LongTextArea<QPlainTextEdit>;
+
+void LongTextEdit::paintEvent(QPaintEvent* e)
+{
+    const QRect r = e->rect();
+    // As Qt's own paint places the view in the document.
+    const int x = isRightToLeft() ? horizontalScrollBar()->maximum() - horizontalScrollBar()->value()
+                                  : horizontalScrollBar()->value();
+    const int y = verticalScrollBar()->value();
+    const QPointF top(r.center().x() + x, r.top() + y);
+    const int from = static_cast<int>(std::floor(TableDrawnFrom(document(), top))) - y;
+    if (from >= r.top())
+        return QTextEdit::paintEvent(e);
+    QPaintEvent widened(r.adjusted(0, from - r.top(), 0, 0));
+    QTextEdit::paintEvent(&widened);
+}
 
 std::size_t LaidOutUnits(const QWidget* field, std::size_t units)
 {
