@@ -11,6 +11,7 @@
 #include "testing/RecordingPlatform.h"
 #include "tests/support/AnotherProgramsOffer.h"
 #include "ui/LineEdit.h"
+#include "ui/LongTextFields.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -343,6 +344,39 @@ BENCHMARK(BM_PasteHtml)
     ->ArgsProduct({{3}, {120000}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// A repaint of a rich text area of the Note's size standing at the end of a
+// table of `lines` rows (HtmlLines' form 1): the view whole (`part` 0), as a
+// scroll to the end paints it, or the cursor's place below the table (1), as
+// each blink of the cursor paints it.
+void BM_RepaintAtTableEnd(benchmark::State& state)
+{
+    static QWidget* window = nullptr;
+    static QTextEdit* area = nullptr;
+    static int64_t shown = -1;
+    if (!window) {
+        window = new QWidget;
+        area = new LongTextEdit(window);
+        area->setGeometry(0, 0, 145, 40);
+        window->resize(200, 60);
+        window->show();
+    }
+    if (shown != state.range(0)) {
+        area->setHtml(QString::fromUtf8(HtmlLines(static_cast<std::size_t>(state.range(0)), 1)));
+        area->moveCursor(QTextCursor::End);
+        benchmark::DoNotOptimize(area->document()->documentLayout()->documentSize());
+        shown = state.range(0);
+    }
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    const QRect part = state.range(1) == 0 ? area->viewport()->rect() : area->cursorRect().adjusted(-1, -1, 1, 1);
+    for (auto _ : state)
+        area->viewport()->repaint(part);
+}
+BENCHMARK(BM_RepaintAtTableEnd)
+    ->ArgNames({"lines", "part"})
+    ->ArgsProduct({{200, 12000}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

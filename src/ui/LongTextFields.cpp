@@ -13,6 +13,7 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
@@ -28,8 +29,10 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextObjectInterface>
+#include <QTextTable>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <type_traits>
@@ -652,6 +655,63 @@ bool InsertPlain(const QWidget* area, QTextCursor& cursor, const QMimeData* sour
     return true;
 }
 
+// The top just above the last row of `table`, for Qt's drawing of it: the
+// bottom of the row before, where its last cell ends there (a cell's last
+// block comes after any table inside it), else that row's top.
+std::optional<qreal> AboveLastRow(const QAbstractTextDocumentLayout* layout, const QTextTable* table)
+{
+    const int rows = table->rows();
+    if (rows < 2)
+        return std::nullopt;
+    const QTextTableCell last = table->cellAt(rows - 2, table->columns() - 1);
+    if (last.isValid() && last.row() + last.rowSpan() < rows)
+        return layout->blockBoundingRect(last.lastCursorPosition().block()).bottom() - 1;
+    const QTextTableCell first = table->cellAt(rows - 2, 0);
+    if (first.isValid())
+        return layout->blockBoundingRect(first.firstCursorPosition().block()).top();
+    return std::nullopt;
+}
+
+// Where a paint of a rich text area from `top` down (document coordinates)
+// has Qt begin. Qt draws a table from its first row when the paint's top
+// lies below the top of its last row: the view at the end of a long table,
+// or the cursor's blink after it, visits every cell. From just above the
+// last row it draws the last two; the paint's own region still bounds what
+// reaches the screen. Only what is laid out already is measured.
+qreal TableDrawnFrom(const QTextDocument* document, QPointF top)
+{
+    const QTextFrame* root = document->rootFrame();
+    const QList<QTextFrame*> frames = root->childFrames();
+    if (frames.isEmpty())
+        return top.y();
+    QAbstractTextDocumentLayout* layout = document->documentLayout();
+    const int at = layout->hitTest(top, Qt::FuzzyHit);
+    if (at < 0)
+        return top.y();
+    qreal from = top.y();
+    const auto lower = [&](const QTextTable* table) {
+        if (const std::optional<qreal> above = AboveLastRow(layout, table))
+            from = std::min(from, *above);
+    };
+    // A point beside a table hits the place before or after it: the tables
+    // of the document's own flow on either side of the hit, where they reach
+    // the top.
+    const auto next = std::lower_bound(frames.begin(), frames.end(), at,
+                                       [](const QTextFrame* f, int position) { return f->lastPosition() < position; });
+    for (auto f = next == frames.begin() ? next : next - 1; f != frames.end() && f <= next; ++f) {
+        const auto* table = qobject_cast<const QTextTable*>(*f);
+        if (!table || layout->blockBoundingRect(document->findBlock(table->firstPosition() - 1)).bottom() > top.y()
+            || layout->blockBoundingRect(document->findBlock(table->lastPosition() + 1)).bottom() < top.y())
+            continue;
+        lower(table);
+    }
+    // The tables inside them that the hit lies in.
+    for (const QTextFrame* f = document->frameAt(at); f && f->parentFrame() && f->parentFrame() != root; f = f->parentFrame())
+        if (const auto* table = qobject_cast<const QTextTable*>(f))
+            lower(table);
+    return from;
+}
+
 } // namespace
 
 // --- The copy ---
@@ -761,6 +821,21 @@ void LongTextArea<Base>::focusInEvent(QFocusEvent* e)
 
 template class LongTextArea<QTextEdit>;
 template class LongTextArea<QPlainTextEdit>;
+
+void LongTextEdit::paintEvent(QPaintEvent* e)
+{
+    const QRect r = e->rect();
+    // As Qt's own paint places the view in the document.
+    const int x = isRightToLeft() ? horizontalScrollBar()->maximum() - horizontalScrollBar()->value()
+                                  : horizontalScrollBar()->value();
+    const int y = verticalScrollBar()->value();
+    const QPointF top(r.center().x() + x, r.top() + y);
+    const int from = static_cast<int>(std::floor(TableDrawnFrom(document(), top))) - y;
+    if (from >= r.top())
+        return QTextEdit::paintEvent(e);
+    QPaintEvent widened(r.adjusted(0, from - r.top(), 0, 0));
+    QTextEdit::paintEvent(&widened);
+}
 
 std::size_t LaidOutUnits(const QWidget* field, std::size_t units)
 {

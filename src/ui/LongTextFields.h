@@ -165,6 +165,10 @@ class LongTextEdit : public LongTextArea<QTextEdit> {
     Q_OBJECT
 public:
     using LongTextArea::LongTextArea;
+
+protected:
+    // Draws only the rows of a long table in view, wherever the view stands.
+    void paintEvent(QPaintEvent* e) override;
 };
 
 class LongPlainTextEdit : public LongTextArea<QPlainTextEdit> {

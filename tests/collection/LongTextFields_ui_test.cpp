@@ -27,6 +27,8 @@
 #include <QSignalBlocker>
 #include <QStyleOptionComboBox>
 #include <QTest>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QTimer>
 #include <QTranslator>
@@ -1674,4 +1676,47 @@ TEST(LongTextShownAgain, ShowsTheTextFromItsStartWhateverTheFieldShowedBefore)
         EXPECT_TRUE(plain->document()->isEmpty());
         EXPECT_EQ(fields.Text(field), "");
     }
+}
+
+// A long table is drawn as Qt's own area draws it, whichever part of the view
+// a paint covers and wherever the view stands: in the last row, below the
+// table, in a row of a table inside the last row, among the rows above.
+TEST(LongTextTables, ARegionOfALongTableIsDrawnAsQtsOwnAreaDrawsIt)
+{
+    QString html = QStringLiteral("<p>before</p><table border=\"1\" cellpadding=\"2\">");
+    for (int row = 0; row < 400; ++row)
+        html += QStringLiteral("<tr><td>%1</td><td>%2</td></tr>")
+                    .arg(row)
+                    .arg(row % 7 ? QStringLiteral("x") : QStringLiteral("a tall<br>row<br>of three"));
+    html += QStringLiteral("<tr><td>last</td><td><table border=\"1\">");
+    for (int row = 0; row < 60; ++row)
+        html += QStringLiteral("<tr><td>inner %1</td></tr>").arg(row);
+    html += QStringLiteral("</table></td></tr></table><p>after</p>");
+    LongTextEdit ours;
+    QTextEdit qts;
+    for (QTextEdit* area : {static_cast<QTextEdit*>(&ours), &qts}) {
+        area->resize(180, 90);
+        area->setHtml(html);
+        area->show();
+    }
+    QApplication::processEvents();
+    const auto drawn = [](QTextEdit* area, int scrolled, QRect part) {
+        area->verticalScrollBar()->setValue(scrolled);
+        QImage image(area->viewport()->size(), QImage::Format_ARGB32);
+        image.fill(Qt::magenta);
+        area->viewport()->render(&image, QPoint(), QRegion(part));
+        return image;
+    };
+    ASSERT_EQ(ours.verticalScrollBar()->maximum(), qts.verticalScrollBar()->maximum());
+    const auto topOf = [&qts](const QString& text) {
+        const QTextBlock block = qts.document()->find(text).block();
+        return static_cast<int>(qts.document()->documentLayout()->blockBoundingRect(block).top());
+    };
+    const QRect view = qts.viewport()->rect();
+    for (const int scrolled : {topOf(QStringLiteral("last")) + 4, topOf(QStringLiteral("inner 59")) + 2,
+                               topOf(QStringLiteral("after")) - 8, topOf(QStringLiteral("inner 30")), topOf(QStringLiteral("200")), 0})
+        for (const QRect part : {view, QRect(0, view.height() - 14, view.width(), 14), QRect(100, 30, 9, 14)}) {
+            SCOPED_TRACE(testing::Message() << "at " << scrolled << ", part " << part.y() << "+" << part.height());
+            EXPECT_EQ(drawn(&ours, scrolled, part), drawn(&qts, scrolled, part));
+        }
 }
