@@ -621,24 +621,29 @@ QWidget* MakeShared(const FormRow& r, QWidget* parent, QPoint origin, const Form
 
 void RegisterKind(FormKind kind, KindMaker make) { Makers()[kind] = make; }
 
+QWidget* CreateRow(QWidget* content, const FormRow& r, const FormDesign& design)
+{
+    QPoint origin;
+    QWidget* parent = ContainerOf(content, r, origin);
+    QWidget* made = design.MakeOwn ? design.MakeOwn(r, parent, origin) : nullptr;
+    if (!made)
+        made = MakeShared(r, parent, origin, design);
+    if (*r.Tooltip)
+        made->setToolTip(QString::fromUtf8(r.Tooltip));
+    if (r.Style & kDisabled)
+        made->setEnabled(false);
+    if (r.Style & kHidden)
+        made->setVisible(false);
+    made->setProperty("FormOrigin", QPoint(r.Left, r.Top));
+    return made;
+}
+
 void CreateRows(QWidget* content, const std::vector<FormRow>& rows, int first, int count, const FormDesign& design)
 {
     const int end = std::min(first + count, static_cast<int>(rows.size()));
-    for (int i = first; i < end; ++i) {
-        const FormRow& r = rows[static_cast<std::size_t>(i)];
-        QPoint origin;
-        QWidget* parent = ContainerOf(content, r, origin);
-        QWidget* made = design.MakeOwn ? design.MakeOwn(r, parent, origin) : nullptr;
-        if (!made)
-            made = MakeShared(r, parent, origin, design);
-        if (*r.Tooltip)
-            made->setToolTip(QString::fromUtf8(r.Tooltip));
-        if (r.Style & kDisabled)
-            made->setEnabled(false);
-        if (r.Style & kHidden)
-            made->setVisible(false);
-        made->setProperty("FormOrigin", QPoint(r.Left, r.Top));
-    }
+    for (int i = first; i < end; ++i)
+        if (const FormRow& r = rows[static_cast<std::size_t>(i)]; !design.Later || !design.Later(r))
+            CreateRow(content, r, design);
 }
 
 QStringList IlluminantMenuRows(bool withCustom)

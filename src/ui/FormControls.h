@@ -80,6 +80,8 @@ public:
     {
         return ControlOfKind<T>(byName_.value(QString::fromUtf8(name)), name);
     }
+    // The control of that name, of whatever kind; null where there is none.
+    QWidget* Named(const char* name) const { return byName_.value(QString::fromUtf8(name)); }
 
 private:
     void Gather(const QObject* parent);
@@ -160,6 +162,8 @@ struct FormDesign {
     std::function<QStringList(const char* text)> PopupRows;
     // The window's own kinds (or its own make of a shared one); null: the shared make.
     std::function<QWidget*(const FormRow& r, QWidget* parent, QPoint origin)> MakeOwn;
+    // Rows CreateRows leaves to be made later (the pages of FormPages); null: none.
+    std::function<bool(const FormRow& r)> Later;
 };
 
 // A row's font: the row's size and style over the kind's.
@@ -168,6 +172,8 @@ QFont FontOf(const FormRow& r, int kindSize, bool kindBold);
 // Makes the controls of rows [first, first + count) inside `content`, each
 // under its name in its container; a container must come before what it holds.
 void CreateRows(QWidget* content, const std::vector<FormRow>& rows, int first, int count, const FormDesign& design);
+// Makes one row's control in its container, which must exist.
+QWidget* CreateRow(QWidget* content, const FormRow& r, const FormDesign& design);
 
 // The kinds the toolkit does not make itself (the graph library's controls,
 // the collection window's arrows): their folders register their makers at
