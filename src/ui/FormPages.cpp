@@ -79,8 +79,13 @@ int FormPages::PageOf(const char* name) const
 {
     if (!rows_)
         throw std::logic_error(std::string("The page of ") + name + " is reached before the form is made.");
+    for (const auto& [known, page] : pageOf_)
+        if (known == name)
+            return page;
     const FormRow* r = RowNamed(*rows_, name);
-    return r ? PanelPage(*rows_, *r, panelName_.c_str()) : -1;
+    const int page = r ? PanelPage(*rows_, *r, panelName_.c_str()) : -1;
+    pageOf_.emplace_back(name, page);
+    return page;
 }
 
 QWidget* FormPages::Reach(const char* name)
@@ -99,7 +104,7 @@ void FormPages::Write(const char* name, Written what, std::function<void()> writ
         write();
         return;
     }
-    const auto same = [&](const Waiting& w) { return w.What == what && w.Name == name; };
+    const auto same = [&](const Waiting& w) { return w.What == what && std::strcmp(w.Name, name) == 0; };
     if (auto it = std::find_if(waiting_.begin(), waiting_.end(), same); it != waiting_.end())
         it->Run = std::move(write);
     else

@@ -30,10 +30,10 @@ public:
                std::function<void(int page)> bind);
     // Whether a row waits for its page: it sits on the panel past its first page.
     static bool Waits(const std::vector<FormRow>& rows, const FormRow& r, const char* panel);
-    // The control of that name, its page made first; null for a name not on a page.
+    // The control of that name (a literal), its page made first; null for a name not on a page.
     QWidget* Reach(const char* name);
     // Runs `write` now when the control's page is made; otherwise when it is,
-    // in the order of the writes. A later write of the same `what` of the same
+    // in the order of the writes. `name` lives as long as the form (a literal). A later write of the same `what` of the same
     // control replaces an earlier one still waiting: each is a whole value.
     void Write(const char* name, Written what, std::function<void()> write);
 
@@ -45,7 +45,7 @@ private:
     void Make(int page);
     int PageOf(const char* name) const;
     struct Waiting {
-        std::string Name;
+        const char* Name;
         Written What;
         int Page;
         std::function<void()> Run;
@@ -56,6 +56,8 @@ private:
     std::function<void(int)> make_, bind_;
     std::vector<char> made_;
     std::vector<Waiting> waiting_;
+    // The pages of the names asked about, by the names' own storage.
+    mutable std::vector<std::pair<const char*, int>> pageOf_;
 };
 
 // Makes, in table order, the rows of `panel`'s page `page` and of the
