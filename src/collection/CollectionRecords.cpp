@@ -157,19 +157,33 @@ static_assert(FieldBytes(kFieldsV31) == 19 + 6 * 2);
 static_assert(FieldBytes(kFieldsV32) == 20 + 6 * 2);
 static_assert(FieldBytes(kFieldsV50) == 21 + 6 * 2);
 
+// Whether a text field lies in the block of texts that repeat across a document.
+constexpr bool InRepeatedBlock(SpecimenTextField SpecimenTexts::* text)
+{
+    constexpr SpecimenTextField SpecimenTexts::* kOwn[] = {&Specimen::Id1,         &Specimen::Id2,         &Specimen::Id3,
+                                                      &Specimen::Note,        &Specimen::AcquireNote, &Specimen::AcquireDate,
+                                                      &Specimen::SerialNumber};
+    static_assert(std::size(kOwn) == SpecimenTexts::kOwn);
+    for (const auto own : kOwn)
+        if (text == own)
+            return false;
+    return true;
+}
+
 // One field of `fields`, its kind known when compiled.
 template <const auto& fields, std::size_t i>
-void ReadField(BinaryReader& r, Specimen& s, TextRun* texts)
+void ReadField(BinaryReader& r, Specimen& s, TextRun* texts, bool fromLast)
 {
     static const char* const kFilters[] = {"None", "D65", "Polarizer", "UV-Cut"};
     static const char* const kGeometries[] = {"45/0", "0/45", "d/0", "0/d"};
     constexpr RecordField f = fields[i];
     if constexpr (f.Kind == FieldKind::Text) {
         const std::string_view text = r.ReadPStringView();
-        if (texts)
-            texts->Assign(i, text, s.*f.Text);
-        else
+        if (!texts)
             s.*f.Text = text;
+        else if (!(InRepeatedBlock(f.Text) && texts->Known(i) && fromLast))
+            texts->Assign(i, text, s.*f.Text);
+        // else the block taken from the record before holds this text already
     } else if constexpr (f.Kind == FieldKind::Int16) {
         s.*f.Number = r.ReadInt16();
     } else if constexpr (f.Kind == FieldKind::SpareText) {
@@ -191,9 +205,9 @@ void ReadField(BinaryReader& r, Specimen& s, TextRun* texts)
 
 // Every field of a layout in file order, laid out as straight code.
 template <const auto& fields, std::size_t... i>
-void ReadFieldsIn(BinaryReader& r, Specimen& s, TextRun* texts, std::index_sequence<i...>)
+void ReadFieldsIn(BinaryReader& r, Specimen& s, TextRun* texts, bool fromLast, std::index_sequence<i...>)
 {
-    (ReadField<fields, i>(r, s, texts), ...);
+    (ReadField<fields, i>(r, s, texts, fromLast), ...);
 }
 
 // A document read's texts equal to the record before's are shared with them.
@@ -202,9 +216,15 @@ void ReadFields(BinaryReader& r, Specimen& s, SpecimenStorage* storage)
 {
     // A record starts from the repeated texts of the record before: every
     // field of the layout is assigned, and an equal text changes nothing.
-    if (storage)
+    // Where it holds the very block of the record before, a text known to
+    // equal that record's need not be assigned at all.
+    bool fromLast = false;
+    if (storage) {
         s.StartFromRepeatedTexts(storage->RepeatedTexts());
-    ReadFieldsIn<fields>(r, s, storage ? &storage->Texts() : nullptr, std::make_index_sequence<std::size(fields)>());
+        fromLast = s.RepeatedIdentity() == storage->RepeatedTexts().get();
+    }
+    ReadFieldsIn<fields>(r, s, storage ? &storage->Texts() : nullptr, fromLast,
+                         std::make_index_sequence<std::size(fields)>());
     if (storage)
         s.ShareRepeatedTexts(storage->RepeatedTexts());
 }
@@ -269,19 +289,6 @@ void ReadRecordV50(BinaryReader& r, Specimen& s, SpecimenStorage* storage)
 
 namespace {
 
-// Whether a text field lies in the block of texts that repeat across a document.
-constexpr bool InRepeatedBlock(SpecimenTextField SpecimenTexts::* text)
-{
-    constexpr SpecimenTextField SpecimenTexts::* kOwn[] = {&Specimen::Id1,         &Specimen::Id2,         &Specimen::Id3,
-                                                      &Specimen::Note,        &Specimen::AcquireNote, &Specimen::AcquireDate,
-                                                      &Specimen::SerialNumber};
-    static_assert(std::size(kOwn) == SpecimenTexts::kOwn);
-    for (const auto own : kOwn)
-        if (text == own)
-            return false;
-    return true;
-}
-
 // Of a record passed over, whether it holds a repeated text, and one that
 // differs from the record before's: a block of its own then.
 struct RepeatedSeen {
@@ -338,7 +345,7 @@ template <const auto& fields, std::size_t i>
         const std::string_view text = r.ReadPStringView();
         // Shared with the record before where equal, as a read shares it.
         constexpr std::size_t slot = i % TextRun::kFields;
-        const bool differs = !before || before->Last[slot] != text;
+        const bool differs = !before || !SameText(before->Last[slot], text);
         if (differs)
             shape.Texts += SpecimenMemory::TextBytes(text.size());
         else

@@ -3,6 +3,7 @@
 #include "common/Sanitizers.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -71,44 +72,122 @@ std::size_t SharedText::HeapBytes() const
 
 namespace {
 
-// The first block of a read's table of texts.
-constexpr std::size_t kTableBlock = std::size_t{1} << 20;
+// The slots a read's table of texts starts with (16 bytes each).
+constexpr std::size_t kFirstSlots = std::size_t{1} << 12;
 
-// Blocks mapped apart from the heap: given back whole when the table goes,
-// where the heap would keep them among the texts read meanwhile.
-class MappedBlocks : public std::pmr::memory_resource {
-    void* do_allocate(std::size_t bytes, std::size_t align) override
-    {
-#if defined(VANTOREL_TEXTS_MAPPED)
-        (void)align;  // pages are aligned beyond any object's need
-        void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (p == MAP_FAILED)
-            throw std::bad_alloc();
-        return p;
-#else
-        return ::operator new(bytes, std::align_val_t(align));
-#endif
-    }
-    void do_deallocate(void* p, std::size_t bytes, std::size_t align) override
-    {
-#if defined(VANTOREL_TEXTS_MAPPED)
-        (void)align;
-        ::munmap(p, bytes);
-#else
-        (void)bytes;
-        ::operator delete(p, std::align_val_t(align));
-#endif
-    }
-    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
-};
-
-MappedBlocks& TableBlocks()
+// Memory mapped apart from the heap: given back whole when the table goes,
+// where the heap would keep it among the texts read meanwhile.
+void* MapTable(std::size_t bytes)
 {
-    static MappedBlocks blocks;
-    return blocks;
+#if defined(VANTOREL_TEXTS_MAPPED)
+    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        throw std::bad_alloc();
+    return p;
+#else
+    return ::operator new(bytes);
+#endif
+}
+
+void UnmapTable(void* p, std::size_t bytes)
+{
+#if defined(VANTOREL_TEXTS_MAPPED)
+    ::munmap(p, bytes);
+#else
+    (void)bytes;
+    ::operator delete(p);
+#endif
 }
 
 } // namespace
+
+namespace {
+
+// A hash of a text whose high bits vary with every byte: the table takes
+// its slot from them.
+uint64_t HashOf(std::string_view text)
+{
+    const char* p = text.data();
+    std::size_t n = text.size();
+    uint64_t h = n * 0x9e3779b97f4a7c15u;
+    const auto mix = [&h](uint64_t chunk) {
+        h = (h ^ chunk) * 0xff51afd7ed558ccdu;
+        h ^= h >> 32;
+    };
+    for (; n >= 8; n -= 8, p += 8) {
+        uint64_t chunk;
+        std::memcpy(&chunk, p, 8);
+        mix(chunk);
+    }
+    if (n > 0) {
+        uint64_t chunk = 0;
+        std::memcpy(&chunk, p, n);
+        mix(chunk ^ 0xff);
+    }
+    return (h ^ (h >> 29)) * 0xc4ceb9fe1a85ec53u;
+}
+
+} // namespace
+
+std::pair<SharedText, bool> TextRun::Seen::Share(std::string_view text)
+{
+    if ((size_ + 1) * 2 > mask_ + 1)
+        Grow();
+    const uint64_t hash = HashOf(text);
+    for (std::size_t at = hash >> shift_;; ++at) {
+        Slot& slot = slots_[at & mask_];
+        if (slot.text.empty()) {
+            slot.hash = hash;
+            slot.text = SharedText(text);
+            ++size_;
+            return {slot.text, false};
+        }
+        if (slot.hash == hash && SameText(slot.text.view(), text))
+            return {slot.text, true};
+    }
+}
+
+void TextRun::Seen::Grow()
+{
+    const std::size_t count = slots_ ? (mask_ + 1) * 2 : kFirstSlots;
+    const int shift = 64 - std::countr_zero(count);
+    auto* grown = static_cast<Slot*>(MapTable(count * sizeof(Slot)));
+    for (std::size_t k = 0; k < count; ++k)
+        ::new (&grown[k]) Slot{0, SharedText()};
+    if (slots_) {
+        for (std::size_t k = 0; k <= mask_; ++k) {
+            Slot& slot = slots_[k];
+            if (slot.text.empty())
+                continue;
+            for (std::size_t at = slot.hash >> shift;; ++at) {
+                Slot& to = grown[at & (count - 1)];
+                if (to.text.empty()) {
+                    to.hash = slot.hash;
+                    to.text = std::move(slot.text);
+                    break;
+                }
+            }
+        }
+    }
+    const std::size_t kept = size_;
+    Clear();
+    slots_ = grown;
+    mask_ = count - 1;
+    shift_ = shift;
+    size_ = kept;
+}
+
+void TextRun::Seen::Clear()
+{
+    if (!slots_)
+        return;
+    for (std::size_t k = 0; k <= mask_; ++k)
+        slots_[k].~Slot();
+    UnmapTable(slots_, (mask_ + 1) * sizeof(Slot));
+    slots_ = nullptr;
+    mask_ = 0;
+    size_ = 0;
+}
 
 SharedText TextRun::Find(std::size_t field, std::string_view text)
 {
@@ -120,20 +199,12 @@ SharedText TextRun::Find(std::size_t field, std::string_view text)
     if (sought_[field] >= kTrial && found_[field] < sought_[field] / 16)
         return SharedText(text);
     ++sought_[field];
-    if (!seen_) {
-        room_ = std::make_unique<std::pmr::monotonic_buffer_resource>(kTableBlock, &TableBlocks());
-        seen_ = std::make_unique<std::pmr::unordered_set<SharedText, Hash, Equal>>(room_.get());
-    }
-    const auto found = seen_->find(text);
-    if (found != seen_->end()) {
-        ++found_[field];
-        return *found;
-    }
-    return *seen_->insert(SharedText(text)).first;
+    auto [shared, found] = seen_.Share(text);
+    found_[field] += found;
+    return std::move(shared);
 }
 
 void TextRun::Forget()
 {
-    seen_.reset();
-    room_.reset();
+    seen_.Clear();
 }

@@ -13,15 +13,39 @@
 #include <compare>
 #include <cstddef>
 #include <cstdint>
-#include <cstddef>
+#include <cstring>
 #include <new>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <memory>
-#include <memory_resource>
-#include <unordered_set>
 #include <utility>
+
+// Whether two texts are equal, without a call for the short ones a record
+// holds: loads from both ends cover up to 32 bytes.
+[[gnu::always_inline]] inline bool SameText(std::string_view a, std::string_view b)
+{
+    const std::size_t n = a.size();
+    if (n != b.size())
+        return false;
+    const char* x = a.data();
+    const char* y = b.data();
+    const auto load8 = [](const char* p) { uint64_t v; std::memcpy(&v, p, 8); return v; };
+    const auto load4 = [](const char* p) { uint32_t v; std::memcpy(&v, p, 4); return v; };
+    if (n >= 8) {
+        if (n > 32)
+            return std::memcmp(x, y, n) == 0;
+        const std::size_t m = n > 16 ? 16 : n;  // the front and back halves overlap from here
+        return ((load8(x) ^ load8(y)) | (load8(x + m - 8) ^ load8(y + m - 8)) | (load8(x + n - m) ^ load8(y + n - m)) |
+                (load8(x + n - 8) ^ load8(y + n - 8))) == 0;
+    }
+    if (n >= 4)
+        return ((load4(x) ^ load4(y)) | (load4(x + n - 4) ^ load4(y + n - 4))) == 0;
+    for (std::size_t i = 0; i < n; ++i)
+        if (x[i] != y[i])
+            return false;
+    return true;
+}
 
 class SharedText {
 public:
@@ -118,9 +142,9 @@ public:
 
     friend bool operator==(const SharedText& a, const SharedText& b)
     {
-        return a.word_ == b.word_ || a.view() == b.view();
+        return a.word_ == b.word_ || SameText(a.view(), b.view());
     }
-    friend bool operator==(const SharedText& a, std::string_view b) { return a.view() == b; }
+    friend bool operator==(const SharedText& a, std::string_view b) { return SameText(a.view(), b); }
     friend bool operator==(const SharedText& a, const std::string& b) { return a.view() == b; }
     friend bool operator==(const SharedText& a, const char* b) { return a.view() == b; }
     friend std::strong_ordering operator<=>(const SharedText& a, const SharedText& b) { return a.view() <=> b.view(); }
@@ -202,10 +226,13 @@ public:
     void Assign(std::size_t field, std::string_view text, Into& into)
     {
         SharedText& last = last_[field % kFields];
-        if (!(known_ >> (field % kFields) & 1) && last.view() != text)
+        if (!Known(field) && !SameText(last.view(), text))
             last = Find(field % kFields, text);
         into = last;
     }
+    // Whether field `field`'s text in the record read is known to equal the
+    // record before's (Begin).
+    bool Known(std::size_t field) const { return known_ >> (field % kFields) & 1; }
     // Lets go of the texts read before, the last of each field aside: for
     // the end of a read.
     void Forget();
@@ -228,16 +255,33 @@ public:
     }
 
 private:
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view t) const { return std::hash<std::string_view>()(t); }
-        std::size_t operator()(const SharedText& t) const { return (*this)(t.view()); }
-    };
-    struct Equal {
-        using is_transparent = void;
-        bool operator()(std::string_view a, const SharedText& b) const { return a == b.view(); }
-        bool operator()(const SharedText& a, std::string_view b) const { return a.view() == b; }
-        bool operator()(const SharedText& a, const SharedText& b) const { return a.view() == b.view(); }
+    // The texts read before, found by their hash: open addressing over slots
+    // that lie in memory of their own, so that their end leaves no holes
+    // among the texts kept.
+    class Seen {
+    public:
+        Seen() = default;
+        Seen(Seen&& other) noexcept
+            : slots_(std::exchange(other.slots_, nullptr)), mask_(std::exchange(other.mask_, 0)),
+              size_(std::exchange(other.size_, 0)), shift_(other.shift_)
+        {
+        }
+        Seen& operator=(Seen&&) = delete;
+        ~Seen() { Clear(); }
+        // The text held equal to `text` (true), else `text` made and held.
+        std::pair<SharedText, bool> Share(std::string_view text);
+        void Clear();
+
+    private:
+        struct Slot {
+            uint64_t hash;
+            SharedText text;  // empty: a free slot
+        };
+        void Grow();
+        Slot* slots_ = nullptr;
+        std::size_t mask_ = 0;
+        std::size_t size_ = 0;
+        int shift_ = 64;  // a slot's first place: its hash's highest bits
     };
     SharedText Find(std::size_t field, std::string_view text);
 
@@ -248,8 +292,5 @@ private:
     // texts seldom repeat (a date) is no longer looked for after a trial.
     uint32_t sought_[kFields] = {};
     uint32_t found_[kFields] = {};
-    // Their table lies in large blocks of its own, so that its end leaves no
-    // holes among the texts kept.
-    std::unique_ptr<std::pmr::monotonic_buffer_resource> room_;
-    std::unique_ptr<std::pmr::unordered_set<SharedText, Hash, Equal>> seen_;
+    Seen seen_;
 };

@@ -3,32 +3,19 @@
 #include <utility>
 
 template <class Text>
-void SpecimenTextField::Put(Text&& text)
+void SpecimenTextField::PutRepeated(Text&& text)
 {
     SpecimenTexts& t = Owner();
-    if (index_ < SpecimenTexts::kOwn) {
-        t.own_[index_] = std::forward<Text>(text);
-        return;
-    }
     const SpecimenTexts::RepeatedBlock* block = t.repeated_.get();
     const std::size_t k = index_ - SpecimenTexts::kOwn;
     // The same text again copies no block: a read assigns every field.
-    if (block ? block->texts[k].SharesWith(text) || block->texts[k].view() == text.view() : text.empty())
+    if (block ? block->texts[k] == text : text.empty())
         return;
     t.repeated_.Own().texts[k] = std::forward<Text>(text);
 }
 
-SpecimenTextField& SpecimenTextField::operator=(const SharedText& text)
-{
-    Put(text);
-    return *this;
-}
-
-SpecimenTextField& SpecimenTextField::operator=(SharedText&& text)
-{
-    Put(std::move(text));
-    return *this;
-}
+template void SpecimenTextField::PutRepeated(const SharedText&);
+template void SpecimenTextField::PutRepeated(SharedText&&);
 
 SpecimenTexts::RepeatedBlock& SpecimenTexts::Repeated::Own()
 {

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 class SpecimenTexts;
 
@@ -24,6 +25,7 @@ public:
     // A field lives only within its specimen.
     SpecimenTextField(const SpecimenTextField&) = delete;
     SpecimenTextField& operator=(const SpecimenTextField& other) { return *this = other.Get(); }
+    // A specimen's own text is assigned here; a repeated one may copy the block.
     SpecimenTextField& operator=(const SharedText& text);
     SpecimenTextField& operator=(SharedText&& text);
     SpecimenTextField& operator=(const std::string& text) { return *this = SharedText(text); }
@@ -94,7 +96,7 @@ private:
     const SpecimenTexts& Owner() const;
     SpecimenTexts& Owner();
     template <class Text>
-    void Put(Text&& text);
+    void PutRepeated(Text&& text);
 
     uint8_t index_;
 };
@@ -230,4 +232,22 @@ inline const SharedText& SpecimenTextField::Get() const
         return t.own_[index_];
     const SpecimenTexts::RepeatedBlock* block = t.repeated_.get();
     return block ? block->texts[index_ - SpecimenTexts::kOwn] : kEmpty;
+}
+
+inline SpecimenTextField& SpecimenTextField::operator=(const SharedText& text)
+{
+    if (index_ < SpecimenTexts::kOwn)
+        Owner().own_[index_] = text;
+    else
+        PutRepeated(text);
+    return *this;
+}
+
+inline SpecimenTextField& SpecimenTextField::operator=(SharedText&& text)
+{
+    if (index_ < SpecimenTexts::kOwn)
+        Owner().own_[index_] = std::move(text);
+    else
+        PutRepeated(std::move(text));
+    return *this;
 }

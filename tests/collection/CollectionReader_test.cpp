@@ -1463,6 +1463,60 @@ TEST(CollectionReader, AReadOnABusyPoolOrNoneDoesAllItsWorkOnItsOwnThread)
         }
 }
 
+// Texts that repeat in runs of their own length, empty in some runs, as
+// records of one chart repeat them: on every spread of the read, each record
+// keeps each of its texts, and texts equal to the record before's are shared.
+TEST(CollectionReader, TextsRepeatingInRunsReadAsWrittenOnEverySpread)
+{
+    const CollectionConditions c = UnderD50();
+    const auto fields = CollectionFormat::FieldsOf(50);
+    const auto textOf = [](std::size_t field, int record) {
+        // Runs of 2 to 8 records; every third run empty; long and short texts.
+        const int run = record / static_cast<int>(field % 7 + 2);
+        if (run % 3 == 2)
+            return std::string();
+        return (field % 2 ? "t" : "a longer text of the field ") + std::to_string(field) + "/" + std::to_string(run % 5);
+    };
+    constexpr int kRecords = 3000;
+    DocumentBytes d;
+    d.header(50, kRecords, "");
+    for (int i = 0; i < kRecords; ++i) {
+        Specimen s;
+        for (std::size_t f = 0; f < fields.size(); ++f)
+            if (fields[f].Kind == CollectionFormat::FieldKind::Text)
+                s.*fields[f].Text = textOf(f, i);
+        s.DataStart = 380;
+        s.DataEnd = 730;
+        s.DataInc = 10;
+        s.NumData = 36;
+        RecordV50(d, s);
+    }
+    ThreadPool three(3);
+    for (const CollectionReadThreads spread : {CollectionReadThreads{.Threads = 1}, CollectionReadThreads{.Threads = 4},
+                                               CollectionReadThreads{.Threads = 8, .Pool = &three}}) {
+        SCOPED_TRACE(spread.Threads);
+        CollectionReadOptions options;
+        options.Conditions = &c;
+        options.Threads = &spread;
+        CollectionDocument doc;
+        std::string error;
+        ASSERT_TRUE(ReadCollectionDocument(d.b, doc, error, options)) << error;
+        ASSERT_EQ(doc.Specimens.size(), std::size_t{kRecords});
+        std::size_t shared = 0;
+        for (int i = 0; i < kRecords; ++i) {
+            const Specimen& s = *doc.Specimens[static_cast<std::size_t>(i)];
+            for (std::size_t f = 0; f < fields.size(); ++f)
+                if (fields[f].Kind == CollectionFormat::FieldKind::Text) {
+                    ASSERT_EQ((s.*fields[f].Text).view(), textOf(f, i)) << "record " << i << ", field " << f;
+                }
+            shared += i > 0 && s.RepeatedIdentity() == doc.Specimens[static_cast<std::size_t>(i) - 1]->RepeatedIdentity();
+        }
+        // All fourteen repeated texts stay equal from one record to the next
+        // once in 840 records.
+        EXPECT_GT(shared, 0u);
+    }
+}
+
 // A read from inside a pool task whose sibling waits for it ends, though no
 // pool thread is left for its pieces.
 TEST(CollectionReader, AReadInsideAPoolTaskWhoseSiblingWaitsForItEnds)

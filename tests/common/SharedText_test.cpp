@@ -155,3 +155,27 @@ TEST(SharedText, ShortTextsLieWithinAndReadAsAnyOther)
         EXPECT_LT(moved, t);
     }
 }
+
+TEST(SharedText, TextsCompareEqualOnlyWhenEveryByteIs)
+{
+    // Every length a record's texts take, each byte in turn changed, the
+    // texts lying at the very end of their buffers.
+    for (std::size_t n = 0; n <= 40; ++n) {
+        std::string text;
+        for (std::size_t i = 0; i < n; ++i)
+            text += static_cast<char>('a' + i % 26);
+        const std::vector<char> a(text.begin(), text.end());
+        std::vector<char> b = a;
+        const std::string_view va(a.data(), n);
+        EXPECT_TRUE(SameText(va, std::string_view(b.data(), n))) << n;
+        for (std::size_t i = 0; i < n; ++i) {
+            b[i] ^= 0x20;
+            EXPECT_FALSE(SameText(va, std::string_view(b.data(), n))) << n << " at " << i;
+            EXPECT_FALSE(SharedText(va) == SharedText(std::string_view(b.data(), n))) << n << " at " << i;
+            b[i] ^= 0x20;
+        }
+        if (n > 0) {
+            EXPECT_FALSE(SameText(va, va.substr(0, n - 1))) << n;
+        }
+    }
+}
