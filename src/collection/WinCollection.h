@@ -13,7 +13,7 @@
 #include "common/Color.h"
 #include "ui/AppWindow.h"
 #include "ui/FocusWatcher.h"
-#include "ui/FormPages.h"
+#include "ui/FormControls.h"
 #include "ui/LongTextFields.h"
 
 #include <QPointer>

@@ -8,7 +8,6 @@
 #include "collection/CustomListBoxCollection.h"
 #include "collection/SpecimenListModel.h"
 #include "ui/FormControls.h"
-#include "ui/FormPages.h"
 #include "ui/SelectedRows.h"
 
 #include <QCheckBox>
