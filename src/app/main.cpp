@@ -1,13 +1,16 @@
 #include "app/App.h"
 #include "common/AtomicFile.h"
 #include "app/ReportingApplication.h"
+#include "common/InstalledPaths.h"
 #include "ui/QtPlatform.h"
 
 #include <QApplication>
 #include <QIcon>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -16,6 +19,28 @@ namespace {
 // by name (its D-Bus service file): as a start without documents, whose
 // Activate or Open call follows.
 constexpr const char* kBusServiceOption = "--dbus-service";
+
+// The windows' icon, from the files the install put in the icon theme
+// beside the program's data: asking the theme for it reads every index of
+// the desktop's icon themes at each start. None where the program runs
+// uninstalled.
+QIcon InstalledIcon(const char* id)
+{
+    namespace fs = std::filesystem;
+    QIcon icon;
+    const std::string data = InstalledDataFolder();
+    if (data.empty())
+        return icon;
+    const fs::path theme = fs::path(data).parent_path() / "icons" / "hicolor";
+    std::error_code ec;
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const std::string side = std::to_string(size);
+        const fs::path file = theme / (side + "x" + side) / "apps" / (std::string(id) + ".png");
+        if (fs::is_regular_file(file, ec))
+            icon.addFile(QString::fromStdString(file.string()), QSize(size, size));
+    }
+    return icon;
+}
 
 } // namespace
 
@@ -28,9 +53,9 @@ int main(int argc, char** argv)
     // The desktop entry's name: Wayland's app id, and how a desktop ties the
     // windows to the entry and its icon, which the installed theme holds.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.vantorel.Vantorel6"));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.vantorel.Vantorel6")));
     static QtPlatform qtPlatform;
     setPlatform(&qtPlatform);
+    QApplication::setWindowIcon(InstalledIcon("org.vantorel.Vantorel6"));
 
     // Documents handed over by the desktop arrive as arguments, Qt's own
     // options taken out; their bytes as they came, as no QString may keep them.

@@ -90,6 +90,10 @@ bool AllPresent(const std::vector<SpecimenList>& lists, std::string& message)
     return true;
 }
 
+// How many grids ahead of the one made a reader going through a list asks
+// for the samples: a few makings' time covers the wait for memory.
+constexpr std::size_t kAhead = 4;
+
 // Grids a calculation holds at most (13 MB): a list up to this long is
 // made once however often it is looked at; a longer one is made again, a
 // piece at a time, at each look.
@@ -323,6 +327,8 @@ bool PlanAverage(const SpecimenList& list1, const std::string& date, Plan& plan,
         // more in waking them than it saved, at a few hundred microseconds
         // a thousand grids.
         const auto made = [&](std::size_t o, double* room) {
+            if (o + kAhead < count)
+                list1[o + kAhead]->Data1nm.Prefetch();
             list1[o]->Data1nm.ReadInto(std::span<double, kGrid>(room, kGrid));
             return room;
         };

@@ -162,10 +162,13 @@ CollectionOpenedHeld::~CollectionOpenedHeld() { --openedHeld; }
 
 std::vector<std::function<void()>> CollectionWindowWarmUp()
 {
+    // The fonts an open draws with; a start that made more would spend on
+    // fonts no open asks for.
     std::vector<QFont> fonts;
     for (int points : {8, 9, 10, 11})
-        for (bool bold : {false, true})
-            fonts.push_back(FormControls::SmallSystem(points, bold));
+        fonts.push_back(FormControls::SmallSystem(points, false));
+    for (int points : {10, 11})
+        fonts.push_back(FormControls::SmallSystem(points, true));
     QFont narrower = FormControls::SmallSystem(10, true);  // the Relative check box's
     narrower.setStretch(86);
     fonts.push_back(narrower);
@@ -173,7 +176,7 @@ std::vector<std::function<void()>> CollectionWindowWarmUp()
     message.setPixelSize(11);
     fonts.push_back(message);
     // The graphs draw their texts in points of five picture pixels each.
-    for (int points : {10, 12, 14, 15, 17})
+    for (int points : {10, 12, 14, 15})
         fonts.push_back(GraphFont("SmallSystem", points * 5.0, false, false));
     std::vector<std::function<void()>> steps;
     for (const QFont& f : fonts)

@@ -9,8 +9,10 @@
 #include "graph/Graph2D.h"
 #include "graph/GraphForms.h"
 #include "ui/AppWindow.h"
+#include "ui/ItemViewActivation.h"
 #include "ui/LineEdit.h"
 
+#include <QCoreApplication>
 #include <QMenuBar>
 
 void ConnectToolkit()
@@ -24,4 +26,6 @@ void ConnectToolkit()
     FormControls::RegisterGraphKinds();
     CollectionWidgets::RegisterFormKinds();
     LineEdit::UseForCellEditors();
+    if (QCoreApplication* application = QCoreApplication::instance())
+        QuietItemViewActivation(*application);
 }

@@ -71,6 +71,11 @@ public:
     Values Read() const { return Values(*this); }
     // The values Read() gives, into `out`: for a reader that keeps them.
     void ReadInto(std::span<double, kSize> out) const;
+    // Asks the processor for what ReadInto reads, for a reader that goes
+    // through many grids in turn: it calls this for a grid a few ahead of
+    // the one it reads. Samples that lie apart in the heap otherwise reach
+    // the processor only when the making asks for them.
+    void Prefetch() const;
 
     // The sum over i = 0 .. 400, in that order, of d * d, d = other[i] - v[i]
     // (otherFirst) or v[i] - other[i], v its values. Made values are summed

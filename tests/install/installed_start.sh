@@ -1,7 +1,7 @@
 #!/bin/sh
 # The installed program, started on a document with the source and build
 # trees out of reach (covered by empty folders in a mount namespace of its
-# own), opens the document's window and loads the simulated instrument
+# own), opens the document's window with the installed icon and loads the simulated instrument
 # libraries from its prefix where VANTOREL_FRAMEWORKS names them, which the installed simctl then drives. Runs on
 # an X server of its own (tests/desktop/own_screen.sh):
 #   installed_start.sh <installed folder> <source tree> <build tree>
@@ -26,8 +26,14 @@ if [ "${1-}" = --inside ]; then
   QT_QPA_PLATFORM=xcb "$prefix/bin/vantorel" sample.vantorel >"$work/log" 2>&1 &
   app=$!
   trap 'kill $app 2>/dev/null; wait $app 2>/dev/null' EXIT
-  timeout 30 xdotool search --sync --onlyvisible --name '^sample$' >/dev/null \
+  window=$(timeout 30 xdotool search --sync --onlyvisible --name '^sample$' | head -n 1) \
     || { echo "no window for the document"; cat "$work/log"; exit 1; }
+  # The window carries the installed icon, its sizes from 16 to 256 pixels,
+  # which an X11 desktop shows for it.
+  sizes=$(xprop -id "$window" -notype 32c _NET_WM_ICON | tr -d ' ' | cut -d= -f2 \
+    | awk -F, '{ i = 1; while (i < NF) { printf "%sx%s ", $i, $(i + 1); i += 2 + $i * $(i + 1) } }')
+  [ "$sizes" = "16x16 22x22 24x24 32x32 48x48 64x64 128x128 256x256 " ] \
+    || { echo "the window's icon sizes: '$sizes'"; exit 1; }
   tools=$(timeout 30 xdotool search --sync --onlyvisible --name '^Tools$' | head -n 1)
   # The palette's first button, Measure Specimens, opens the connection
   # window, which loads the i1Pro libraries to list their devices.
