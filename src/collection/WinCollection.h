@@ -13,10 +13,12 @@
 #include "common/Color.h"
 #include "ui/AppWindow.h"
 #include "ui/FocusWatcher.h"
+#include "ui/FormControls.h"
 #include "ui/LongTextFields.h"
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -73,6 +75,9 @@ public:
 
 private:
     CollectionSession session_;  // declared first: the list model and the controls refer to it
+    // The properties panel's pages past the first, made when first shown;
+    // declared before the controls on them, which refer to it.
+    FormControls::FormPages pages_;
 
 public:
     // --- Document ---
@@ -234,60 +239,60 @@ public:
     QLabel* StaticText24 = nullptr;
     QFrame* Separator9 = nullptr;
     QComboBox* PopIlluminant = nullptr;
-    QRadioButton* RdoSpecimen = nullptr;
-    QRadioButton* RdoLine = nullptr;
-    ColorSelector* CSelBackground = nullptr;
-    ColorSelector* CSelLine = nullptr;
-    QCheckBox* ChkShowGrid = nullptr;
-    QLabel* StaticText3 = nullptr;
-    QLineEdit* FldLineWidth = nullptr;
-    UpDownArrows* UpDownArrows3 = nullptr;
-    QLabel* StaticText19 = nullptr;
-    QFrame* Separator3 = nullptr;
-    QLabel* StaticText43 = nullptr;
-    QComboBox* PopEmisLightScale = nullptr;
-    QCheckBox* ChkDataDisplay = nullptr;
-    ColorSelector* CSelGrid = nullptr;
-    QLabel* StaticText191 = nullptr;
-    QCheckBox* ChkAutoScaling = nullptr;
-    QComboBox* PopYAxisScaling = nullptr;
-    QFrame* Separator12 = nullptr;
-    QFrame* Separator6 = nullptr;
-    QFrame* Separator2 = nullptr;
-    QFrame* Separator1 = nullptr;
-    QLabel* StaticText20 = nullptr;
-    QLabel* StaticText40 = nullptr;
-    QComboBox* PopCol9 = nullptr;
-    QLabel* TxtCol3 = nullptr;
-    QLabel* TxtCol4 = nullptr;
-    QLabel* TxtCol5 = nullptr;
-    QLabel* TxtCol6 = nullptr;
-    QLabel* TxtCol7 = nullptr;
-    QLabel* TxtCol9 = nullptr;
-    QPushButton* BtnUnsort = nullptr;
-    QFrame* Separator11 = nullptr;
-    QComboBox* PopCol7 = nullptr;
-    QComboBox* PopCol6 = nullptr;
-    QComboBox* PopCol5 = nullptr;
-    QComboBox* PopCol4 = nullptr;
-    QLabel* TxtCol8 = nullptr;
-    QComboBox* PopCol3 = nullptr;
-    QComboBox* PopNCol = nullptr;
-    QComboBox* PopCol8 = nullptr;
-    QLabel* Label18 = nullptr;
-    QLabel* Label4 = nullptr;
-    QLabel* Label5 = nullptr;
-    QLineEdit* TxtCols = nullptr;
-    QLineEdit* TxtRows = nullptr;
-    QLabel* Label19 = nullptr;
-    QComboBox* PopTransposeOrientation = nullptr;
-    QLabel* Label6 = nullptr;
-    QComboBox* PopTransposeSelect = nullptr;
-    QPushButton* BtnTranspose = nullptr;
-    QLabel* Label24 = nullptr;
-    QFrame* Separator13 = nullptr;
-    QComboBox* PopChromaGraph = nullptr;
-    QCheckBox* ChkShowMean = nullptr;
+    FormControls::PageControl<QRadioButton> RdoSpecimen{pages_, "RdoSpecimen"};
+    FormControls::PageControl<QRadioButton> RdoLine{pages_, "RdoLine"};
+    FormControls::PageControl<ColorSelector> CSelBackground{pages_, "CSelBackground"};
+    FormControls::PageControl<ColorSelector> CSelLine{pages_, "CSelLine"};
+    FormControls::PageControl<QCheckBox> ChkShowGrid{pages_, "ChkShowGrid"};
+    FormControls::PageControl<QLabel> StaticText3{pages_, "StaticText3"};
+    FormControls::PageControl<QLineEdit> FldLineWidth{pages_, "FldLineWidth"};
+    FormControls::PageControl<UpDownArrows> UpDownArrows3{pages_, "UpDownArrows3"};
+    FormControls::PageControl<QLabel> StaticText19{pages_, "StaticText19"};
+    FormControls::PageControl<QFrame> Separator3{pages_, "Separator3"};
+    FormControls::PageControl<QLabel> StaticText43{pages_, "StaticText43"};
+    FormControls::PageControl<QComboBox> PopEmisLightScale{pages_, "PopEmisLightScale"};
+    FormControls::PageControl<QCheckBox> ChkDataDisplay{pages_, "ChkDataDisplay"};
+    FormControls::PageControl<ColorSelector> CSelGrid{pages_, "CSelGrid"};
+    FormControls::PageControl<QLabel> StaticText191{pages_, "StaticText191"};
+    FormControls::PageControl<QCheckBox> ChkAutoScaling{pages_, "ChkAutoScaling"};
+    FormControls::PageControl<QComboBox> PopYAxisScaling{pages_, "PopYAxisScaling"};
+    FormControls::PageControl<QFrame> Separator12{pages_, "Separator12"};
+    FormControls::PageControl<QFrame> Separator6{pages_, "Separator6"};
+    FormControls::PageControl<QFrame> Separator2{pages_, "Separator2"};
+    FormControls::PageControl<QFrame> Separator1{pages_, "Separator1"};
+    FormControls::PageControl<QLabel> StaticText20{pages_, "StaticText20"};
+    FormControls::PageControl<QLabel> StaticText40{pages_, "StaticText40"};
+    FormControls::PageControl<QComboBox> PopCol9{pages_, "PopCol9"};
+    FormControls::PageControl<QLabel> TxtCol3{pages_, "TxtCol3"};
+    FormControls::PageControl<QLabel> TxtCol4{pages_, "TxtCol4"};
+    FormControls::PageControl<QLabel> TxtCol5{pages_, "TxtCol5"};
+    FormControls::PageControl<QLabel> TxtCol6{pages_, "TxtCol6"};
+    FormControls::PageControl<QLabel> TxtCol7{pages_, "TxtCol7"};
+    FormControls::PageControl<QLabel> TxtCol9{pages_, "TxtCol9"};
+    FormControls::PageControl<QPushButton> BtnUnsort{pages_, "BtnUnsort"};
+    FormControls::PageControl<QFrame> Separator11{pages_, "Separator11"};
+    FormControls::PageControl<QComboBox> PopCol7{pages_, "PopCol7"};
+    FormControls::PageControl<QComboBox> PopCol6{pages_, "PopCol6"};
+    FormControls::PageControl<QComboBox> PopCol5{pages_, "PopCol5"};
+    FormControls::PageControl<QComboBox> PopCol4{pages_, "PopCol4"};
+    FormControls::PageControl<QLabel> TxtCol8{pages_, "TxtCol8"};
+    FormControls::PageControl<QComboBox> PopCol3{pages_, "PopCol3"};
+    FormControls::PageControl<QComboBox> PopNCol{pages_, "PopNCol"};
+    FormControls::PageControl<QComboBox> PopCol8{pages_, "PopCol8"};
+    FormControls::PageControl<QLabel> Label18{pages_, "Label18"};
+    FormControls::PageControl<QLabel> Label4{pages_, "Label4"};
+    FormControls::PageControl<QLabel> Label5{pages_, "Label5"};
+    FormControls::PageControl<QLineEdit> TxtCols{pages_, "TxtCols"};
+    FormControls::PageControl<QLineEdit> TxtRows{pages_, "TxtRows"};
+    FormControls::PageControl<QLabel> Label19{pages_, "Label19"};
+    FormControls::PageControl<QComboBox> PopTransposeOrientation{pages_, "PopTransposeOrientation"};
+    FormControls::PageControl<QLabel> Label6{pages_, "Label6"};
+    FormControls::PageControl<QComboBox> PopTransposeSelect{pages_, "PopTransposeSelect"};
+    FormControls::PageControl<QPushButton> BtnTranspose{pages_, "BtnTranspose"};
+    FormControls::PageControl<QLabel> Label24{pages_, "Label24"};
+    FormControls::PageControl<QFrame> Separator13{pages_, "Separator13"};
+    FormControls::PageControl<QComboBox> PopChromaGraph{pages_, "PopChromaGraph"};
+    FormControls::PageControl<QCheckBox> ChkShowMean{pages_, "ChkShowMean"};
     QToolButton* BvlTranspose = nullptr;
     QToolButton* BvlList = nullptr;
     QToolButton* BvlGraph = nullptr;
@@ -655,8 +660,16 @@ private:
     void _CreateControls5() { CreateStep(5); }
     // Makes the controls of one creation step from the form's table.
     void CreateStep(int step);
-    void BindControls();
-    void ConnectEvents();
+    // How this window's controls are made from the table.
+    FormControls::FormDesign Design();
+    // The rows of the list page's column popups: the quantities a column can show.
+    static const QStringList& ColumnQuantityRows();
+    void BindControls(const FormControls::ControlIndex& controls);
+    void ConnectEvents(const FormControls::ControlIndex& controls);
+    // Binds each handled event of the controls `controls` holds to its handler.
+    void ConnectHandlers(const FormControls::ControlIndex& controls);
+    // A page of the properties panel made: its controls' events bound.
+    void BindPage(int page);
 
     // Registers a child of the content area with the edges it follows.
     void Anchor(QWidget* w, bool left, bool top, bool right, bool bottom);

@@ -27,11 +27,9 @@
 #include <QTextEdit>
 #include <QToolButton>
 
-namespace {
-
 using namespace FormControls;
 
-const QStringList& ColumnRows()
+const QStringList& WinCollection::ColumnQuantityRows()
 {
     static const QStringList rows = {
         "ID2", "ID3", "Material", "Manuf.", "Model", "Prod. Date", "Ser. Num.", "Orig.", "Creat. Date",
@@ -42,8 +40,6 @@ const QStringList& ColumnRows()
         "E:G/M", "E:B/Y", "I:R/C", "I:G/M", "I:B/Y", "M:R/C", "M:G/M", "M:B/Y", "T:R/C", "T:G/M", "T:B/Y"};
     return rows;
 }
-
-} // namespace
 
 void WinCollection::Layout()
 {
@@ -64,17 +60,24 @@ void WinCollection::CreateControls()
     const int steps = (static_cast<int>(CollectionFormRows().size()) + kCollectionStepSize - 1) / kCollectionStepSize;
     for (int step = 0; step < steps; ++step)
         CreateStep(step);
-    BindControls();
-    ConnectEvents();
+    const ControlIndex controls(Content());
+    BindControls(controls);
+    ConnectEvents(controls);
     Content()->installEventFilter(this);
 }
 
 void WinCollection::CreateStep(int step)
 {
+    FormControls::CreateRows(Content(), CollectionFormRows(), step * kCollectionStepSize, kCollectionStepSize, Design());
+}
+
+FormControls::FormDesign WinCollection::Design()
+{
     FormDesign design;
+    design.Later = [](const FormRow& r) { return FormPages::Waits(CollectionFormRows(), r, "PnlProperties"); };
     design.PopupRows = [](const char* text) {
         const std::string_view t(text);
-        return t == "@COLUMNS" ? ColumnRows() : t == "@ILLUM_CUSTOM" ? IlluminantMenuRows(true) : PopupRowsOf(text);
+        return t == "@COLUMNS" ? ColumnQuantityRows() : t == "@ILLUM_CUSTOM" ? IlluminantMenuRows(true) : PopupRowsOf(text);
     };
     design.MakeOwn = [this, rows = design.PopupRows](const FormRow& r, QWidget* parent, QPoint origin) -> QWidget* {
         const int L = r.Left, T = r.Top, W = r.Width, H = r.Height;
@@ -175,12 +178,11 @@ void WinCollection::CreateStep(int step)
             return nullptr;
         }
     };
-    FormControls::CreateRows(Content(), CollectionFormRows(), step * kCollectionStepSize, kCollectionStepSize, design);
+    return design;
 }
 
-void WinCollection::BindControls()
+void WinCollection::BindControls(const ControlIndex& controls)
 {
-    const ControlIndex controls(Content());
 #define BIND(c) c = controls.Find<std::remove_pointer_t<decltype(c)>>(#c)
     BIND(Rectangle4); BIND(Label23); BIND(Rectangle2); BIND(Label21); BIND(TxtTotalSpecimens); BIND(Rectangle3);
     BIND(Label22); BIND(GrpDifferences); BIND(Label1); BIND(Label2); BIND(Label13); BIND(Label3); BIND(Label14);
@@ -202,25 +204,21 @@ void WinCollection::BindControls()
     BIND(FldCIECAM02La); BIND(StaticText12); BIND(Separator4); BIND(StaticText23); BIND(SldLa); BIND(Separator5);
     BIND(StaticText26); BIND(StaticText29); BIND(StaticText30); BIND(StaticText28); BIND(StaticText21);
     BIND(StaticText211); BIND(FldCustomIlluminant); BIND(FldRelative); BIND(Separator8); BIND(StaticText25);
-    BIND(StaticText24); BIND(Separator9); BIND(PopIlluminant); BIND(RdoSpecimen); BIND(RdoLine); BIND(CSelBackground);
-    BIND(CSelLine); BIND(ChkShowGrid); BIND(StaticText3); BIND(FldLineWidth); BIND(UpDownArrows3); BIND(StaticText19);
-    BIND(Separator3); BIND(StaticText43); BIND(PopEmisLightScale); BIND(ChkDataDisplay); BIND(CSelGrid);
-    BIND(StaticText191); BIND(ChkAutoScaling); BIND(PopYAxisScaling); BIND(Separator12); BIND(Separator6);
-    BIND(Separator2); BIND(Separator1); BIND(StaticText20); BIND(StaticText40); BIND(PopCol9); BIND(TxtCol3);
-    BIND(TxtCol4); BIND(TxtCol5); BIND(TxtCol6); BIND(TxtCol7); BIND(TxtCol9); BIND(BtnUnsort); BIND(Separator11);
-    BIND(PopCol7); BIND(PopCol6); BIND(PopCol5); BIND(PopCol4); BIND(TxtCol8); BIND(PopCol3); BIND(PopNCol);
-    BIND(PopCol8); BIND(Label18); BIND(Label4); BIND(Label5); BIND(TxtCols); BIND(TxtRows); BIND(Label19);
-    BIND(PopTransposeOrientation); BIND(Label6); BIND(PopTransposeSelect); BIND(BtnTranspose); BIND(Label24);
-    BIND(Separator13); BIND(PopChromaGraph); BIND(ChkShowMean); BIND(BvlTranspose); BIND(BvlList); BIND(BvlGraph);
+    BIND(StaticText24); BIND(Separator9); BIND(PopIlluminant); BIND(BvlTranspose); BIND(BvlList); BIND(BvlGraph);
     BIND(BvlChromaticity); BIND(Rectangle6);
 #undef BIND
     for (const FormAnchor& a : CollectionFormAnchors())
         Anchor(controls.Find<QWidget>(a.Name), a.Left, a.Top, a.Right, a.Bottom);
     for (int page = 0; page < PnlProperties->count(); ++page)
         PnlProperties->widget(page)->setObjectName(QStringLiteral("PnlPropertiesPage%1").arg(page + 1));
+    // The controls on the other pages are bound as they are reached.
+    pages_.Defer(
+        PnlProperties, CollectionFormRows(),
+        [this](int page) { CreatePage(Content(), CollectionFormRows(), "PnlProperties", page, Design()); },
+        [this](int page) { BindPage(page); });
 }
 
-void WinCollection::ConnectEvents()
+void WinCollection::ConnectEvents(const ControlIndex& controls)
 {
     // The fields outside the inspector, each with its lost-focus or
     // got-focus handler; the inspector's come from its table.
@@ -266,28 +264,35 @@ void WinCollection::ConnectEvents()
     LstId->installEventFilter(this);
     LstId->viewport()->installEventFilter(this);
 
+    ConnectHandlers(controls);
+    connect(SldLa, &QSlider::valueChanged, this, [this] { SldLa_ValueChanged(); });
+}
+
+void WinCollection::ConnectHandlers(const ControlIndex& controls)
+{
     // Each handler on its control's own event: a button's click, a popup's new row, a field's new text.
     using Handler = void (WinCollection::*)();
-    const std::pair<QWidget*, Handler> handlers[] = {
-        {BtnAppendAverage, &WinCollection::BtnAppendAverage_Action}, {BtnAddSpecimen, &WinCollection::BtnAddSpecimen_Action},
-        {BtnEdit, &WinCollection::BtnEdit_Action}, {PopType, &WinCollection::PopType_Change},
-        {FldCreated, &WinCollection::FldCreated_TextChange}, {FldProdDate, &WinCollection::FldProdDate_TextChange},
-        {PopObserver, &WinCollection::PopObserver_Change}, {PopLightUnits, &WinCollection::PopLightUnits_Change},
-        {PopMonitorUnits, &WinCollection::PopMonitorUnits_Change}, {PopViewCond, &WinCollection::PopViewCond_Change},
-        {PopRGBSpace, &WinCollection::PopRGBSpace_Change}, {ChkRelative, &WinCollection::ChkRelative_Action},
-        {PopIlluminant, &WinCollection::PopIlluminant_Change}, {RdoSpecimen, &WinCollection::RdoSpecimen_Action},
-        {RdoLine, &WinCollection::RdoLine_Action}, {ChkShowGrid, &WinCollection::ChkShowGrid_Action},
-        {FldLineWidth, &WinCollection::FldLineWidth_TextChange}, {PopEmisLightScale, &WinCollection::PopEmisLightScale_Change},
-        {ChkDataDisplay, &WinCollection::ChkDataDisplay_Action}, {PopYAxisScaling, &WinCollection::PopYAxisScaling_Change},
-        {PopCol3, &WinCollection::PopCol3_Change}, {PopCol4, &WinCollection::PopCol4_Change},
-        {PopCol5, &WinCollection::PopCol5_Change}, {PopCol6, &WinCollection::PopCol6_Change},
-        {PopCol7, &WinCollection::PopCol7_Change}, {PopCol8, &WinCollection::PopCol8_Change},
-        {PopCol9, &WinCollection::PopCol9_Change}, {PopNCol, &WinCollection::PopNCol_Change},
-        {BtnUnsort, &WinCollection::BtnUnsort_Action}, {BtnTranspose, &WinCollection::BtnTranspose_Action},
-        {PopChromaGraph, &WinCollection::PopChromaGraph_Change}, {BvlTranspose, &WinCollection::BvlTranspose_Action},
-        {BvlList, &WinCollection::BvlList_Action}, {BvlGraph, &WinCollection::BvlGraph_Action},
-        {BvlChromaticity, &WinCollection::BvlChromaticity_Action}};
-    for (const auto& [w, h] : handlers) {
+    static const std::pair<const char*, Handler> handlers[] = {
+        {"BtnAppendAverage", &WinCollection::BtnAppendAverage_Action}, {"BtnAddSpecimen", &WinCollection::BtnAddSpecimen_Action},
+        {"BtnEdit", &WinCollection::BtnEdit_Action}, {"PopType", &WinCollection::PopType_Change},
+        {"FldCreated", &WinCollection::FldCreated_TextChange}, {"FldProdDate", &WinCollection::FldProdDate_TextChange},
+        {"PopObserver", &WinCollection::PopObserver_Change}, {"PopLightUnits", &WinCollection::PopLightUnits_Change},
+        {"PopMonitorUnits", &WinCollection::PopMonitorUnits_Change}, {"PopViewCond", &WinCollection::PopViewCond_Change},
+        {"PopRGBSpace", &WinCollection::PopRGBSpace_Change}, {"ChkRelative", &WinCollection::ChkRelative_Action},
+        {"PopIlluminant", &WinCollection::PopIlluminant_Change}, {"RdoSpecimen", &WinCollection::RdoSpecimen_Action},
+        {"RdoLine", &WinCollection::RdoLine_Action}, {"ChkShowGrid", &WinCollection::ChkShowGrid_Action},
+        {"FldLineWidth", &WinCollection::FldLineWidth_TextChange}, {"PopEmisLightScale", &WinCollection::PopEmisLightScale_Change},
+        {"ChkDataDisplay", &WinCollection::ChkDataDisplay_Action}, {"PopYAxisScaling", &WinCollection::PopYAxisScaling_Change},
+        {"PopCol3", &WinCollection::PopCol3_Change}, {"PopCol4", &WinCollection::PopCol4_Change},
+        {"PopCol5", &WinCollection::PopCol5_Change}, {"PopCol6", &WinCollection::PopCol6_Change},
+        {"PopCol7", &WinCollection::PopCol7_Change}, {"PopCol8", &WinCollection::PopCol8_Change},
+        {"PopCol9", &WinCollection::PopCol9_Change}, {"PopNCol", &WinCollection::PopNCol_Change},
+        {"BtnUnsort", &WinCollection::BtnUnsort_Action}, {"BtnTranspose", &WinCollection::BtnTranspose_Action},
+        {"PopChromaGraph", &WinCollection::PopChromaGraph_Change}, {"BvlTranspose", &WinCollection::BvlTranspose_Action},
+        {"BvlList", &WinCollection::BvlList_Action}, {"BvlGraph", &WinCollection::BvlGraph_Action},
+        {"BvlChromaticity", &WinCollection::BvlChromaticity_Action}};
+    for (const auto& [name, h] : handlers) {
+        QWidget* w = controls.Named(name);
         const auto run = [this, h = h] { (this->*h)(); };
         if (auto* b = qobject_cast<QAbstractButton*>(w))
             connect(b, &QAbstractButton::clicked, this, run);
@@ -298,7 +303,13 @@ void WinCollection::ConnectEvents()
         else if (auto* l = qobject_cast<LineTextField*>(w))
             connect(l, &QPlainTextEdit::textChanged, this, run);
     }
-    connect(SldLa, &QSlider::valueChanged, this, [this] { SldLa_ValueChanged(); });
+}
+
+void WinCollection::BindPage(int page)
+{
+    ConnectHandlers(ControlIndex(PnlProperties->widget(page)));
+    if (page != 1)
+        return;
     connect(UpDownArrows3, &UpDownArrows::Down, this, [this] { UpDownArrows3_Down(); });
     connect(UpDownArrows3, &UpDownArrows::Up, this, [this] { UpDownArrows3_Up(); });
     connect(CSelBackground, &ColorSelector::MouseDown, this, [this](int x, int y) { CSelBackground_MouseDown(x, y); });

@@ -259,9 +259,13 @@ void WinCollection::SelectSpecimen()
         SetInspectorEditable(ToolEditValue);
 
         ScopedFlag updating(Updating);
-        CSelLine->RctColor()->SetFillColor(s.SpotColor);
-        RdoSpecimen->setChecked(s.DrawWithSpecColor);
-        RdoLine->setChecked(!s.DrawWithSpecColor);
+        using FormControls::Written;
+        FormControls::WriteWhenMade(pages_, CSelLine, Written::Colour,
+                                    [c = s.SpotColor](ColorSelector& sel) { sel.RctColor()->SetFillColor(c); });
+        FormControls::WriteWhenMade(pages_, RdoSpecimen, Written::Checked,
+                                    [on = s.DrawWithSpecColor](QRadioButton& b) { b.setChecked(on); });
+        FormControls::WriteWhenMade(pages_, RdoLine, Written::Checked,
+                                    [on = !s.DrawWithSpecColor](QRadioButton& b) { b.setChecked(on); });
     }
     if (!UpdateInProgress) {
         ++specimenShows_;

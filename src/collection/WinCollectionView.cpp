@@ -646,9 +646,14 @@ void WinCollection::Event_Activate()
     SpectrumGraph->NeedsRedrawing = true;
     GraphChromaticity->NeedsRedrawing = true;
 
-    PopYAxisScaling->setCurrentIndex(static_cast<int>(YAxisScaling));
-    ChkDataDisplay->setChecked(!DrawWithOriginalData);
-    CSelGrid->RctColor()->SetFillColor(SpecGridColor);
+    // The graph and list pages' controls, made or not.
+    using FormControls::Written;
+    using FormControls::WriteWhenMade;
+    WriteWhenMade(pages_, PopYAxisScaling, Written::Row,
+                  [row = static_cast<int>(YAxisScaling)](QComboBox& p) { p.setCurrentIndex(row); });
+    WriteWhenMade(pages_, ChkDataDisplay, Written::Checked, [on = !DrawWithOriginalData](QCheckBox& c) { c.setChecked(on); });
+    WriteWhenMade(pages_, CSelGrid, Written::Colour,
+                  [c = SpecGridColor](ColorSelector& s) { s.RctColor()->SetFillColor(c); });
 
     PopObserver->setCurrentIndex(static_cast<int>(Conditions().observerindex));
     PopIlluminant->setCurrentIndex(static_cast<int>(Conditions().illuminantindex));
@@ -666,27 +671,25 @@ void WinCollection::Event_Activate()
 
     SetSingleRow(FldRelative, Conditions().RelSpec ? Conditions().RelSpec->Id1.str() : std::string());
     ChkRelative->setChecked(Conditions().RelCalculate);
-    PopNCol->setCurrentIndex(-1);
+    WriteWhenMade(pages_, PopNCol, Written::Row, [](QComboBox& p) { p.setCurrentIndex(-1); });
 
     const int columns = listModel_->columnCount();
     if (columns >= 3 && columns <= 10) {
-        QComboBox* popups[7] = {PopCol3, PopCol4, PopCol5, PopCol6, PopCol7, PopCol8, PopCol9};
-        QLabel* labels[7] = {TxtCol3, TxtCol4, TxtCol5, TxtCol6, TxtCol7, TxtCol8, TxtCol9};
+        const FormControls::PageControl<QComboBox>* popups[7] = {&PopCol3, &PopCol4, &PopCol5, &PopCol6,
+                                                                 &PopCol7, &PopCol8, &PopCol9};
+        const FormControls::PageControl<QLabel>* labels[7] = {&TxtCol3, &TxtCol4, &TxtCol5, &TxtCol6,
+                                                              &TxtCol7, &TxtCol8, &TxtCol9};
         const int n = columns - 3;
         for (int k = 0; k < 7; ++k) {
-            if (k < n) {
-                // Exact match: "x" and "X" are different quantities.
-                const int row = popups[k]->findText(listModel_->Heading(k + 2), Qt::MatchExactly | Qt::MatchCaseSensitive);
-                if (row >= 0)
-                    popups[k]->setCurrentIndex(row);
-            } else {
-                popups[k]->setCurrentIndex(-1);
-            }
+            // The popups' rows; exact match: "x" and "X" are different quantities.
+            const int row = k < n ? ColumnQuantityRows().indexOf(listModel_->Heading(k + 2)) : -1;
+            if (k >= n || row >= 0)
+                WriteWhenMade(pages_, *popups[k], Written::Row, [row](QComboBox& p) { p.setCurrentIndex(row); });
         }
         for (int k = 0; k < 7; ++k)
-            popups[k]->setVisible(k < n);
+            WriteWhenMade(pages_, *popups[k], Written::Shown, [shown = k < n](QComboBox& p) { p.setVisible(shown); });
         for (int k = 0; k < 7; ++k)
-            labels[k]->setVisible(k < n);
+            WriteWhenMade(pages_, *labels[k], Written::Shown, [shown = k < n](QLabel& l) { l.setVisible(shown); });
     }
 
     if (appMonitorProfile() && appMonitorProfile()->MonRGBChanged && listModel_->rowCount() > 0)

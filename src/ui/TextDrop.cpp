@@ -1,6 +1,7 @@
 #include "ui/TextDrop.h"
 
 #include "common/FreedMemory.h"
+#include "ui/QtText.h"
 
 #include <QCoreApplication>
 #include <QDropEvent>
@@ -15,8 +16,6 @@ bool IsDragOfRows(const QMimeData* data)
 namespace {
 
 constexpr const char* kTextForms[] = {"text/plain;charset=utf-8", "UTF8_STRING", "text/plain"};
-
-std::string_view View(const QByteArray& bytes) { return {bytes.constData(), static_cast<std::size_t>(bytes.size())}; }
 
 } // namespace
 
@@ -55,7 +54,7 @@ Platform::ClipboardRead ReadDroppedText(const QMimeData* data, const std::functi
     }
     if (bytes.isEmpty())
         return Platform::ClipboardRead::Empty;
-    std::string_view text = View(bytes);
+    std::string_view text = BytesView(bytes);
     if (through)
         if (const std::size_t at = text.find(*through); at != std::string_view::npos)
             text = text.substr(0, at + 1);
@@ -75,7 +74,7 @@ Platform::FormatRead ReadDroppedFormat(const QMimeData* data, std::string_view f
     const QByteArray bytes = data->data(name);
     if (bytes.isEmpty())
         return Platform::FormatRead::Empty;
-    return more(View(bytes)) ? Platform::FormatRead::Read : Platform::FormatRead::Stopped;
+    return more(BytesView(bytes)) ? Platform::FormatRead::Read : Platform::FormatRead::Stopped;
 }
 
 bool TakeListDrop(QEvent* event, const QWidget* list, const ListDrop& into, bool byQt)

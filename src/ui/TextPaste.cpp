@@ -1,6 +1,7 @@
 #include "ui/TextPaste.h"
 
 #include "common/FreedMemory.h"
+#include "ui/QtText.h"
 #include "ui/LongTextFields.h"
 #include "ui/TextDrop.h"
 #include "ui/TextMemory.h"
@@ -48,8 +49,6 @@ uint64_t RoomOf(const QWidget* control)
     return UINT64_MAX;
 }
 
-std::string_view View(const QByteArray& bytes) { return {bytes.constData(), static_cast<std::size_t>(bytes.size())}; }
-
 // The start of `utf8` holding at most `units` UTF-16 units, whole characters.
 std::string_view FirstUnits(std::string_view utf8, uint64_t units)
 {
@@ -84,7 +83,7 @@ bool Holds(const QWidget* control, uint64_t units, uint64_t bytes = 0)
     return TextMemory::Fits(HeldBytes(control, units, bytes));
 }
 
-bool HtmlFits(const QByteArray& html) { return TextMemory::Fits(TextMemory::HtmlBytes(View(html))); }
+bool HtmlFits(const QByteArray& html) { return TextMemory::Fits(TextMemory::HtmlBytes(BytesView(html))); }
 
 void Refuse() { platform().MsgBox(TextMemory::kTooLargeMessage); }
 

@@ -5,6 +5,7 @@
 TEST_F(WinCollectionTest, EveryCaptionAndTooltipReadsAsTheFormGivesIt)
 {
     WinCollection w;
+    ShowEveryPage(w);
     struct Text {
         const char* control;
         const char* caption;

@@ -76,6 +76,14 @@ protected:
         AppWindowTest::TearDown();
     }
 
+    // Shows each page of the properties panel once, the first last: the
+    // pages past the first are made when first shown.
+    static void ShowEveryPage(WinCollection& w)
+    {
+        for (QToolButton* page : {w.BvlGraph, w.BvlList, w.BvlTranspose, w.BvlChromaticity})
+            page->click();
+    }
+
     // A reflective specimen measured from 380 to 730 nm in 10 nm steps.
     static std::shared_ptr<Specimen> NamedSpecimen(const std::string& id)
     {

@@ -1,8 +1,11 @@
 #include "collection/WinCollectionTestFixture.h"
 
+#include <QItemSelectionModel>
+
 TEST_F(WinCollectionTest, CreatesEveryControlOnceUnderItsName)
 {
     WinCollection w;
+    ShowEveryPage(w);
     const char* names[] = {
         "Rectangle4", "Label23", "Rectangle2", "Label21", "TxtTotalSpecimens", "Rectangle3", "Label22",
         "GrpDifferences", "Label1", "Label2", "Label13", "Label3", "Label14", "LbldEab", "LbldE2000", "LbldE94",
@@ -291,7 +294,7 @@ TEST_F(WinCollectionTest, GraphListAndTransposePagesShowTheirDefaults)
     EXPECT_FALSE(w.ChkAutoScaling->isVisibleTo(w.PnlProperties->widget(1)));
     EXPECT_TRUE(w.ChkAutoScaling->isChecked());
     EXPECT_FALSE(w.ChkShowMean->isVisibleTo(w.PnlProperties->widget(1)));
-    for (auto* sel : {w.CSelGrid, w.CSelBackground, w.CSelLine}) {
+    for (ColorSelector* sel : std::initializer_list<ColorSelector*>{w.CSelGrid, w.CSelBackground, w.CSelLine}) {
         EXPECT_EQ(sel->RctColor()->FillColor, sel == w.CSelGrid ? w.SpecGridColor : Color(255, 255, 255));
         EXPECT_EQ(sel->size(), QSize(40, 20));
     }
@@ -348,6 +351,59 @@ TEST_F(WinCollectionTest, BevelButtonsSwitchPagesKeepingOnePressed)
     w.BvlChromaticity->click();
     EXPECT_EQ(w.PnlProperties->currentIndex(), 0);
     EXPECT_EQ(pressed(), (std::vector<bool>{true, false, false, false}));
+}
+
+TEST_F(WinCollectionTest, HiddenPagesAreMadeWhenFirstShownWithWhatTheWindowWroteMeanwhile)
+{
+    auto* w = new WinCollection;
+    QApplication::processEvents();
+    const auto made = [&](const char* name) { return w->Content()->findChild<QWidget*>(QString::fromLatin1(name)); };
+    for (int page = 1; page < w->PnlProperties->count(); ++page)
+        EXPECT_TRUE(w->PnlProperties->widget(page)->children().isEmpty()) << page;
+    EXPECT_NE(made("PopObserver"), nullptr);
+
+    // What the window writes into the graph page's controls while it is not made.
+    auto shown = NamedSpecimen("shown");
+    shown->SpotColor = Color(10, 20, 30);
+    shown->DrawWithSpecColor = true;
+    w->AddSpecimen(NamedSpecimen("first"));
+    w->AddSpecimen(shown);
+    w->LstId->selectionModel()->select(w->ListModel()->index(1, 1),
+                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    w->YAxisScaling = 1;
+    w->DrawWithOriginalData = false;
+    w->SpecGridColor = Color(1, 2, 3);
+    w->Event_Activate();
+    EXPECT_EQ(made("CSelLine"), nullptr);
+    EXPECT_EQ(made("PopYAxisScaling"), nullptr);
+
+    w->BvlGraph->click();
+    ASSERT_NE(made("CSelLine"), nullptr);
+    EXPECT_EQ(w->CSelLine->RctColor()->FillColor, Color(10, 20, 30));
+    EXPECT_TRUE(w->RdoSpecimen->isChecked());
+    EXPECT_FALSE(w->RdoLine->isChecked());
+    EXPECT_EQ(w->PopYAxisScaling->currentIndex(), 1);
+    EXPECT_TRUE(w->ChkDataDisplay->isChecked());
+    EXPECT_EQ(w->CSelGrid->RctColor()->FillColor, Color(1, 2, 3));
+    // Made on a page already shown: shown with it, but for those the form hides.
+    EXPECT_TRUE(w->ChkShowGrid->isVisible());
+    EXPECT_FALSE(w->ChkAutoScaling->isVisible());
+    EXPECT_EQ(made("PopNCol"), nullptr);  // each page by itself
+
+    // Its handlers are bound once it is made.
+    w->ChkShowGrid->click();
+    EXPECT_FALSE(w->SpectrumGraph->ShowGridH);
+    w->PnlProperties->setCurrentIndex(2);  // any road to the page makes it
+    ASSERT_NE(made("PopNCol"), nullptr);
+    EXPECT_TRUE(w->PopNCol->isVisible());
+    EXPECT_EQ(w->PopNCol->currentIndex(), -1);
+    EXPECT_FALSE(w->PopCol3->isVisible());
+    w->PopNCol->setCurrentIndex(2);
+    EXPECT_EQ(w->ListModel()->columnCount(), 5);
+    EXPECT_TRUE(w->PopCol4->isVisible());
+    EXPECT_FALSE(w->PopCol5->isVisible());
+    w->Session().SetModified(false);
+    delete w;
 }
 
 // --- Closing ---
