@@ -1,6 +1,6 @@
 #include "common/SharedText.h"
 
-#include "common/Sanitizers.h"
+#include "common/MappedMemory.h"
 
 #include <algorithm>
 #include <bit>
@@ -8,12 +8,6 @@
 #include <cstring>
 #include <new>
 #include <stdexcept>
-
-// The sanitizer's leak check looks for pointers in the heap, not in mappings.
-#if __has_include(<sys/mman.h>) && !defined(VANTOREL_ASAN)
-#include <sys/mman.h>
-#define VANTOREL_TEXTS_MAPPED 1
-#endif
 
 uint64_t SharedText::Make(std::string_view text)
 {
@@ -54,34 +48,6 @@ namespace {
 
 // The slots a read's table of texts starts with (16 bytes each).
 constexpr std::size_t kFirstSlots = std::size_t{1} << 12;
-
-// Memory mapped apart from the heap: given back whole when the table goes,
-// where the heap would keep it among the texts read meanwhile.
-void* MapTable(std::size_t bytes)
-{
-#if defined(VANTOREL_TEXTS_MAPPED)
-    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED)
-        throw std::bad_alloc();
-    return p;
-#else
-    return ::operator new(bytes);
-#endif
-}
-
-void UnmapTable(void* p, std::size_t bytes)
-{
-#if defined(VANTOREL_TEXTS_MAPPED)
-    ::munmap(p, bytes);
-#else
-    (void)bytes;
-    ::operator delete(p);
-#endif
-}
-
-} // namespace
-
-namespace {
 
 // A hash of a text whose high bits vary with every byte: the table takes
 // its slot from them.
@@ -131,7 +97,7 @@ void TextRun::Seen::Grow()
 {
     const std::size_t count = slots_ ? (mask_ + 1) * 2 : kFirstSlots;
     const int shift = 64 - std::countr_zero(count);
-    auto* grown = static_cast<Slot*>(MapTable(count * sizeof(Slot)));
+    auto* grown = static_cast<Slot*>(MapMemory(count * sizeof(Slot)));
     for (std::size_t k = 0; k < count; ++k)
         ::new (&grown[k]) Slot{0, SharedText()};
     if (slots_) {
@@ -163,7 +129,7 @@ void TextRun::Seen::Clear()
         return;
     for (std::size_t k = 0; k <= mask_; ++k)
         slots_[k].~Slot();
-    UnmapTable(slots_, (mask_ + 1) * sizeof(Slot));
+    UnmapMemory(slots_, (mask_ + 1) * sizeof(Slot));
     slots_ = nullptr;
     mask_ = 0;
     size_ = 0;

@@ -1,19 +1,12 @@
 #include "specimen/SpecimenStorage.h"
 
-#include "common/Sanitizers.h"
+#include "common/MappedMemory.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <new>
 #include <thread>
-
-// The sanitizer's leak check looks for pointers in the heap, not in mappings
-// of our own, so there the blocks come from the heap.
-#if __has_include(<sys/mman.h>) && !defined(VANTOREL_ASAN)
-#include <sys/mman.h>
-#define VANTOREL_HAS_MMAN 1
-#endif
 
 namespace {
 
@@ -45,31 +38,19 @@ constexpr std::size_t kGrowMost = std::size_t{64} << 20;
 
 void* MapBlock(std::size_t size)
 {
-#if defined(VANTOREL_HAS_MMAN)
+#if defined(VANTOREL_MAPPED_MEMORY)
     // Mapped with room to align the start; the excess is unmapped at once.
     const std::size_t span = size + kBlock;
-    void* p = ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED)
-        throw std::bad_alloc();
+    void* p = MapMemory(span);
     const auto start = reinterpret_cast<std::uintptr_t>(p);
     const std::uintptr_t aligned = (start + kBlock - 1) & ~(std::uintptr_t{kBlock} - 1);
     if (aligned > start)
-        ::munmap(p, aligned - start);
+        UnmapMemory(p, aligned - start);
     if (const std::uintptr_t tail = start + span - (aligned + size))
-        ::munmap(reinterpret_cast<void*>(aligned + size), tail);
+        UnmapMemory(reinterpret_cast<void*>(aligned + size), tail);
     return reinterpret_cast<void*>(aligned);
 #else
-    return ::operator new(size);
-#endif
-}
-
-void UnmapBlock(void* p, std::size_t size)
-{
-#if defined(VANTOREL_HAS_MMAN)
-    ::munmap(p, size);
-#else
-    (void)size;
-    ::operator delete(p);
+    return MapMemory(size);
 #endif
 }
 
@@ -103,7 +84,7 @@ SpecimenStorage::~SpecimenStorage()
 {
     StopFilling();
     for (const auto& [p, size] : blocks_)
-        UnmapBlock(p, size);
+        UnmapMemory(p, size);
     --alive_;
 }
 
@@ -161,7 +142,7 @@ void* SpecimenStorage::From(Run& run, std::size_t bytes, std::size_t align, bool
 
 void SpecimenStorage::FaultIn(Run& run)
 {
-#if defined(VANTOREL_HAS_MMAN) && defined(MADV_POPULATE_WRITE)
+#if defined(VANTOREL_MAPPED_MEMORY) && defined(MADV_POPULATE_WRITE)
     const std::size_t laid = run.reserved - static_cast<std::size_t>(run.end - run.next);
     const auto beyond = reinterpret_cast<std::uintptr_t>(run.next) + std::clamp(laid, kFaultLeast, kFaultStep);
     char* to = std::min(run.end, reinterpret_cast<char*>((beyond + kPage - 1) & ~(std::uintptr_t{kPage} - 1)));
@@ -177,7 +158,7 @@ void SpecimenStorage::FaultIn(Run& run)
 
 void SpecimenStorage::StartFilling(char* block, std::size_t size)
 {
-#if defined(VANTOREL_HAS_MMAN) && defined(MADV_POPULATE_WRITE)
+#if defined(VANTOREL_MAPPED_MEMORY) && defined(MADV_POPULATE_WRITE)
     if (!fillAhead_ || size < kFillLeast || UsableCores() < 2)
         return;
     firstBlock_ = block;
