@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,6 +23,7 @@
 #include <array>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <sstream>
 #include <vector>
@@ -261,13 +263,23 @@ protected:
         ChartCollection::Options options;
         options.Reflective = reflective;
         options.Emissive = emissive;
-        const fs::path path = folder_ / ("chart-" + std::to_string(reflective) + "-" + std::to_string(emissive));
+        const fs::path path = Folder() / ("chart-" + std::to_string(reflective) + "-" + std::to_string(emissive));
         std::string error;
         EXPECT_TRUE(ChartCollection::SaveDocument(path.string(), options, error)) << error;
         return path;
     }
 
-    TempFolder folder_{"open_memory"};
+    // Made at first use: the test program started in a group exits from
+    // SetUp, past every destructor, and would leave the folder behind.
+    const TempFolder& Folder()
+    {
+        if (!folder_)
+            folder_.emplace("open_memory");
+        return *folder_;
+    }
+
+private:
+    std::optional<TempFolder> folder_;
 };
 
 } // namespace
@@ -337,7 +349,7 @@ TEST_F(OpenMemory, AFileIsAdmittedAlikeWhoeverReadItsPagesFirst)
 TEST_F(OpenMemory, TheLeastLimitThatAdmitsAFileAdmitsItWhereverItsPagesWereRead)
 {
     const fs::path file = Document(0, 20000);
-    const fs::path program = folder_ / "program";
+    const fs::path program = Folder() / "program";
     ASSERT_TRUE(fs::copy_file("/proc/self/exe", program));
     const uint64_t least = LeastLimit(file, {.program = program}, 64 * kMiB, 512 * kMiB, [&] {
         ASSERT_TRUE(ReadThrough(file) && ReadThrough(program));
