@@ -1,8 +1,9 @@
 # What `cmake --install` lays out (FHS, GNUInstallDirs) and the Debian package
 # CPack builds from the same rules (scripts/package):
 #   bin/vantorel
-#   lib/.../vantorel6/        where a maker's instrument library is put, and
-#                             the Wayland read's module (vantorel-wayland.so)
+#   lib/.../vantorel6/        where a maker's instrument library is put, the
+#                             Wayland read's module (vantorel-wayland.so) and
+#                             the manual viewer's (vantorel-help.so)
 #   lib/.../vantorel6/simulated/  the simulated instrument libraries
 #   libexec/vantorel6/simctl  what drives them
 #   share/vantorel6/          the application's data (screenshots, the manual)
@@ -18,6 +19,8 @@ install(TARGETS ${VANTOREL_SIM_TARGETS} LIBRARY DESTINATION ${VANTOREL_LIBDIR}/s
 if(TARGET vantorel_wayland)
   install(TARGETS vantorel_wayland LIBRARY DESTINATION ${VANTOREL_LIBDIR})
 endif()
+# The manual's viewer, loaded from there at the first help window.
+install(TARGETS vantorel_help LIBRARY DESTINATION ${VANTOREL_LIBDIR})
 # simctl, which drives them, is no command of the user's PATH.
 install(TARGETS simctl RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/vantorel6)
 

@@ -1,64 +1,53 @@
 #include "app/WinHelp.h"
 
+#include "app/HelpModule.h"
 #include "common/InstalledPaths.h"
 #include "common/Platform.h"
 #include "ui/SingleWindow.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QPdfDocument>
-#include <QPdfPageNavigator>
-#include <QPdfSelection>
+#include <QLabel>
 #include <QVBoxLayout>
+
+#include <dlfcn.h>
+
+#include <filesystem>
 
 namespace {
 SingleWindow<WinHelp> gWinHelp;
-}
 
-HelpViewer::HelpViewer(QWidget* parent)
-    : QPdfView(parent), document_(new QPdfDocument)
-{
-    setPageMode(PageMode::MultiPage);
-    setZoomMode(ZoomMode::FitToWidth);
-    setFocusPolicy(Qt::StrongFocus);
-}
+class ClipboardHost final : public HelpHost {
+public:
+    void SetClipboardText(const std::string& text) override { platform().SetClipboardText(text); }
+};
+ClipboardHost gHost;
 
-HelpViewer::~HelpViewer()
+// The viewer module's entry, from the private libraries' folder; loaded
+// once and kept (dlopen gives the loaded one again). None, and why in
+// `why`, where it cannot be loaded: each new window tries again.
+HelpViewerEntry ViewerEntry(QString& why)
 {
-    setDocument(nullptr);
-    delete document_;
-}
-
-bool HelpViewer::Load(const QString& path)
-{
-    selected_.clear();
-    if (document_->load(path) != QPdfDocument::Error::None) {
-        document_->close();
-        setDocument(nullptr);
-        return false;
+    const std::string folder = InstalledLibraryFolder();
+    if (folder.empty()) {
+        why = QStringLiteral("The program's folder is not known.");
+        return nullptr;
     }
-    setDocument(document_);
-    pageNavigator()->jump(0, {}, 0);
-    return true;
+    const std::string path = (std::filesystem::path(folder) / VANTOREL_HELP_MODULE).string();
+    void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!module) {
+        const char* error = ::dlerror();
+        why = error ? QString::fromLocal8Bit(error) : QString::fromStdString(path);
+        return nullptr;
+    }
+    auto entry = reinterpret_cast<HelpViewerEntry>(::dlsym(module, VANTOREL_HELP_VIEWER_ENTRY));
+    if (!entry) {
+        why = QStringLiteral("%1 is not this program's viewer.").arg(QString::fromStdString(path));
+        ::dlclose(module);
+    }
+    return entry;
 }
-
-bool HelpViewer::_EditCopy_Action()
-{
-    if (!selected_.isEmpty())
-        platform().SetClipboardText(selected_.toStdString());
-    return true;
-}
-
-bool HelpViewer::_EditSelectAll_Action()
-{
-    if (!document())
-        return true;
-    QStringList pages;
-    for (int page = 0; page < document_->pageCount(); ++page)
-        pages << document_->getAllText(page).text();
-    selected_ = pages.join(QLatin1Char('\n'));
-    return true;
-}
+} // namespace
 
 WinHelp* WinHelp::Instance()
 {
@@ -83,9 +72,21 @@ WinHelp::WinHelp()
     // Anchored to all four edges: 20 at the left, right and bottom, 14 at the top.
     auto* layout = new QVBoxLayout(Content());
     layout->setContentsMargins(20, 14, 20, 20);
-    HTMLViewer1 = new HelpViewer(Content());
-    layout->addWidget(HTMLViewer1);
-    HTMLViewer1->setObjectName(QStringLiteral("HTMLViewer1"));
+    QString why;
+    if (const HelpViewerEntry entry = ViewerEntry(why)) {
+        pages_ = entry(Content(), &gHost);
+        HTMLViewer1 = pages_->Viewer();
+        QWidget* viewer = pages_->Widget();
+        layout->addWidget(viewer);
+        viewer->setObjectName(QStringLiteral("HTMLViewer1"));
+    } else {
+        Unavailable = new QLabel(QStringLiteral("The manual cannot be shown: its viewer could not be loaded.\n\n%1").arg(why),
+                                 Content());
+        Unavailable->setObjectName(QStringLiteral("Unavailable"));
+        Unavailable->setWordWrap(true);
+        Unavailable->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        layout->addWidget(Unavailable);
+    }
     Event_Open();
 }
 
@@ -100,7 +101,7 @@ QString WinHelp::ManualPath()
 
 void WinHelp::Event_Open()
 {
-    QString path = ManualPath();
-    if (!path.isEmpty())
-        HTMLViewer1->Load(path);
+    const QString path = ManualPath();
+    if (pages_ && !path.isEmpty())
+        pages_->Load(path);
 }

@@ -1,35 +1,13 @@
 #pragma once
-// The manual window: shows "Vantorel 5 Manual.pdf" inside its own viewer.
+// The manual window: shows "Vantorel 5 Manual.pdf" inside its own viewer,
+// which the help module makes (app/HelpModule.h).
 #include "ui/AppWindow.h"
 
-#include <QPdfView>
 #include <QString>
 
-class QPdfDocument;
-
-// The manual viewer: the PDF's pages one under another, as wide as the
-// viewer. It offers no selection by mouse; Select All takes the text of every
-// page, which Edit Copy then puts on the clipboard.
-class HelpViewer : public QPdfView {
-    Q_OBJECT
-public:
-    explicit HelpViewer(QWidget* parent);
-    ~HelpViewer() override;
-
-    // Shows the PDF at `path`; false, and the viewer left empty, when it
-    // cannot be read.
-    bool Load(const QString& path);
-    QPdfDocument* Document() const { return document_; }
-    // The text Select All took, empty until then.
-    const QString& SelectedText() const { return selected_; }
-
-    Q_INVOKABLE bool _EditCopy_Action();
-    Q_INVOKABLE bool _EditSelectAll_Action();
-
-private:
-    QPdfDocument* document_;  // ours, and gone before the view it tells of its closing
-    QString selected_;
-};
+class HelpPages;
+class HelpViewer;
+class QLabel;
 
 class WinHelp : public AppWindow {
     Q_OBJECT
@@ -39,7 +17,10 @@ public:
     // The open help window, or a new one.
     static WinHelp* Instance();
 
+    // The viewer, none where its module could not be loaded: then
+    // Unavailable says why in the window.
     HelpViewer* HTMLViewer1 = nullptr;
+    QLabel* Unavailable = nullptr;
 
     // Looks for the manual and loads it into the viewer; none leaves it empty.
     void Event_Open();
@@ -49,4 +30,6 @@ public:
 
 private:
     WinHelp();
+
+    HelpPages* pages_ = nullptr;
 };

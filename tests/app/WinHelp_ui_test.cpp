@@ -1,6 +1,8 @@
 // The help window shows the manual the build makes, inside its own viewer,
 // and the manual names every command of the menu bar.
+#include "app/HelpViewer.h"
 #include "app/WinHelp.h"
+#include "common/InstalledPaths.h"
 #include "ui/MenuBar1.h"
 #include "OnTheApplication.h"
 #include "support/AppWindowTest.h"
@@ -12,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QKeySequence>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPdfDocument>
@@ -44,6 +47,7 @@ protected:
         OnTheApplication::SetUp();
         ASSERT_TRUE(fs::is_regular_file(kBuiltManual)) << kBuiltManual;
         program = rec.ApplicationFolder();
+        PutViewer();
     }
     void TearDown() override
     {
@@ -58,6 +62,15 @@ protected:
         fs::path folder = installed ? program.parent_path() / "share" / "vantorel6" : program;
         fs::create_directories(folder);
         fs::copy_file(from, folder / WinHelp::ManualName, fs::copy_options::overwrite_existing);
+    }
+
+    // The viewer's module where the program's private libraries lie, as the
+    // build and the install put it.
+    void PutViewer()
+    {
+        const fs::path folder = InstalledLibraryFolder();
+        fs::create_directories(folder);
+        fs::create_symlink(HELP_VIEWER_MODULE, folder / fs::path(HELP_VIEWER_MODULE).filename());
     }
 
     static WinHelp* Help()
@@ -256,6 +269,42 @@ TEST_F(HelpWindow, EditSelectAllThenCopyPutsTheManualsTextOnTheClipboardAndCutAn
     QPdfDocument* doc = viewer->document();
     const QString last = doc->getAllText(doc->pageCount() - 1).text().simplified();
     EXPECT_NE(QString::fromStdString(rec.Clipboard).simplified().indexOf(last.right(40)), -1);
+}
+
+TEST_F(HelpWindow, WithoutItsViewersModuleSaysSoInTheWindowAndAHelpAfterACloseTriesAgain)
+{
+    PutManual(false);
+    const fs::path module = InstalledLibraryFolder() / fs::path(HELP_VIEWER_MODULE).filename();
+    for (bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "not a library" : "missing");
+        fs::remove(module);
+        if (damaged) {
+            std::FILE* f = std::fopen(module.c_str(), "wb");
+            ASSERT_NE(f, nullptr);
+            std::fputs("not a library", f);
+            std::fclose(f);
+        }
+        WinHelp* w = Help();
+        EXPECT_EQ(w->HTMLViewer1, nullptr);
+        ASSERT_NE(w->Unavailable, nullptr);
+        EXPECT_TRUE(w->Unavailable->isVisible());
+        const QString text = w->Unavailable->text();
+        EXPECT_TRUE(text.startsWith("The manual cannot be shown: its viewer could not be loaded.")) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromStdString(module.string()))) << text.toStdString();
+        EXPECT_TRUE(rec.Messages.empty());
+        rec.Clipboard = "before";
+        MenuBar1::Instance().Dispatch("EditSelectAll", w);
+        MenuBar1::Instance().Dispatch("EditCopy", w);
+        EXPECT_EQ(rec.Clipboard, "before");
+        CloseHelp(w);
+    }
+    fs::remove(module);
+    PutViewer();
+    WinHelp* w = Help();
+    EXPECT_EQ(w->Unavailable, nullptr);
+    ASSERT_NE(w->HTMLViewer1, nullptr);
+    ASSERT_NE(w->HTMLViewer1->document(), nullptr);
+    EXPECT_LT(DifferenceFromFirstPage(w->HTMLViewer1, ShownPixels(w->HTMLViewer1)), 8.0);
 }
 
 // The manual's text as pdftotext reads it (of one page where `page` is

@@ -29,8 +29,12 @@ if [ -f "$build/Frameworks/vantorel-wayland.so" ] &&
    [ -z "$(find "$dest/usr/lib" -path "*/vantorel6/vantorel-wayland.so")" ]; then
   echo "not installed: vantorel-wayland.so"; status=1
 fi
+# The manual's viewer, which the program loads from there at the first help window.
+[ -n "$(find "$dest/usr/lib" -path "*/vantorel6/vantorel-help.so")" ] || { echo "not installed: vantorel-help.so"; status=1; }
 # Nothing of the build tree's left in the installed program's load paths.
-if readelf -d "$dest/usr/bin/vantorel" | grep -Eq 'RPATH|RUNPATH'; then
-  echo "the installed program keeps a run path"; status=1
-fi
+for file in "$dest/usr/bin/vantorel" $(find "$dest/usr/lib" -path "*/vantorel6/vantorel-*.so"); do
+  if readelf -d "$file" | grep -Eq 'RPATH|RUNPATH'; then
+    echo "the installed $(basename "$file") keeps a run path"; status=1
+  fi
+done
 exit $status
