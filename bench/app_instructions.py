@@ -14,6 +14,8 @@ round:
       --document /tmp/docs/chart.vantorel --function ColorModule::SetColorDefaults2
 
 A document's row is the whole run less the same build's start without one.
+--platform xcb runs on the X server of DISPLAY instead, as a user's start on
+X11 does (under tests/desktop/own_screen.sh, a server of its own).
 --keep FOLDER keeps the callgrind files there (callgrind_annotate reads them).
 """
 import argparse
@@ -37,7 +39,7 @@ def cpu_ticks(pid):
         return None
 
 
-def run_once(binary, document, out_file, quiet):
+def run_once(binary, document, out_file, quiet, platform):
     home = tempfile.mkdtemp(prefix="vantorel-cg-")
     try:
         env = dict(os.environ)
@@ -46,7 +48,7 @@ def run_once(binary, document, out_file, quiet):
         env.update(HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
                    XDG_CACHE_HOME=os.path.join(home, ".cache"), XDG_DATA_HOME=os.path.join(home, ".local/share"),
                    XDG_STATE_HOME=os.path.join(home, ".local/state"), XDG_RUNTIME_DIR=runtime,
-                   QT_QPA_PLATFORM="offscreen")
+                   QT_QPA_PLATFORM=platform)
         command = ["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out_file, binary]
         if document:
             command.append(document)
@@ -111,7 +113,11 @@ def main(argv):
     parser.add_argument("--rounds", type=int, default=1)
     parser.add_argument("--quiet", type=float, default=3.0, help="seconds without processor time that mean idle")
     parser.add_argument("--keep", help="a folder to keep the callgrind files in")
+    parser.add_argument("--platform", choices=["offscreen", "xcb"], default="offscreen",
+                        help="Qt's platform; xcb on DISPLAY's X server")
     args = parser.parse_args(argv)
+    if args.platform == "xcb" and not os.environ.get("DISPLAY"):
+        parser.error("--platform xcb needs an X server in DISPLAY")
 
     work = args.keep or tempfile.mkdtemp(prefix="vantorel-cg-out-")
     os.makedirs(work, exist_ok=True)
@@ -121,7 +127,7 @@ def main(argv):
             for document in [None] + args.document:
                 label = os.path.basename(document) if document else "start"
                 out = os.path.join(work, f"b{b}-{label}-r{r}.out")
-                dump = run_once(binary, document, out, args.quiet)
+                dump = run_once(binary, document, out, args.quiet, args.platform)
                 results.setdefault((b, document), []).append((totals(dump), inclusive(dump, args.function)))
                 print(f"round {r + 1}, build {b + 1}, {label}: {totals(dump):,}", file=sys.stderr)
 
