@@ -1,7 +1,8 @@
 #!/bin/sh
 # The installed program, started on a document with the source and build
 # trees out of reach (covered by empty folders in a mount namespace of its
-# own), opens the document's window with the installed icon and loads the simulated instrument
+# own), opens the document's window with the installed icon, loads the manual's viewer at
+# the first help window and the simulated instrument
 # libraries from its prefix where VANTOREL_FRAMEWORKS names them, which the installed simctl then drives. Runs on
 # an X server of its own (tests/desktop/own_screen.sh):
 #   installed_start.sh <installed folder> <source tree> <build tree>
@@ -34,6 +35,21 @@ if [ "${1-}" = --inside ]; then
     | awk -F, '{ i = 1; while (i < NF) { printf "%sx%s ", $i, $(i + 1); i += 2 + $i * $(i + 1) } }')
   [ "$sizes" = "16x16 22x22 24x24 32x32 48x48 64x64 128x128 256x256 " ] \
     || { echo "the window's icon sizes: '$sizes'"; exit 1; }
+  # Qt's PDF libraries wait for the first help window, which loads the
+  # manual's viewer from the prefix: Help, the menu bar's last, by its keys.
+  if grep -Eq 'libQt6Pdf|vantorel-help' "/proc/$app/maps"; then
+    echo "the manual's viewer was loaded at the start:"; grep -E 'libQt6Pdf|vantorel-help' "/proc/$app/maps"; exit 1
+  fi
+  xdotool windowactivate --sync "$window"
+  xdotool key --clearmodifiers alt Left Return Return
+  timeout 30 xdotool search --sync --onlyvisible --name '^Vantorel Manual$' >/dev/null \
+    || { echo "no help window"; cat "$work/log"; exit 1; }
+  viewer=$(grep -o "/[^ ]*/vantorel6/vantorel-help.so" "/proc/$app/maps" | head -n 1) || true
+  case "$viewer" in
+    "$prefix"/lib*/vantorel6/vantorel-help.so) ;;
+    *) echo "the manual's viewer was not loaded from the prefix: '$viewer'"; cat "$work/log"; exit 1 ;;
+  esac
+  grep -q 'libQt6Pdf.so' "/proc/$app/maps" || { echo "the viewer's PDF library is not loaded"; exit 1; }
   tools=$(timeout 30 xdotool search --sync --onlyvisible --name '^Tools$' | head -n 1)
   # The palette's first button, Measure Specimens, opens the connection
   # window, which loads the i1Pro libraries to list their devices.
@@ -53,7 +69,7 @@ if [ "${1-}" = --inside ]; then
   fi
   answer=$("$prefix/libexec/vantorel6/simctl" i1pro target sample 2)
   [ "$answer" = ok ] || { echo "simctl answered: $answer"; exit 1; }
-  echo "opened the document, loaded $library, simctl answered $answer"
+  echo "opened the document, loaded $viewer at the help window and $library, simctl answered $answer"
   trap - EXIT
   kill $app
   wait $app 2>/dev/null || true
