@@ -4,6 +4,7 @@
 #include "app/WinHelp.h"
 #include "common/InstalledPaths.h"
 #include "ui/MenuBar1.h"
+#include "ui/MenuModel.h"
 #include "OnTheApplication.h"
 #include "support/AppWindowTest.h"
 #include "support/TopLevelWindows.h"
@@ -366,8 +367,24 @@ std::vector<std::pair<QString, QString>> VisibleCommands(QWidget* window)
     return out;
 }
 
+// Every caption of the shared menus as a start gives it: a window an earlier
+// test closed may have left its own (a 2D graph's close leaves "Print..").
+void StartCaptions()
+{
+    const MenuModel start;
+    MenuModel& live = MenuBar1::Instance().Model();
+    std::function<void(const MenuItemData&)> walk = [&](const MenuItemData& item) {
+        if (!item.Name.empty())
+            live.SetText(item.Name, item.Text);
+        for (const MenuItemData& child : item.Children)
+            walk(child);
+    };
+    walk(start.Root());
+}
+
 TEST_F(HelpWindow, TheManualNamesEveryVisibleCommandOfTheMenuBarWithItsKey)
 {
+    StartCaptions();
     app()->Event_Open();
     QWidget* collection = app()->NewCollectionWindow();
     collection->show();
