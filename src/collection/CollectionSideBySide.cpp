@@ -2,6 +2,7 @@
 
 #include "collection/CollectionReadSteps.h"
 #include "collection/CollectionRecords.h"
+#include "common/CountedApart.h"
 #include "specimen/SpecimenStorage.h"
 
 #include <algorithm>
@@ -317,6 +318,9 @@ void RecordPieces::Work(const std::function<void(std::size_t)>& progress)
                 return;
             }
         }
+        // Each specimen keeps the conditions until its values are complete:
+        // a piece's count of them is its own, not one the threads share.
+        const std::shared_ptr<const CollectionConditions> conditions = CountedApart(conditions_);
         for (std::size_t i = begin; i < end; ++i) {
             if (i >= failedAt_.load(std::memory_order_relaxed))
                 return;
@@ -337,7 +341,7 @@ void RecordPieces::Work(const std::function<void(std::size_t)>& progress)
                     storage->LayVisibleSamples(*s);
                     out_[i] = std::move(s);
                 }
-                ComputeRecord(*out_[i], conditions_, matched_, threads_);
+                ComputeRecord(*out_[i], conditions, matched_, threads_);
             } catch (...) {
                 Fail(i, std::current_exception());
                 return;

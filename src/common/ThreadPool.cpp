@@ -42,34 +42,62 @@ ThreadPool& ThreadPool::Shared()
     return pool;
 }
 
-ThreadPool::ThreadPool(std::size_t threads)
+ThreadPool::ThreadPool(std::size_t threads) : most_(threads)
 {
     threads_.reserve(threads);
-    try {
-        for (std::size_t t = 0; t < threads; ++t)
-            threads_.emplace_back([this](std::stop_token stop) { Work(stop); });
-    } catch (const std::system_error&) {
-        // Fewer threads; tasks no thread takes run where they are joined.
-    }
 }
 
 ThreadPool::~ThreadPool()
 {
+    const std::lock_guard<std::mutex> hold(starting_);
     for (std::jthread& t : threads_)
         t.request_stop();
     threads_.clear();
+}
+
+std::size_t ThreadPool::Size() const
+{
+    const std::lock_guard<std::mutex> hold(lock_);
+    return most_;
+}
+
+std::size_t ThreadPool::Started() const
+{
+    const std::lock_guard<std::mutex> hold(lock_);
+    return started_;
 }
 
 ThreadPool::Task ThreadPool::Start(std::function<void(std::stop_token)> run)
 {
     auto job = std::make_shared<Job>();
     job->run = std::move(run);
+    bool another = false;
     {
         const std::lock_guard<std::mutex> hold(lock_);
         queue_.push_back(job);
+        // A thread woken but not yet past its wait still counts as free, so
+        // tasks begun in a row start as many threads as they need, no more.
+        another = free_ < queue_.size() && started_ < most_;
+        if (another)
+            ++started_;
     }
+    if (another)
+        StartThread();
     more_.notify_one();
     return Task(this, std::move(job));
+}
+
+void ThreadPool::StartThread()
+{
+    try {
+        const std::lock_guard<std::mutex> hold(starting_);
+        threads_.emplace_back([this](std::stop_token stop) { Work(stop); });
+    } catch (const std::system_error&) {
+        // No more threads: tasks no thread takes run where they are joined.
+        const std::lock_guard<std::mutex> hold(lock_);
+        --started_;
+        most_ = started_;
+    }
 }
 
 void ThreadPool::Work(std::stop_token poolStop)
@@ -80,7 +108,10 @@ void ThreadPool::Work(std::stop_token poolStop)
         std::shared_ptr<Job> job;
         {
             std::unique_lock<std::mutex> hold(lock_);
-            if (!more_.wait(hold, poolStop, [&] { return !queue_.empty(); }))
+            ++free_;
+            const bool more = more_.wait(hold, poolStop, [&] { return !queue_.empty(); });
+            --free_;
+            if (!more)
                 return;
             job = std::move(queue_.front());
             queue_.pop_front();

@@ -1,7 +1,8 @@
 #pragma once
-// The process's threads for work beside the window's thread: started once,
-// as many as the cores the process may use, and kept; each gives way to the
-// window's thread when the cores are all busy. The threaded read,
+// The process's threads for work beside the window's thread: as many as the
+// cores the process may use at most, each started when a task finds no
+// thread free, and kept; each gives way to the window's thread when the
+// cores are all busy. The threaded read,
 // the pictures drawn away from the window and ParallelFor hand them tasks.
 //
 // A task not yet taken by a pool thread when it is joined runs on the joining
@@ -58,7 +59,9 @@ public:
     ThreadPool(const ThreadPool&) = delete;
     ThreadPool& operator=(const ThreadPool&) = delete;
 
-    std::size_t Size() const { return threads_.size(); }
+    // The threads it runs tasks on at most, and those begun so far.
+    std::size_t Size() const;
+    std::size_t Started() const;
     Task Start(std::function<void(std::stop_token)> run);
 
 private:
@@ -72,10 +75,15 @@ private:
 
     void Work(std::stop_token poolStop);
     void Run(Job& job);
+    void StartThread();
 
-    std::mutex lock_;
+    mutable std::mutex lock_;
     std::condition_variable_any more_;
     std::condition_variable done_;
     std::deque<std::shared_ptr<Job>> queue_;
+    std::size_t most_ = 0;     // lowered where no more threads are to be had
+    std::size_t started_ = 0;  // threads begun, or being begun
+    std::size_t free_ = 0;     // threads waiting for a task
+    std::mutex starting_;      // over threads_, which the threads never touch
     std::vector<std::jthread> threads_;
 };

@@ -751,7 +751,7 @@ void DeferredColorimetry::Set(std::shared_ptr<const CollectionConditions> condit
     conditions_ = std::move(conditions);
     type_ = static_cast<int32_t>(type);
     if (!pending_.exchange(true, std::memory_order_acq_rel))
-        pendingCount_.fetch_add(1, std::memory_order_acq_rel);
+        pendingCount_.Add(1);
 }
 
 void DeferredColorimetry::Clear()
@@ -759,7 +759,7 @@ void DeferredColorimetry::Clear()
     rowDue_.store(false, std::memory_order_release);
     gridDue_ = false;
     if (pending_.exchange(false, std::memory_order_acq_rel))
-        pendingCount_.fetch_sub(1, std::memory_order_acq_rel);
+        pendingCount_.Add(-1);
     conditions_.reset();
 }
 
@@ -855,11 +855,13 @@ void Specimen::CompleteRowValuesDeferred() const
     if (!deferred_.rowDue_.load(std::memory_order_relaxed))
         return;
     auto& self = const_cast<Specimen&>(*this);
-    const std::shared_ptr<const CollectionConditions> c = deferred_.conditions_;
+    // Kept by the specimen until its values are complete; not copied, as a
+    // copy would count on the line every completing thread writes.
+    const CollectionConditions& c = *deferred_.conditions_;
     const int64_t type = Type;
     self.Type = deferred_.type_;
     try {
-        self.RowValues(*c);
+        self.RowValues(c);
     } catch (const std::exception&) {
     }
     self.Type = type;
@@ -877,7 +879,7 @@ void Specimen::CompleteDeferred() const
 
 void Specimen::ComputeDeferred()
 {
-    const std::shared_ptr<const CollectionConditions> c = deferred_.conditions_;
+    const std::shared_ptr<const CollectionConditions> c = std::move(deferred_.conditions_);
     // What the read set and a user may have changed since stays as it is.
     const int64_t type = Type, observerCode = observer;
     const double La = CIECAM02La, ccoef = CIECAM02ccoef, Nc = CIECAM02Nc, F = CIECAM02F;

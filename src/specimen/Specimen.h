@@ -4,6 +4,7 @@
 // grid and every colorimetric value derived from it for one set of conditions.
 #include "common/Array2D.h"
 #include "common/Color.h"
+#include "common/CountedApart.h"
 #include "common/SharedText.h"
 #include "specimen/Spectrum1nm.h"
 #include "specimen/SampleArray.h"
@@ -42,14 +43,15 @@ public:
 
     bool Pending() const { return pending_.load(std::memory_order_acquire); }
     // Whether any specimen of the process has values left to compute.
-    static bool AnyPending() { return pendingCount_.load(std::memory_order_acquire) > 0; }
+    static bool AnyPending() { return pendingCount_.Sum() > 0; }
 
 private:
     friend class Specimen;
     void Set(std::shared_ptr<const CollectionConditions> conditions, int64_t type);
     void Clear();
 
-    static inline std::atomic<int64_t> pendingCount_{0};
+    // Changed by every thread of a read or a completion, once a specimen.
+    static inline SpreadCount pendingCount_;
     // The conditions (with their weights) the values are computed under,
     // shared by the specimens of a read or a recalculation.
     std::shared_ptr<const CollectionConditions> conditions_;

@@ -76,6 +76,25 @@ TEST(ThreadPool, TasksNoThreadTookRunWhereTheyAreJoinedUnlessStopped)
     EXPECT_FALSE(busy.Joinable());
 }
 
+// Threads begin as tasks find none free: three tasks held at once take three
+// threads of eight, and a pool never asked takes none.
+TEST(ThreadPool, ThreadsBeginOnlyAsTasksNeedThem)
+{
+    ThreadPool pool(8);
+    EXPECT_EQ(pool.Size(), 8u);
+    EXPECT_EQ(pool.Started(), 0u);
+    Gate gate;
+    std::vector<ThreadPool::Task> held;
+    for (int k = 0; k < 3; ++k)
+        held.push_back(pool.Start([&](std::stop_token) { gate.Enter(); }));
+    gate.WaitForInside(3);
+    EXPECT_EQ(pool.Started(), 3u);
+    gate.Open();
+    for (ThreadPool::Task& t : held)
+        t.Join();
+    EXPECT_EQ(pool.Size(), 8u);
+}
+
 // A task's end asks it to stop and waits for it, as a std::jthread's does;
 // what it threw is thrown again where it is joined.
 TEST(ThreadPool, ATaskGoingStopsItAndAFailureReachesTheJoin)
