@@ -351,8 +351,9 @@ public:
     // a reader could have seen).
     void CompleteColorimetry() const
     {
-        // The process-wide count first: read often, it stays at hand.
-        if (DeferredColorimetry::AnyPending() && deferred_.Pending())
+        // The specimen's own mark, not the process's count: that is spread
+        // over the threads that change it, and summed it costs more.
+        if (deferred_.Pending())
             CompleteDeferred();
     }
     bool ColorimetryPending() const { return deferred_.Pending(); }
@@ -360,7 +361,7 @@ public:
     // a recalculation left them to compute too: for the swatch.
     void CompleteRowValues() const
     {
-        if (DeferredColorimetry::AnyPending())
+        if (deferred_.rowDue_.load(std::memory_order_acquire))
             CompleteRowValuesDeferred();
     }
 
