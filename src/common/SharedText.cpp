@@ -77,7 +77,10 @@ uint64_t HashOf(std::string_view text)
 
 std::pair<SharedText, bool> TextRun::Seen::Share(std::string_view text)
 {
-    if ((size_ + 1) * 2 > mask_ + 1)
+    // Filled to three quarters before growing: the slots are memory of
+    // their own, and each new page of it is a fault the read waits for,
+    // where a few more probes stay within pages already touched.
+    if ((size_ + 1) * 4 > (mask_ + 1) * 3)
         Grow();
     const uint64_t hash = HashOf(text);
     for (std::size_t at = hash >> shift_;; ++at) {
