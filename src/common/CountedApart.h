@@ -21,29 +21,39 @@ std::shared_ptr<T> CountedApart(const std::shared_ptr<T>& shared)
     return std::shared_ptr<T>(owner, owner->get());
 }
 
-// A signed count kept in slots, a thread adding to its own: the sum is exact
-// once the threads that changed it are joined.
+// A count of items kept in slots, an item counted on the slot of the thread
+// that added it and taken off that slot again by whichever thread removes
+// it. Whether any is counted is one word, written only when a slot becomes
+// empty or stops being empty, so it can be asked as often as anything.
 class SpreadCount {
 public:
-    void Add(int64_t n) { slots_[ThreadSlot()].value.fetch_add(n, std::memory_order_acq_rel); }
-    int64_t Sum() const
+    // Counts one item; returns the slot to remove it from.
+    uint8_t Add()
     {
-        int64_t sum = 0;
-        for (const Slot& s : slots_)
-            sum += s.value.load(std::memory_order_acquire);
-        return sum;
+        const uint8_t slot = ThreadSlot();
+        if (slots_[slot].value.fetch_add(1, std::memory_order_acq_rel) == 0)
+            filled_.fetch_add(1, std::memory_order_acq_rel);
+        return slot;
     }
+    void Remove(uint8_t slot)
+    {
+        if (slots_[slot].value.fetch_sub(1, std::memory_order_acq_rel) == 1)
+            filled_.fetch_sub(1, std::memory_order_acq_rel);
+    }
+    // Exact once the threads that added and removed are joined.
+    bool Any() const { return filled_.load(std::memory_order_acquire) > 0; }
 
 private:
     static constexpr std::size_t kSlots = 16;
     struct alignas(64) Slot {
         std::atomic<int64_t> value{0};
     };
-    static std::size_t ThreadSlot()
+    static uint8_t ThreadSlot()
     {
         static std::atomic<std::size_t> threads{0};
-        thread_local const std::size_t slot = threads.fetch_add(1, std::memory_order_relaxed) % kSlots;
+        thread_local const auto slot = static_cast<uint8_t>(threads.fetch_add(1, std::memory_order_relaxed) % kSlots);
         return slot;
     }
+    alignas(64) std::atomic<int64_t> filled_{0};
     std::array<Slot, kSlots> slots_{};
 };

@@ -750,8 +750,10 @@ void DeferredColorimetry::Set(std::shared_ptr<const CollectionConditions> condit
 {
     conditions_ = std::move(conditions);
     type_ = static_cast<int32_t>(type);
-    if (!pending_.exchange(true, std::memory_order_acq_rel))
-        pendingCount_.Add(1);
+    if (!pending_.load(std::memory_order_relaxed)) {
+        countedOn_ = pendingCount_.Add();
+        pending_.store(true, std::memory_order_release);
+    }
 }
 
 void DeferredColorimetry::Clear()
@@ -759,7 +761,7 @@ void DeferredColorimetry::Clear()
     rowDue_.store(false, std::memory_order_release);
     gridDue_ = false;
     if (pending_.exchange(false, std::memory_order_acq_rel))
-        pendingCount_.Add(-1);
+        pendingCount_.Remove(countedOn_);
     conditions_.reset();
 }
 

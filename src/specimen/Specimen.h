@@ -43,7 +43,7 @@ public:
 
     bool Pending() const { return pending_.load(std::memory_order_acquire); }
     // Whether any specimen of the process has values left to compute.
-    static bool AnyPending() { return pendingCount_.Sum() > 0; }
+    static bool AnyPending() { return pendingCount_.Any(); }
 
 private:
     friend class Specimen;
@@ -62,6 +62,7 @@ private:
     std::atomic<bool> rowDue_{false};
     bool gridDue_ = false;
     std::atomic<bool> pending_{false};
+    uint8_t countedOn_ = 0;  // the slot of pendingCount_ it is counted on
 };
 
 // The fixed bounds of a specimen's arrays.
@@ -351,9 +352,8 @@ public:
     // a reader could have seen).
     void CompleteColorimetry() const
     {
-        // The specimen's own mark, not the process's count: that is spread
-        // over the threads that change it, and summed it costs more.
-        if (deferred_.Pending())
+        // The process-wide mark first: read often, it stays at hand.
+        if (DeferredColorimetry::AnyPending() && deferred_.Pending())
             CompleteDeferred();
     }
     bool ColorimetryPending() const { return deferred_.Pending(); }
@@ -361,7 +361,7 @@ public:
     // a recalculation left them to compute too: for the swatch.
     void CompleteRowValues() const
     {
-        if (deferred_.rowDue_.load(std::memory_order_acquire))
+        if (DeferredColorimetry::AnyPending())
             CompleteRowValuesDeferred();
     }
 

@@ -26,20 +26,37 @@ TEST(CountedApart, KeepsTheSameObjectOwnedWhileACopyLives)
     EXPECT_EQ(CountedApart(std::shared_ptr<const int>()), nullptr);
 }
 
-// Threads adding and taking away on slots of their own leave the exact sum,
-// including a count taken by another thread than the one that added it.
-TEST(SpreadCount, SumsWhatEveryThreadAddedOnceJoined)
+// Items added on many threads and removed on others, in any order, leave the
+// count empty only once the last is removed.
+TEST(SpreadCount, IsEmptyOnlyOnceEveryItemAddedIsRemovedOnWhicheverThread)
 {
     SpreadCount count;
+    EXPECT_FALSE(count.Any());
+    constexpr int kThreads = 20, kEach = 1000;
+    std::vector<std::vector<uint8_t>> slots(kThreads);
     std::vector<std::thread> threads;
-    for (int t = 0; t < 20; ++t)
-        threads.emplace_back([&count, t] {
-            for (int k = 0; k < 1000; ++k)
-                count.Add(t % 2 ? -1 : 2);
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (int k = 0; k < kEach; ++k)
+                slots[t].push_back(count.Add());
         });
     for (std::thread& t : threads)
         t.join();
-    EXPECT_EQ(count.Sum(), 10 * 2000 - 10 * 1000);
+    EXPECT_TRUE(count.Any());
+    threads.clear();
+    // Each thread removes another's items, all but the very last one.
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            const std::vector<uint8_t>& theirs = slots[(t + 1) % kThreads];
+            const std::size_t keep = t == kThreads - 1 ? 1 : 0;
+            for (std::size_t k = 0; k + keep < theirs.size(); ++k)
+                count.Remove(theirs[k]);
+        });
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_TRUE(count.Any());
+    count.Remove(slots[0].back());
+    EXPECT_FALSE(count.Any());
 }
 
 } // namespace
