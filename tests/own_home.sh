@@ -22,8 +22,20 @@ home=$(mktemp -d "${TMPDIR:-/tmp}/vantorel_home_XXXXXX")
 child=
 # A test may leave a folder read-only there: made writable, it goes too.
 remove_home() { chmod -R u+rwx "$home" 2>/dev/null || true; rm -rf "$home" 2>/dev/null || true; }
+# What the program started and left running goes with it: a compositor or a
+# clipboard owner whose test program was killed kept a core busy for good.
+# Each carries the home's name in the environment it was started with.
+end_strays() {
+  strays=$(env -u VANTOREL_TEST_HOME grep -lzxF "VANTOREL_TEST_HOME=$home" /proc/[0-9]*/environ 2>/dev/null) || true
+  for f in $strays; do
+    p=${f#/proc/}
+    p=${p%/environ}
+    [ "$p" = $$ ] || kill -s KILL "$p" 2>/dev/null || true
+  done
+}
 ends() {
   [ -z "$child" ] || kill "$child" 2>/dev/null || true
+  end_strays
   remove_home
 }
 trap ends EXIT
@@ -48,6 +60,7 @@ status=0
 wait "$child" || status=$?
 child=
 trap - EXIT TERM INT
+end_strays
 remove_home
 if [ "$status" -gt 128 ]; then
   kill -s "$(kill -l "$status")" $$

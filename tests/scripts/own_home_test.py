@@ -57,6 +57,20 @@ class OwnHome(unittest.TestCase):
                 self.assertEqual(f.read(), "the user's own\n")
             self.assertEqual(os.listdir(os.path.join(top, "tmp")), [])
 
+    def test_what_the_program_left_running_ends_with_it(self):
+        with tempfile.TemporaryDirectory(prefix="own_home_caller_") as top:
+            done = self.launch("sleep 300 >/dev/null 2>&1 & echo $!", top)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            left = int(done.stdout.split()[0])
+            try:
+                with open(f"/proc/{left}/stat") as f:
+                    state = f.read().rsplit(")", 1)[1].split()[0]
+            except FileNotFoundError:
+                state = "gone"
+            if state not in ("gone", "Z", "X"):
+                os.kill(left, signal.SIGKILL)
+            self.assertIn(state, ("gone", "Z", "X"))
+
     def test_the_programs_end_comes_back(self):
         with tempfile.TemporaryDirectory(prefix="own_home_caller_") as top:
             for script, code in [("exit 0", 0), ("exit 3", 3), ("exit 77", 77), ("kill -s SEGV $$", -signal.SIGSEGV),
