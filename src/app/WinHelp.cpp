@@ -23,6 +23,11 @@ public:
 };
 ClipboardHost gHost;
 
+// The build names the module; a build that does not say has it by this name.
+#ifndef VANTOREL_HELP_MODULE
+#define VANTOREL_HELP_MODULE "vantorel-help.so"
+#endif
+
 // The viewer module's entry, from the private libraries' folder; loaded
 // once and kept (dlopen gives the loaded one again). None, and why in
 // `why`, where it cannot be loaded: each new window tries again.
