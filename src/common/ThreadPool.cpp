@@ -49,10 +49,15 @@ ThreadPool::ThreadPool(std::size_t threads) : most_(threads)
 
 ThreadPool::~ThreadPool()
 {
-    const std::lock_guard<std::mutex> hold(starting_);
-    for (std::jthread& t : threads_)
+    // Joined outside the lock a thread begun by a last task would wait for.
+    std::vector<std::jthread> threads;
+    {
+        const std::lock_guard<std::mutex> hold(starting_);
+        threads.swap(threads_);
+    }
+    for (std::jthread& t : threads)
         t.request_stop();
-    threads_.clear();
+    threads.clear();
 }
 
 std::size_t ThreadPool::Size() const
