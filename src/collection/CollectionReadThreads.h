@@ -11,7 +11,8 @@ class ThreadPool;
 
 struct CollectionReadThreads {
     // The threads a read with conditions may use, the reader's among them, at
-    // most 8: 0 for as many as the process may use cores.
+    // most 8: 0 for as many as the process may use cores and the records pay
+    // for (RecordPieces::Threads).
     std::size_t Threads = 0;
     // The pool the others come from; null for the process's.
     ThreadPool* Pool = nullptr;

@@ -47,7 +47,8 @@ void ComputeRecord(Specimen& s, const std::shared_ptr<const CollectionConditions
 
 std::size_t RecordPieces::Threads(std::size_t records, const CollectionReadThreads& threads)
 {
-    const std::size_t cores = threads.Threads ? threads.Threads : UsableCores();
+    const std::size_t cores = threads.Threads ? threads.Threads
+                                              : std::min(UsableCores(), records / kRecordsPerThread);
     const std::size_t most = std::min({cores, kMostThreads, (records + kChunk - 1) / kChunk});
     return records < kLeast ? 1 : std::max<std::size_t>(most, 1);
 }

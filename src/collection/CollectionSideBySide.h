@@ -54,9 +54,17 @@ public:
     static constexpr std::size_t kLeast = 1024;
     // Threads at most, the reader's among them.
     static constexpr std::size_t kMostThreads = 8;
+    // Where the machine's cores decide, each thread is given at least this
+    // many records: a thread begun for fewer costs more processor time than
+    // it saves the reader (its stack, its heap and its page tables are new,
+    // and every thread's faults wait on the others' mappings): a document of
+    // 10,000 read on one takes about half the processor time it took on 8.
+    static constexpr std::size_t kRecordsPerThread = 8192;
 
     // The threads for `records`, the reader's among them: 1 where one is
-    // better, never 0.
+    // better, never 0. A count given in `threads` is used up to one per
+    // piece; without one, the machine's cores up to one per
+    // kRecordsPerThread.
     static std::size_t Threads(std::size_t records, const CollectionReadThreads& threads);
 
     RecordPieces(std::shared_ptr<const CollectionConditions> c, const ColorModule::IlluminantWeights* matched,

@@ -1517,6 +1517,32 @@ TEST(CollectionReader, TextsRepeatingInRunsReadAsWrittenOnEverySpread)
     }
 }
 
+// The machine's cores spread a read only where each thread gets records
+// enough to pay for it; a count asked for spreads any read of pieces enough.
+TEST(CollectionReader, TheMachinesCoresSpreadOnlyReadsLargeEnoughToPayForThem)
+{
+    using CollectionFormat::RecordPieces;
+    const std::size_t cores = UsableCores();
+    const struct {
+        std::size_t records;
+        CollectionReadThreads threads;
+        std::size_t expected;
+    } cases[] = {
+        {10000, {}, 1},
+        {RecordPieces::kRecordsPerThread * 2 - 1, {}, 1},
+        {RecordPieces::kRecordsPerThread * 2, {}, std::min<std::size_t>(2, cores)},
+        {100000, {}, std::min<std::size_t>(RecordPieces::kMostThreads, cores)},
+        {1000, {.Threads = 4}, 1},
+        {2048, {.Threads = 4}, 4},
+        {10000, {.Threads = 8}, 8},
+        {100000, {.Threads = 16}, RecordPieces::kMostThreads},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.records) + " records, " + std::to_string(c.threads.Threads) + " threads asked");
+        EXPECT_EQ(RecordPieces::Threads(c.records, c.threads), std::max<std::size_t>(c.expected, 1));
+    }
+}
+
 // A read from inside a pool task whose sibling waits for it ends, though no
 // pool thread is left for its pieces.
 TEST(CollectionReader, AReadInsideAPoolTaskWhoseSiblingWaitsForItEnds)
