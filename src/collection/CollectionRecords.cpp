@@ -181,7 +181,7 @@ void ReadField(BinaryReader& r, Specimen& s, TextRun* texts, bool fromLast)
         const std::string_view text = r.ReadPStringView();
         if (!texts)
             s.*f.Text = text;
-        else if (!(InRepeatedBlock(f.Text) && texts->Known(i) && fromLast))
+        else if (!(InRepeatedBlock(f.Text) && fromLast && texts->Unchanged(i, text)))
             texts->Assign(i, text, s.*f.Text);
         // else the block taken from the record before holds this text already
     } else if constexpr (f.Kind == FieldKind::Int16) {

@@ -120,7 +120,10 @@ void ReadInTurn(BinaryReader& r, CollectionDocument& doc, const RecordsPlan& pla
             progress(pieces ? static_cast<int64_t>(pieces->Done()) : i, count);
         try {
             std::shared_ptr<Specimen> s = storage->MakeSpecimen();
+            // Each record whole tells the next that its texts may be compared with it.
+            storage->Texts().Begin(static_cast<std::size_t>(i), 0);
             ReadRecord(r, *s, doc.Version, storage.get());
+            storage->Texts().End(static_cast<std::size_t>(i));
             if (!memory.Take(*s))
                 throw StorageRefusal("not enough memory for the specimens");
             if (absolute) {

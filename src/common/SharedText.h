@@ -247,6 +247,13 @@ public:
     // Whether field `field`'s text in the record read is known to equal the
     // record before's (Begin).
     bool Known(std::size_t field) const { return known_ >> (field % kFields) & 1; }
+    // Whether field `field`'s text in the record read equals the record
+    // before's: known (Begin), or found equal to that field's last text
+    // where the record before was the last read whole here.
+    bool Unchanged(std::size_t field, std::string_view text) const
+    {
+        return Known(field) || (follows_ && SameText(last_[field % kFields].view(), text));
+    }
     // Lets go of the texts read before, the last of each field aside: for
     // the end of a read.
     void Forget();
@@ -258,13 +265,15 @@ public:
     // read whole here.
     void Begin(std::size_t record, uint32_t same)
     {
-        known_ = record > 0 && read_ == record - 1 ? same : 0;
+        follows_ = record > 0 && read_ == record - 1;
+        known_ = follows_ ? same : 0;
         read_ = SIZE_MAX;
     }
     // Record `record` was read whole.
     void End(std::size_t record)
     {
         known_ = 0;
+        follows_ = false;
         read_ = record;
     }
 
@@ -301,6 +310,7 @@ private:
 
     SharedText last_[kFields];
     uint32_t known_ = 0;
+    bool follows_ = false;  // the record read follows the last one read whole
     std::size_t read_ = SIZE_MAX;
     // Of each field's texts looked for, how many were found: a field whose
     // texts seldom repeat (a date) is no longer looked for after a trial.

@@ -399,14 +399,10 @@ bool Budget::TakeBytes(uint64_t bytes) { return Take(Asked{bytes, 0}); }
 
 namespace {
 
-// Asked for every record a document read: the list is laid out once.
-constexpr SpecimenTextField Specimen::*kTexts[] = {
-    &Specimen::Id1, &Specimen::Id2, &Specimen::Id3, &Specimen::Note, &Specimen::AcquireNote,
-    &Specimen::AcquireDate, &Specimen::ProductionDate, &Specimen::Originator, &Specimen::Manufacturer,
-    &Specimen::Model, &Specimen::SerialNumber, &Specimen::Material, &Specimen::Surface, &Specimen::Backing,
-    &Specimen::Instrument, &Specimen::InstrSerNum, &Specimen::Geometry, &Specimen::Aperture, &Specimen::Filter,
-    &Specimen::InstrIlluminant, &Specimen::Reference};
-static_assert(std::size(kTexts) == kTextFields);
+// Asked for every record a document read: the texts are taken where they
+// lie, a specimen's own first and then its block's, in the order of
+// SpecimenTexts, which `last` keeps too.
+static_assert(SpecimenTexts::kOwn + SpecimenTexts::kRepeated == kTextFields);
 
 // The shape of `s`; with `last`, a text that shares its object with the
 // same field of the specimen counted before (`last` names those) is not
@@ -427,17 +423,26 @@ uint64_t BytesOf(const Specimen& s, bool laid, const void** last)
     shape.Singles[1] = s.DataMin.Singles();
     shape.Singles[2] = s.DataMax.Singles();
     shape.Singles[3] = s.DataStdDev.Singles();
-    for (std::size_t k = 0; k < kTextFields; ++k) {
-        const SpecimenText& text = s.*kTexts[k];
+    const auto count = [&](const SharedText& text, std::size_t k) {
         if (last && text.Identity() == last[k])
-            continue;
+            return;
         shape.Texts = Add(shape.Texts, TextBytes(text.size()));
         if (last)
             last[k] = text.Identity();
-    }
-    const void* block = s.RepeatedIdentity();
-    if (block && (!last || block != last[kTextFields]))
+    };
+    for (std::size_t k = 0; k < SpecimenTexts::kOwn; ++k)
+        count(s.own_[k], k);
+    const SpecimenTexts::RepeatedBlock* block = s.repeated_.get();
+    if (!block) {
+        // Every repeated text is empty, and held by none.
+        if (last)
+            std::fill(last + SpecimenTexts::kOwn, last + kTextFields, nullptr);
+    } else if (!last || block != last[kTextFields]) {
+        for (std::size_t k = 0; k < SpecimenTexts::kRepeated; ++k)
+            count(block->texts[k], SpecimenTexts::kOwn + k);
         shape.Texts = Add(shape.Texts, kRepeatedBlock);
+    }
+    // else the block counted last: its texts are the ones counted with it
     if (last)
         last[kTextFields] = block;
     return RecordBytes(shape, laid);
@@ -449,10 +454,8 @@ uint64_t SpecimenBytes(const Specimen& s, bool laid) { return BytesOf(s, laid, n
 
 uint64_t SpecimenBytes(const Specimen& s, bool laid, const Specimen& before)
 {
-    const void* last[kTextFields + 1];
-    for (std::size_t k = 0; k < kTextFields; ++k)
-        last[k] = (before.*kTexts[k]).Identity();
-    last[kTextFields] = before.RepeatedIdentity();
+    const void* last[kTextFields + 1] = {};
+    (void)BytesOf(before, laid, last);
     return BytesOf(s, laid, last);
 }
 
