@@ -1539,7 +1539,7 @@ TEST(CollectionReader, TheMachinesCoresSpreadOnlyReadsLargeEnoughToPayForThem)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.records) + " records, " + std::to_string(c.threads.Threads) + " threads asked");
-        EXPECT_EQ(RecordPieces::Threads(c.records, c.threads), std::max<std::size_t>(c.expected, 1));
+        EXPECT_EQ(RecordPieces::Threads(c.records, c.threads), c.expected);
     }
 }
 

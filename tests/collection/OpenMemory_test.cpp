@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
