@@ -101,6 +101,33 @@ xcb_keycode_t FakeInput::KeyOf(uint32_t keysym, bool& shifted)
     return 0;
 }
 
+bool FakeInput::PointerOver(xcb_window_t window)
+{
+    // From the root down through the windows that hold the pointer.
+    for (xcb_window_t w = root_; w != XCB_NONE;) {
+        if (w == window)
+            return true;
+        xcb_query_pointer_reply_t* pointer = xcb_query_pointer_reply(c_, xcb_query_pointer(c_, w), nullptr);
+        if (!pointer)
+            return false;
+        w = pointer->child;
+        std::free(pointer);
+    }
+    return false;
+}
+
+bool FakeInput::ClickOver(xcb_window_t window, QPoint at, uint8_t button, int ms)
+{
+    Give(XCB_MOTION_NOTIFY, 0, root_, at);
+    Sync();
+    if (!RunUntil([&] { return PointerOver(window); }, ms))
+        return false;
+    Give(XCB_BUTTON_PRESS, button);
+    Give(XCB_BUTTON_RELEASE, button);
+    Sync();
+    return true;
+}
+
 void FakeInput::Key(uint32_t key, const std::vector<uint32_t>& held)
 {
     std::vector<xcb_keycode_t> down;

@@ -67,6 +67,12 @@ public:
         Sync();
     }
 
+    // Clicks at `at` once the pointer there is over X window `window` as the
+    // server stacks the windows: a window just raised and given the focus
+    // may still be under another there, and the click would go to that one.
+    // False, and no click, where it is not over it within `ms`.
+    bool ClickOver(xcb_window_t window, QPoint at, uint8_t button = 1, int ms = 5000);
+
     // The first mouse button pressed at `from`, moved to `to` in steps a
     // hand's pace apart and let go there: a drag and its drop. Each step is
     // given from a timer of the event loop, so that it still comes once Qt
@@ -120,6 +126,8 @@ private:
     {
         xcb_test_fake_input(c_, type, detail, 1, root, static_cast<int16_t>(at.x()), static_cast<int16_t>(at.y()), 0);
     }
+    // Whether the pointer is over `window`, or over a window inside it.
+    bool PointerOver(xcb_window_t window);
     // Answered once the server has taken every input given before it.
     void Sync() { std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr)); }
     // The key that gives `keysym`, and whether it needs Shift; 0 where none does.

@@ -52,6 +52,18 @@ protected:
     std::unique_ptr<desktop::ApplicationProcess> owner_;
 };
 
+// Counts the mouse button releases that reach a widget, so that a click that
+// went elsewhere is told apart from one the control ignored.
+struct ReleasesSeen : QObject {
+    explicit ReleasesSeen(QWidget* w) { w->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        Count += e->type() == QEvent::MouseButtonRelease;
+        return false;
+    }
+    int Count = 0;
+};
+
 } // namespace
 
 TEST_F(ForeignTextControlsOnTheDesktop, AMiddleClickPastesIntoNoDisabledOrReadOnlyControl)
@@ -103,12 +115,15 @@ TEST_F(ForeignTextControlsOnTheDesktop, AMiddleClickPastesIntoNoDisabledOrReadOn
         ASSERT_TRUE(QTest::qWaitForWindowActive(c.Clicked->window()));
         const QString before = FocusWatcher::Text(c.Control);
         rec.Messages.clear();
-        input.Click(desktop::Centre(c.Clicked), 2);
+        ReleasesSeen releases(c.Clicked);
+        ASSERT_TRUE(input.ClickOver(c.Clicked->window()->winId(), desktop::Centre(c.Clicked), 2))
+            << "the window in front is still under another where the click goes";
         if (c.Takes)
             EXPECT_TRUE(desktop::RunUntil([&] { return FocusWatcher::Text(c.Control).contains(kOffered); }, 5000));
         else
             desktop::RunFor(500);
-        EXPECT_EQ(FocusWatcher::Text(c.Control) == before, !c.Takes) << FocusWatcher::Text(c.Control).toStdString();
+        EXPECT_EQ(FocusWatcher::Text(c.Control) == before, !c.Takes)
+            << FocusWatcher::Text(c.Control).toStdString() << " (" << releases.Count << " releases came)";
         EXPECT_TRUE(rec.MessageTexts().empty());
     }
     EXPECT_TRUE(s->Surface.empty());
