@@ -26,6 +26,7 @@
 #include <cstddef>
 #include <new>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <span>
@@ -83,6 +84,13 @@ public:
     {
         if (a.n_ != b.n_)
             return false;
+        if (a.n_ == 0 || (a.single_ == b.single_ && a.p_ == b.p_))
+            return true;
+        // Singles of the same bits widen to the same bits; singles that
+        // differ may not (NaNs quieted alike), so those are widened.
+        if (a.single_ && b.single_
+            && std::memcmp(a.p_, b.p_, a.n_ * sizeof(float)) == 0)
+            return true;
         for (std::size_t i = 0; i < a.n_; ++i)
             if (std::bit_cast<uint64_t>(a[i]) != std::bit_cast<uint64_t>(b[i]))
                 return false;

@@ -47,6 +47,24 @@ void CheckRawFields(const Specimen& s)
         throw std::out_of_range("** Error ** The spectrum's number of samples must be 1 to 3001.");
 }
 
+// x / step for x >= 0: the usual steps by a constant, which compiles to a
+// multiplication where a division by a variable takes tens of cycles (every
+// record's colorimetry asks for its visible part several times).
+template <class Wide>
+Wide PerStep(Wide x, Wide step)
+{
+    if constexpr (std::is_same_v<Wide, int64_t>) {
+        switch (step) {
+        case 1: return x;
+        case 2: return x / 2;
+        case 5: return x / 5;
+        case 10: return x / 10;
+        default: break;
+        }
+    }
+    return x / step;
+}
+
 // The visible part in integers of type Wide, wide enough for its sums and products.
 template <class Wide>
 VisiblePart VisibleIn(const Specimen& s)
@@ -54,8 +72,8 @@ VisiblePart VisibleIn(const Specimen& s)
     const Wide start = s.DataStart;
     const Wide inc = s.DataInc;
     const Wide end = std::min<int64_t>(s.DataEnd, kGridLastNm);
-    const Wide first = start >= kGridFirstNm ? 0 : (kGridFirstNm - start + inc - 1) / inc;
-    const Wide lastByEnd = end < start ? -1 : (end - start) / inc;
+    const Wide first = start >= kGridFirstNm ? 0 : PerStep<Wide>(kGridFirstNm - start + inc - 1, inc);
+    const Wide lastByEnd = end < start ? -1 : PerStep<Wide>(end - start, inc);
     // Samples beyond NumData - 1 are not part of the spectrum, whatever DataEnd says.
     const Wide last = std::min<Wide>(lastByEnd, s.NumData - 1);
 
@@ -233,20 +251,25 @@ bool Specimen::MakeGrid(bool later)
     // written (zeros) need a copy.
     const auto n = static_cast<std::size_t>(v.count());
     std::array<double, kGridSize> unheld;
-    const SampleSpan heldPart = HeldPart(DataOriginal, v);
-    std::span<const double> visible;
-    if (heldPart.size() != n) {
+    SampleSpan source = HeldPart(DataOriginal, v);
+    if (source.size() != n) {
         const RawArray& raw = DataOriginal;
         for (std::size_t j = 0; j < n; ++j)
             unheld[j] = raw[static_cast<std::size_t>(v.first) + j];
-        visible = std::span<const double>(unheld.data(), n);
-    } else {
-        visible = heldPart.Widened(unheld);
+        source = std::span<const double>(unheld.data(), n);
     }
+    // Widened only where a step below needs doubles: a read's samples are
+    // mostly laid already and their grid made later.
+    std::span<const double> visible;
+    const auto widened = [&] {
+        if (visible.size() != n)
+            visible = source.Widened(unheld);
+        return visible;
+    };
     // Samples a document read laid here already are left where they lie.
     const SampleSpan laid = DataVOriginal.values();
-    if (laid.size() < n || !SameBits(laid.first(n), visible))
-        DataVOriginal.Assign(visible);
+    if (laid.size() < n || !SameBits(laid.first(n), source))
+        DataVOriginal.Assign(widened());
 
     Data1nmLinear = false;
     // A step of 1 leaves the grid outside the samples as it was: made from
@@ -263,7 +286,7 @@ bool Specimen::MakeGrid(bool later)
     }
     if (made) {
         bool linear = false;
-        Spectrum1nm::Make(visible, v.startNm, v.endNm, DataInc, grid, linear);
+        Spectrum1nm::Make(widened(), v.startNm, v.endNm, DataInc, grid, linear);
         if (DataInc != 1)
             Data1nmLinear = linear;
         // The grid keeps the samples it is made from: those laid beside the
@@ -273,7 +296,7 @@ bool Specimen::MakeGrid(bool later)
         Data1nm.SetMade(samples, v.startNm, v.endNm, DataInc, shared, grid);
     } else {
         if (DataInc == 1 && n > 0)
-            std::copy_n(visible.begin(), n, Data1nm.Hold().begin() + (v.startNm - kGridFirstNm));
+            std::copy_n(widened().begin(), n, Data1nm.Hold().begin() + (v.startNm - kGridFirstNm));
         const Spectrum1nm::Values held = Data1nm.Read();
         std::copy(held.begin(), held.end(), grid.begin());
     }

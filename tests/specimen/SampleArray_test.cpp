@@ -8,10 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <numeric>
+#include <span>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -266,6 +269,39 @@ TEST(SampleArray, VisibleSamplesShareTheLaidSamplesUntilEitherIsWritten)
     EXPECT_EQ(wider->DataVOriginal.held(), 34u);
     EXPECT_EQ(wider->DataVOriginal[0], wider->DataOriginal[2]);
     EXPECT_NE(wider->DataVOriginal.values().data(), wider->DataOriginal.values().subspan(2, 1).data());
+}
+
+// Samples compare as the doubles they widen to, wherever and however they lie.
+TEST(SampleArray, SamplesCompareAsTheDoublesTheyWidenTo)
+{
+    const float singles[] = {0.25f, 0.5f, 0.75f};
+    const float copy[] = {0.25f, 0.5f, 0.75f};
+    const float other[] = {0.25f, 0.5f, 0.5f};
+    const double doubles[] = {0.25, 0.5, 0.75};
+    // A signalling NaN widens quieted, to the same bits as the quiet one.
+    const float signalling = std::bit_cast<float>(0x7FA00000u);
+    const float quiet = std::bit_cast<float>(0x7FE00000u);
+    ASSERT_EQ(std::bit_cast<uint64_t>(static_cast<double>(signalling)), std::bit_cast<uint64_t>(static_cast<double>(quiet)));
+    const float nans[] = {0.25f, signalling};
+    const float quieted[] = {0.25f, quiet};
+    const struct {
+        const char* what;
+        SampleSpan a, b;
+        bool same;
+    } cases[] = {
+        {"the same singles", std::span<const float>(singles), std::span<const float>(singles), true},
+        {"equal singles apart", std::span<const float>(singles), std::span<const float>(copy), true},
+        {"singles that differ", std::span<const float>(singles), std::span<const float>(other), false},
+        {"NaNs that widen alike", std::span<const float>(nans), std::span<const float>(quieted), true},
+        {"singles and their doubles", std::span<const float>(singles), std::span<const double>(doubles), true},
+        {"a shorter run", std::span<const float>(singles).first(2), std::span<const float>(copy), false},
+        {"none", SampleSpan(), SampleSpan(), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(SameBits(c.a, c.b), c.same);
+        EXPECT_EQ(SameBits(c.b, c.a), c.same);
+    }
 }
 
 #if defined(__linux__) && !defined(VANTOREL_ASAN)
