@@ -140,6 +140,17 @@ private:
     xcb_keycode_t first_ = 0;
 };
 
+// Our program that owns an X11 selection for the tests (tools/selection_owner),
+// as the build made it; empty where the test program was built without it.
+inline std::string SelectionOwnerPath()
+{
+#ifdef SELECTION_OWNER_PATH
+    return SELECTION_OWNER_PATH;
+#else
+    return {};
+#endif
+}
+
 // The middle of `w` on the screen.
 inline QPoint Centre(const QWidget* w) { return w->mapToGlobal(w->rect().center()); }
 

@@ -128,6 +128,8 @@ protected:
                                       10000));
         const uint32_t before = ClipboardOwner();
         std::vector<std::string> words = options;
+        ASSERT_TRUE(byXclip_ || !desktop::SelectionOwnerPath().empty())
+            << "no owner of the X11 selection was built (tools/selection_owner)";
         if (byXclip_) {
             words.insert(words.end(), {"-quiet", "-selection", "clipboard", "-t", "UTF8_STRING", "-i",
                                        offer.file.string()});
@@ -135,7 +137,7 @@ protected:
             words.insert(words.end(), {"CLIPBOARD", "UTF8_STRING", offer.file.string()});
             words.insert(words.end(), after.begin(), after.end());
         }
-        owner_ = std::make_unique<desktop::ApplicationProcess>(byXclip_ ? "/usr/bin/xclip" : SELECTION_OWNER_PATH,
+        owner_ = std::make_unique<desktop::ApplicationProcess>(byXclip_ ? std::string("/usr/bin/xclip") : desktop::SelectionOwnerPath(),
                                                                words, folder.Path().string(),
                                                                (folder / "owner.txt").string());
         ASSERT_TRUE(desktop::RunUntil(

@@ -46,11 +46,13 @@ protected:
                                    std::size_t piece = 1 << 18, int pieces = -1,
                                    const std::vector<std::string>& options = {})
     {
+        if (desktop::SelectionOwnerPath().empty())
+            return ::testing::AssertionFailure() << "no owner of the X11 selection was built (tools/selection_owner)";
         const fs::path file = folder_.Path() / ("offered" + std::to_string(++owners_));
         std::ofstream(file, std::ios::binary) << text;
         const fs::path log = folder_.Path() / ("owner" + std::to_string(owners_) + ".txt");
         owner_ = std::make_unique<desktop::ApplicationProcess>(
-            SELECTION_OWNER_PATH, Words(options, {selection, target, file.string(), std::to_string(piece),
+            desktop::SelectionOwnerPath(), Words(options, {selection, target, file.string(), std::to_string(piece),
                                                    std::to_string(pieces)}),
             folder_.Path().string(), log.string());
         if (!desktop::RunUntil([&] { return owner_->Output().find("owned") != std::string::npos; }, 10000))

@@ -35,10 +35,12 @@ protected:
     {
         CollectionAndToolWindowsTest::SetUp();
         ASSERT_WINDOW_MANAGER();
+        if (desktop::SelectionOwnerPath().empty())
+            GTEST_SKIP() << "no owner of the X11 selection was built (tools/selection_owner)";
         const std::filesystem::path file = folder_.Path() / "offered";
         std::ofstream(file, std::ios::binary) << kOffered;
         owner_ = std::make_unique<desktop::ApplicationProcess>(
-            SELECTION_OWNER_PATH, std::vector<std::string>{"PRIMARY", "UTF8_STRING", file.string(), "262144", "-1"},
+            desktop::SelectionOwnerPath(), std::vector<std::string>{"PRIMARY", "UTF8_STRING", file.string(), "262144", "-1"},
             folder_.Path().string(), (folder_.Path() / "owner.txt").string());
         ASSERT_TRUE(desktop::RunUntil([&] { return owner_->Output().find("owned") != std::string::npos; }, 10000))
             << owner_->Output();
@@ -179,7 +181,7 @@ TEST_F(ForeignTextControlsOnTheDesktop, AnotherProgramsHtmlIsCountedAsItComes)
             }
         }
         desktop::ApplicationProcess owner(
-            SELECTION_OWNER_PATH, std::vector<std::string>{"CLIPBOARD", "text/html", file.string(), "262144", "-1"},
+            desktop::SelectionOwnerPath(), std::vector<std::string>{"CLIPBOARD", "text/html", file.string(), "262144", "-1"},
             folder_.Path().string(), (folder_.Path() / "html-owner.txt").string());
         ASSERT_TRUE(desktop::RunUntil([&] { return owner.Output().find("owned") != std::string::npos; }, 10000))
             << owner.Output();
