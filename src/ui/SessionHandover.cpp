@@ -1,5 +1,7 @@
 #include "ui/SessionHandover.h"
 
+#include "common/Sanitizers.h"
+
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -138,6 +140,15 @@ QVariantMap PlatformData()
     return data;
 }
 
+// The session bus. Asked first, Qt makes the thread that serves its buses,
+// and ends that thread only as the process exits: LeakSanitizer's check
+// there can find the thread's bookkeeping not yet let go.
+QDBusConnection SessionBus()
+{
+    const LeaksNotReported qtsBusThread;
+    return QDBusConnection::sessionBus();
+}
+
 } // namespace
 
 // The freedesktop application interface on the session bus. The bus lets
@@ -213,7 +224,7 @@ Platform::SessionStart SessionHandover::Join(const std::vector<std::string>& doc
 Platform::SessionStart SessionHandover::JoinBus(const std::vector<std::string>& documents, std::string& said,
                                                 bool& noBus)
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusConnection bus = SessionBus();
     if (!bus.isConnected()) {
         noBus = true;
         return Platform::SessionStart::First;
@@ -352,7 +363,7 @@ void SessionHandover::ServeConnection(QLocalSocket* peer)
 std::vector<std::vector<std::string>> SessionHandover::Leave()
 {
     if (busObject_) {
-        QDBusConnection bus = QDBusConnection::sessionBus();
+        QDBusConnection bus = SessionBus();
         bus.unregisterService(QLatin1String(session::kApplicationId));
         bus.unregisterObject(QLatin1String(session::kObjectPath));
         busObject_.reset();

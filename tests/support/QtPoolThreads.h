@@ -6,6 +6,8 @@
 // the first frame inside Qt, which has no frame pointers, so no suppression
 // can name it. The test programs make all the pool's threads before any test,
 // outside the leak check, and keep them.
+#include "common/Sanitizers.h"
+
 #include <QSemaphore>
 #include <QThreadPool>
 
@@ -13,17 +15,6 @@
 #include <fstream>
 #include <memory>
 #include <string>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define VANTOREL_LEAK_CHECKED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VANTOREL_LEAK_CHECKED 1
-#endif
-#endif
-#ifdef VANTOREL_LEAK_CHECKED
-#include <sanitizer/lsan_interface.h>
-#endif
 
 // The threads of this process that Qt's pool made (Linux names them so).
 inline int QtPoolThreadsRunning()
@@ -56,18 +47,15 @@ inline void StartQtPoolThreads()
     // Shared with the tasks, which may still hold them after this returns.
     auto started = std::make_shared<QSemaphore>();
     auto go = std::make_shared<QSemaphore>();
-#ifdef VANTOREL_LEAK_CHECKED
-    __lsan_disable();
-#endif
-    for (int i = 0; i < threads; ++i)
-        pool->start([started, go] {
-            started->release();
-            // Bounded, should a thread the system refused leave the others waiting.
-            go->tryAcquire(1, 10000);
-        });
-#ifdef VANTOREL_LEAK_CHECKED
-    __lsan_enable();
-#endif
+    {
+        const LeaksNotReported threadsOfQts;
+        for (int i = 0; i < threads; ++i)
+            pool->start([started, go] {
+                started->release();
+                // Bounded, should a thread the system refused leave the others waiting.
+                go->tryAcquire(1, 10000);
+            });
+    }
     started->tryAcquire(threads, 10000);
     go->release(threads);
 }
