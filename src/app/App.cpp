@@ -108,7 +108,8 @@ void App::InitProgram()
     Open_Preferences();
     Open_WindowPositions();
 
-    WinStart::Instance()->show();
+    if (!startWindowDeferred_)
+        WinStart::Instance()->show();
 
     WinTools* tools = WinTools::Instance();
     tools->move(0, 50);
@@ -316,6 +317,17 @@ WinCollection* App::OpenArgumentDocuments(const std::vector<std::string>& argume
     if (last)
         DropIdleWarmUp(this);
     return last;
+}
+
+void App::StartWith(const std::vector<std::string>& documents)
+{
+    startWindowDeferred_ = !documents.empty();
+    Event_Open();
+    if (!startWindowDeferred_)
+        return;
+    startWindowDeferred_ = false;
+    if (!OpenArgumentDocuments(documents))
+        WinStart::Instance()->show();
 }
 
 void App::Event_DocumentsHandedOver(const std::vector<std::string>& documents)

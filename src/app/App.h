@@ -52,6 +52,10 @@ public:
     // The documents named on the command line, as their bytes came: each
     // opens or says why it cannot, in turn. The last window opened, or null.
     WinCollection* OpenArgumentDocuments(const std::vector<std::string>& arguments);
+    // The start-up with the command line's documents: the start window shows
+    // only when none of them opened, as a window that opened would close it
+    // at once.
+    void StartWith(const std::vector<std::string>& documents);
     // A later start of the application, or the desktop, hands over its
     // documents (absolute paths' bytes, or a desktop's address of no file):
     // each opens as the command line's do, then the window opened last, or
@@ -138,6 +142,7 @@ private:
     std::filesystem::path StateFile(const std::string& folder, const char* name) const;
 
     bool closed_ = false;
+    bool startWindowDeferred_ = false;  // while the command line's documents open
     bool quitting_ = false;
     // What the window-positions file held at the start (the pairs' defaults
     // where it held none), written back where the platform cannot tell

@@ -83,8 +83,7 @@ int main(int argc, char** argv)
 
     App application;
     QObject::connect(&qapp, &QCoreApplication::aboutToQuit, &application, &App::Event_Close);
-    application.Event_Open();
-    application.OpenArgumentDocuments(documents);
+    application.StartWith(documents);
 
     // The platform stays installed while the windows and the application
     // object are torn down after the event loop.

@@ -556,6 +556,47 @@ TEST_F(AppTest, TheStartWindowClosesOnlyOnceACollectionWindowStays)
     EXPECT_FALSE(start->isVisible());
 }
 
+// A start whose document opens never shows the start window, which the
+// window opened would close at once; one whose documents all fail shows it
+// after saying why, and a start without documents shows it as before.
+TEST_F(AppTest, AStartWithDocumentsShowsTheStartWindowOnlyWhenNoneOpened)
+{
+    const std::string kept = Document("Kept.vantorel");
+    const std::string gone = (fs::path(rec.PreferencesFolder()) / "Gone.vantorel").string();
+    struct Case {
+        const char* what;
+        std::vector<std::string> documents;
+        bool startShown;
+        std::vector<QString> windows;
+    };
+    const Case cases[] = {
+        {"none named", {}, true, {}},
+        {"one that opens", {kept}, false, {"Kept"}},
+        {"a missing one, then one that opens", {gone, kept}, false, {"Kept"}},
+        {"only a missing one", {gone}, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeleteAllWindows();
+        QApplication::processEvents();
+        application = std::make_unique<App>();
+        rec.Messages.clear();
+
+        application->StartWith(c.documents);
+        ASSERT_TRUE(WinTools::Existing() && WinTools::Existing()->isVisible());
+        WinStart* start = WinStart::Existing();
+        if (c.startShown) {
+            ASSERT_NE(start, nullptr);
+            EXPECT_TRUE(start->isVisible());
+        } else {
+            // Not made, or made and never given a window on the screen.
+            EXPECT_TRUE(!start || !start->windowHandle());
+        }
+        EXPECT_EQ(WindowMenuTexts(), c.windows);
+        EXPECT_EQ(rec.Messages.size(), c.documents.size() - c.windows.size());
+    }
+}
+
 // File > Open of a path that is there but no document names the cause.
 TEST_F(AppTest, FileOpenOfAFolderADeviceOrAFifoSaysItIsNoDocument)
 {
