@@ -88,14 +88,22 @@ qint64 WinProgress::SteadyMs()
     return started.elapsed();
 }
 
+bool WinProgress::ValueDue(int value, int shown, int maximum) const
+{
+    // A value within a hundredth of the one shown waits without asking the
+    // clock: a read reports every record.
+    return value >= maximum || (std::abs(value - shown) >= std::max(1, maximum / 100) && FrameDue());
+}
+
 void WinProgress::SetValueDrawn(int value)
 {
     // The bar repaints itself at each new value it shows, so it is given one
     // only when the window is drawn.
-    if (value != ProgressBar1->maximum() && !FrameDue())
+    const int maximum = ProgressBar1->maximum();
+    if (!ValueDue(value, ProgressBar1->value(), maximum))
         return;
     // The last value is drawn once, however often the end is reported.
-    if (value == ProgressBar1->maximum() && value == ProgressBar1->value())
+    if (value == maximum && value == ProgressBar1->value())
         return;
     // Qt's bar repaints itself at once when a value moves it; kept from that,
     // it is drawn once, by the drawing below.
@@ -189,7 +197,7 @@ ProgressShown::~ProgressShown()
 
 void ProgressShown::Step(int value)
 {
-    if (value < maximum_ && (std::abs(value - painted_) < std::max(1, maximum_ / 100) || !p_->FrameDue()))
+    if (!p_->ValueDue(value, painted_, maximum_))
         return;
     painted_ = value;
     p_->ProgressBar1->setValue(value);

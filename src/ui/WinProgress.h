@@ -36,6 +36,9 @@ public:
 
     // A frame has passed since the window was last drawn (or it never was).
     bool FrameDue() const { return !drawnAt_ || FrameClockMs() - *drawnAt_ >= kFrameMs; }
+    // Whether the bar, showing `shown` of `maximum`, is drawn at `value`:
+    // the last always, another once it moved a hundredth and a frame passed.
+    bool ValueDue(int value, int shown, int maximum) const;
     static constexpr qint64 kFrameMs = 16;
     // Milliseconds on a steady clock, for the frames; a test may put a clock
     // of its own here to see the drawings follow it.
