@@ -563,6 +563,8 @@ TEST_F(AppTest, AStartWithDocumentsShowsTheStartWindowOnlyWhenNoneOpened)
 {
     const std::string kept = Document("Kept.vantorel");
     const std::string gone = (fs::path(rec.PreferencesFolder()) / "Gone.vantorel").string();
+    const std::string empty = (fs::path(rec.PreferencesFolder()) / "Empty.vantorel").string();
+    std::ofstream(empty).close();
     struct Case {
         const char* what;
         std::vector<std::string> documents;
@@ -574,6 +576,7 @@ TEST_F(AppTest, AStartWithDocumentsShowsTheStartWindowOnlyWhenNoneOpened)
         {"one that opens", {kept}, false, {"Kept"}},
         {"a missing one, then one that opens", {gone, kept}, false, {"Kept"}},
         {"only a missing one", {gone}, true, {}},
+        {"a 0-byte one, whose window closes again", {empty}, true, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
