@@ -11,10 +11,10 @@ bool ReportingApplication::notify(QObject* receiver, QEvent* event)
     return DeliverReporting([&] { return QApplication::notify(receiver, event); });
 }
 
-bool DeliverReporting(const std::function<bool()>& deliver)
+bool DeliverReportingThrough(bool (*call)(const void*), const void* deliver)
 {
     try {
-        return deliver();
+        return call(deliver);
     } catch (const std::bad_alloc&) {
         platform().MsgBox(kActionMemoryMessage);
     } catch (const std::exception& e) {
