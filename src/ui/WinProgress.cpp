@@ -90,9 +90,19 @@ qint64 WinProgress::SteadyMs()
 
 bool WinProgress::ValueDue(int value, int shown, int maximum) const
 {
-    // A value within a hundredth of the one shown waits without asking the
-    // clock: a read reports every record.
-    return value >= maximum || (std::abs(value - shown) >= std::max(1, maximum / 100) && FrameDue());
+    if (value >= maximum)
+        return true;
+    // A value within a hundredth of the one shown, or of the one the clock
+    // last kept waiting, waits without asking it: a read reports every record.
+    const int step = std::max(1, maximum / 100);
+    if (std::abs(value - shown) < step || (clockRefused_ && std::abs(value - *clockRefused_) < step))
+        return false;
+    if (FrameDue()) {
+        clockRefused_.reset();
+        return true;
+    }
+    clockRefused_ = value;
+    return false;
 }
 
 void WinProgress::SetValueDrawn(int value)
@@ -120,6 +130,7 @@ void WinProgress::showEvent(QShowEvent* event)
         return;
     awaitingExposure_ = true;
     drawnAt_.reset();
+    clockRefused_.reset();
     busy_.emplace();
 }
 

@@ -38,6 +38,7 @@ public:
     bool FrameDue() const { return !drawnAt_ || FrameClockMs() - *drawnAt_ >= kFrameMs; }
     // Whether the bar, showing `shown` of `maximum`, is drawn at `value`:
     // the last always, another once it moved a hundredth and a frame passed.
+    // The clock is asked again only once the value moved a hundredth more.
     bool ValueDue(int value, int shown, int maximum) const;
     static constexpr qint64 kFrameMs = 16;
     // Milliseconds on a steady clock, for the frames; a test may put a clock
@@ -57,6 +58,7 @@ private:
     void WaitUntilExposed();
     bool awaitingExposure_ = false;
     std::optional<qint64> drawnAt_;  // on FrameClockMs
+    mutable std::optional<int> clockRefused_;  // the value a frame not yet passed kept waiting
     // From show to hide: the input given meanwhile is dropped at the end.
     std::optional<BusyScope> busy_;
 };

@@ -125,8 +125,10 @@ TEST_F(OpenTest, TheFirstRowIsShownOnceWithItsValues)
 // stands still, or moves a frame at every reading.
 qint64 gFrameClock = 0;
 qint64 gFrameStep = 0;
+int gFrameReadings = 0;
 qint64 TestFrameClock()
 {
+    ++gFrameReadings;
     return gFrameClock += gFrameStep;
 }
 struct FrameClockInPlace {
@@ -134,6 +136,7 @@ struct FrameClockInPlace {
     {
         gFrameClock = 0;
         gFrameStep = step;
+        gFrameReadings = 0;
         WinProgress::FrameClockMs = &TestFrameClock;
     }
     ~FrameClockInPlace() { WinProgress::FrameClockMs = &WinProgress::SteadyMs; }
@@ -197,6 +200,8 @@ TEST_F(OpenTest, TheProgressBarIsGivenAValueAndDrawnOnlyWhenAFrameHasPassedAndAt
         if (c.step > 0) {
             EXPECT_GT(values.size(), 3u);
         }
+        // The clock is asked about once a hundredth of the records, not at each.
+        EXPECT_LE(gFrameReadings, 2 * 100 + 10);
     }
 }
 
