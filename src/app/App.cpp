@@ -17,6 +17,8 @@
 #include "common/FreedMemory.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
+#include "common/ScopedFlag.h"
+#include "common/SessionRequest.h"
 #include "dialogs/WinImportPRxxx.h"
 #include "instruments/I1ProModule.h"
 #include "preferences/WinPreferences.h"
@@ -298,20 +300,45 @@ WinCollection* App::Event_OpenDocument(const QString& path)
 
 WinCollection* App::OpenArgumentDocuments(const std::vector<std::string>& arguments)
 {
+    // A request of too many documents is refused whole, before anything is made.
+    if (arguments.size() > session::kMostDocuments) {
+        MessageDialog box;
+        box.Icon = MsgIcon::None;
+        box.Message = session::TooManyDocumentsMessage(arguments.size());
+        platform().ShowMessageDialog(box);
+        return nullptr;
+    }
+    UnopenedDocuments unopened;
     WinCollection* last = nullptr;
     for (const std::string& argument : arguments) {
+        UnopenedDocuments::Gathering()->Next();
+        // No file's name holds a NUL: the name up to it would be opened
+        // under the title of what follows it.
+        if (argument.find('\0') != std::string::npos) {
+            std::string shown = argument;
+            for (std::size_t at = shown.find('\0'); at != std::string::npos; at = shown.find('\0', at + 2))
+                shown.replace(at, 1, "\\0");
+            MsgBoxAboutUnopenedFile(kCollectionMissingFile, shown);
+            continue;
+        }
+        // A desktop's address of something that is no local file.
+        if (handedOver_ && (argument.empty() || argument.front() != '/')) {
+            MsgBoxAboutUnopenedFile(kCollectionMissingFile, argument);
+            continue;
+        }
         const QByteArray raw = QByteArray::fromStdString(argument);
         const QString path = QFile::decodeName(raw);
         // A name Qt cannot carry would be read, and later saved, under another name.
         if (QFile::encodeName(path) != raw) {
             const std::string problem = CollectionFileProblem(argument);
-            MsgBoxAboutFile(problem == kCollectionMissingFile ? problem : std::string(kArgumentNameNotUtf8),
-                            QFileInfo(path).absoluteFilePath().toStdString());
+            MsgBoxAboutUnopenedFile(problem == kCollectionMissingFile ? problem : std::string(kArgumentNameNotUtf8),
+                                    QFileInfo(path).absoluteFilePath().toStdString());
             continue;
         }
         if (WinCollection* opened = Event_OpenDocument(QFileInfo(path).absoluteFilePath()))
             last = opened;
     }
+    unopened.Say();
     // The window opened has made the fonts the warm-up was to make ahead of
     // a first one; what it does not show makes its own when first shown.
     if (last)
@@ -332,16 +359,8 @@ void App::StartWith(const std::vector<std::string>& documents)
 
 void App::Event_DocumentsHandedOver(const std::vector<std::string>& documents)
 {
-    WinCollection* last = nullptr;
-    for (const std::string& document : documents) {
-        // A desktop's address of something that is no local file.
-        if (document.empty() || document.front() != '/') {
-            MsgBoxAboutFile(kCollectionMissingFile, document);
-            continue;
-        }
-        if (WinCollection* opened = OpenArgumentDocuments({document}))
-            last = opened;
-    }
+    const ScopedFlag handedOver(handedOver_);
+    WinCollection* last = documents.empty() ? nullptr : OpenArgumentDocuments(documents);
     QWidget* front = last;
     if (!front)
         front = windowRegistry().frontWindow(

@@ -143,6 +143,7 @@ private:
 
     bool closed_ = false;
     bool startWindowDeferred_ = false;  // while the command line's documents open
+    bool handedOver_ = false;  // while a later start's or the desktop's documents open
     bool quitting_ = false;
     // What the window-positions file held at the start (the pairs' defaults
     // where it held none), written back where the platform cannot tell

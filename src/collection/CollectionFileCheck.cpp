@@ -14,6 +14,9 @@ bool RefusedAccess(int error) { return error == EACCES || error == EPERM; }
 
 std::string CollectionFileProblem(const std::string& path)
 {
+    // No file's name holds a NUL: the name up to it is another file's.
+    if (path.find('\0') != std::string::npos)
+        return kCollectionMissingFile;
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0)
         return RefusedAccess(errno) ? kCollectionNoPermission : kCollectionMissingFile;

@@ -12,6 +12,7 @@
 #include "ui/WindowRegistry.h"
 
 #include <QApplication>
+#include <QPointer>
 
 #include <algorithm>
 #include <exception>
@@ -97,33 +98,33 @@ bool FillNewWindow(WinCollection* w, const std::function<bool()>& fill)
 
 WinCollection* MakeDocumentWindow(int64_t& windowCounter, int left, const QString& path, const QString& title)
 {
-    const CollectionOpenedHeld held;
+    // A file that does not open gets no window, and the counter stays: a
+    // request of thousands of such names makes nothing that waits to be freed.
     // A folder, a FIFO or a device is never opened: a FIFO would wait for a writer.
-    const std::string problem = CollectionFileProblem(path.toStdString());
+    if (const std::string problem = CollectionFileProblem(path.toStdString()); !problem.empty()) {
+        MsgBoxAboutUnopenedFile(problem, path.toStdString());
+        return nullptr;
+    }
+    const CollectionOpenedHeld held;
     // The window manager maps the Progress window, and the pool's threads
     // read the document, while the window is made.
-    std::unique_ptr<BegunCollectionRead> begun;
-    if (problem.empty()) {
-        WinCollection::ShowOpeningProgress(path);
-        begun = WinCollection::BeginOpening(path);
-    }
-    WinCollection* w = MakeCollectionWindow(windowCounter, left, title, false);
-    bool opened = false;
-    if (!problem.empty()) {
-        MsgBoxAboutFile(problem, path.toStdString());
-    } else {
-        opened = FillNewWindow(w, [&] {
-            try {
-                return w->OpenCollection(path, std::move(begun));
-            } catch (const std::exception&) {
-                MsgBoxAboutFile("** Error ** An error was encountered reading the file", path.toStdString());
-                return false;
-            }
-        });
-    }
-    // A document that yields no specimen leaves no empty window behind.
+    WinCollection::ShowOpeningProgress(path);
+    std::unique_ptr<BegunCollectionRead> begun = WinCollection::BeginOpening(path);
+    QPointer<WinCollection> w = MakeCollectionWindow(windowCounter, left, title, false);
+    const bool opened = FillNewWindow(w, [&] {
+        try {
+            return w->OpenCollection(path, std::move(begun));
+        } catch (const std::exception&) {
+            MsgBoxAboutUnopenedFile("** Error ** An error was encountered reading the file", path.toStdString());
+            return false;
+        }
+    });
+    // A document that yields no specimen leaves no empty window behind, nor
+    // one waiting for the event loop to free it.
     if (!opened) {
         CloseWithWindowMenuEntry(w);
+        if (w && !w->isVisible())
+            delete w.data();
         return nullptr;
     }
     return w;

@@ -64,9 +64,11 @@ bool WinCollection::OpenCollection(const QString& path, std::unique_ptr<BegunCol
     const std::string file = path.toStdString();
     const bool damaged = !read && error == kCollectionReadError;
     if (!read) {
-        MsgBoxAboutFile(damaged ? DamagedDocumentMessage(RowCount()) : error, file);
+        // One that keeps nothing does not open: a request of many such says so once.
+        const auto say = RowCount() == 0 ? MsgBoxAboutUnopenedFile : MsgBoxAboutFile;
+        say(damaged ? DamagedDocumentMessage(RowCount()) : error, file);
         if (error == SpecimenMemory::kStorageMessage)
-            MsgBoxAboutFile(SpecimenMemory::kNotEnoughMessage, file);
+            say(SpecimenMemory::kNotEnoughMessage, file);
     }
     // What was read as 0 is said once, after what the damage has to say; the
     // window keeps no file then, which the damage's message already told.

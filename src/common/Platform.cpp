@@ -56,3 +56,76 @@ Platform::SessionStart Platform::JoinSession(const std::vector<std::string>&,
 {
     return SessionStart::First;
 }
+
+namespace {
+
+UnopenedDocuments* gGathering = nullptr;
+
+} // namespace
+
+UnopenedDocuments::UnopenedDocuments()
+{
+    if (!gGathering) {
+        gGathering = this;
+        installed_ = true;
+    }
+}
+
+UnopenedDocuments::~UnopenedDocuments()
+{
+    if (installed_)
+        gGathering = nullptr;
+}
+
+UnopenedDocuments* UnopenedDocuments::Gathering() { return gGathering; }
+
+void UnopenedDocuments::Add(const std::string& message, const std::string& file)
+{
+    if (!started_) {
+        started_ = true;
+        ++count_;
+        if (named_.size() < kNamed)
+            named_.push_back(file);
+    }
+    // Those of the first few, as each would have been shown; of the rest
+    // only their count is kept.
+    if (count_ <= kFew)
+        few_.push_back({message, file});
+}
+
+void UnopenedDocuments::Say()
+{
+    const std::size_t count = count_;
+    std::vector<Said> few = std::move(few_);
+    std::vector<std::string> named = std::move(named_);
+    few_.clear();
+    named_.clear();
+    count_ = 0;
+    started_ = false;
+    // Shown with no gathering, so that they are shown.
+    const bool was = gGathering == this;
+    if (was)
+        gGathering = nullptr;
+    struct Back {
+        bool again;
+        UnopenedDocuments* self;
+        ~Back()
+        {
+            if (again)
+                gGathering = self;
+        }
+    } back{was, this};
+    if (count == 0)
+        return;
+    if (count <= kFew) {
+        for (const Said& s : few)
+            MsgBoxAboutFile(s.message, s.file);
+        return;
+    }
+    std::string list;
+    for (const std::string& file : named)
+        list += (list.empty() ? "" : "\n") + file;
+    if (count > named.size())
+        list += "\nand " + std::to_string(count - named.size()) + " more.";
+    MsgBoxAboutFile("** Error ** " + std::to_string(count) + " documents could not be opened.", list);
+}

@@ -221,6 +221,56 @@ inline void MsgBoxAboutFile(const std::string& message, const std::string& file)
     platform().ShowMessageDialog(box);
 }
 
+// While one lives, the messages of the documents of one request (a later
+// start's, the desktop's, a command line) that cannot open are gathered
+// rather than shown one after another: Say() then shows those of a few each
+// as it would have been shown, and of more one message that tells how many
+// and names the first. Only the outermost one gathers; one made inside it
+// passes its documents on to it.
+class UnopenedDocuments {
+public:
+    // Shown each as they come up to this many documents.
+    static constexpr std::size_t kFew = 3;
+    // The paths the one message names.
+    static constexpr std::size_t kNamed = 5;
+
+    UnopenedDocuments();
+    ~UnopenedDocuments();
+    UnopenedDocuments(const UnopenedDocuments&) = delete;
+    UnopenedDocuments& operator=(const UnopenedDocuments&) = delete;
+
+    // The one gathering, or null.
+    static UnopenedDocuments* Gathering();
+    // The next document of the request begins.
+    void Next() { started_ = false; }
+    // A message about the document under way, which does not open.
+    void Add(const std::string& message, const std::string& file);
+    // The documents that did not open, so far.
+    std::size_t Count() const { return count_; }
+    // Shows what was gathered, and forgets it.
+    void Say();
+
+private:
+    struct Said {
+        std::string message, file;
+    };
+    std::vector<Said> few_;
+    std::vector<std::string> named_;
+    std::size_t count_ = 0;
+    bool started_ = false;
+    bool installed_ = false;
+};
+
+// The message of a document that does not open: gathered while a request's
+// documents open (UnopenedDocuments), else shown as MsgBoxAboutFile shows it.
+inline void MsgBoxAboutUnopenedFile(const std::string& message, const std::string& file)
+{
+    if (UnopenedDocuments* gathering = UnopenedDocuments::Gathering())
+        gathering->Add(message, file);
+    else
+        MsgBoxAboutFile(message, file);
+}
+
 // The prompt before a deletion that cannot be undone: caution icon,
 // `message`, "Delete" and "Cancel". True when the user chose "Delete".
 inline bool ConfirmDeletion(const std::string& message)

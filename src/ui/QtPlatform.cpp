@@ -127,11 +127,54 @@ int QtPlatform::execDialog(QDialog& dialog)
     return dialog.exec();
 }
 
+namespace {
+
+// The widest a message box's text may be: what Qt lets a message box take
+// (the screen's width up to 1024, beyond that 480 less, at most 1000), less
+// the box's margins.
+int MessageWidthLimit(const QScreen* screen)
+{
+    const int width = screen->availableGeometry().width();
+    return (width <= 1024 ? width : std::min(width - 480, 1000)) - 100;
+}
+
+// `text` laid out to fit a box on `screen`: a word (a path, say) wider than
+// the box loses its middle to "…", whole where it fits, and the lines beyond
+// what the screen's height holds beside the box's other parts are left out.
+QString FittedToScreen(const QString& text, const QFont& font, const QScreen* screen, int otherRows)
+{
+    if (!screen)
+        return text;
+    const QFontMetrics metrics(font);
+    const int width = std::max(MessageWidthLimit(screen), 8 * metrics.averageCharWidth());
+    const int rows = std::max(2, screen->availableGeometry().height() / std::max(1, metrics.lineSpacing()) - otherRows);
+    QStringList lines;
+    int used = 0;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        QStringList words = line.split(QLatin1Char(' '));
+        for (QString& word : words)
+            if (metrics.horizontalAdvance(word) > width)
+                word = metrics.elidedText(word, Qt::ElideMiddle, width);
+        const QString fitted = words.join(QLatin1Char(' '));
+        const int needs = std::max(1, (metrics.horizontalAdvance(fitted) + width - 1) / width);
+        if (used + needs > rows) {
+            lines << QStringLiteral("…");
+            break;
+        }
+        used += needs;
+        lines << fitted;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
 void QtPlatform::MsgBox(const std::string& text)
 {
     // A message quoting a long name is laid out to a screen's worth.
-    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), ShownText(text), QMessageBox::Ok,
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), QString(), QMessageBox::Ok,
                     dialogParent());
+    box.setText(FittedToScreen(ShownText(text), box.font(), box.screen(), 8));
     // Qt wraps a message at 500 pixels unless a word is wider: a list of long
     // lines (the losses of a save) wraps each line and runs off a short
     // screen. A message of several lines takes its longest line's width, up
@@ -139,8 +182,7 @@ void QtPlatform::MsgBox(const std::string& text)
     // beyond that 480 less, at most 1000), less the box's margins.
     auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
     if (label && box.screen() && label->text().contains(QLatin1Char('\n'))) {
-        const int screen = box.screen()->availableGeometry().width();
-        const int limit = (screen <= 1024 ? screen : std::min(screen - 480, 1000)) - 100;
+        const int limit = MessageWidthLimit(box.screen());
         const QFontMetrics metrics(label->font());
         int widest = 0;
         for (const QString& line : label->text().split(QLatin1Char('\n')))
@@ -160,9 +202,17 @@ MsgButton QtPlatform::ShowMessageDialog(const MessageDialog& dialog)
     case MsgIcon::Stop: box.setIcon(QMessageBox::Critical); break;
     }
     box.setWindowTitle(dialog.Title.empty() ? QApplication::applicationName() : qs(dialog.Title));
-    box.setText(ShownText(dialog.Message));
+    // A message quoting a long name, a path above all, fits the screen.
+    const QScreen* screen = box.screen();
+    const QString message = ShownText(dialog.Message);
+    const QString explanation = ShownText(dialog.Explanation);
+    // The title, the buttons and the margins take some rows of their own.
+    constexpr int kOtherRows = 10;
+    const QString fittedMessage = FittedToScreen(message, box.font(), screen, kOtherRows);
+    box.setText(fittedMessage);
     if (!dialog.Explanation.empty())
-        box.setInformativeText(ShownText(dialog.Explanation));
+        box.setInformativeText(
+            FittedToScreen(explanation, box.font(), screen, kOtherRows + static_cast<int>(fittedMessage.count(u'\n')) + 1));
     QPushButton* action = box.addButton(qs(dialog.ActionCaption), QMessageBox::AcceptRole);
     QPushButton* cancel = nullptr;
     QPushButton* alternate = nullptr;

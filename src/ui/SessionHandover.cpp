@@ -8,16 +8,21 @@
 #include <QDBusContext>
 #include <QDBusError>
 #include <QDBusMessage>
+#include <QDBusReply>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QFile>
 #include <QLockFile>
 #include <QStandardPaths>
 #include <QTimer>
-#include <QUrl>
-#include <QtEndian>
+
+#include <cstdlib>
+#include <cstring>
+
+#include <spawn.h>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -25,26 +30,9 @@
 
 namespace session {
 
-QString FileUri(const std::string& absolutePath)
-{
-    const QByteArray bytes = QByteArray::fromStdString(absolutePath);
-    return QStringLiteral("file://") + QString::fromLatin1(bytes.toPercentEncoding("/"));
-}
+QString FileUri(const std::string& absolutePath) { return QString::fromStdString(FileUriOf(absolutePath)); }
 
-std::string PathOfUri(const QString& uri)
-{
-    static const QString scheme = QStringLiteral("file://");
-    if (!uri.startsWith(scheme, Qt::CaseInsensitive))
-        return uri.toStdString();
-    const QString rest = uri.mid(scheme.size());
-    const qsizetype slash = rest.indexOf(u'/');
-    if (slash < 0)
-        return uri.toStdString();
-    const QString host = rest.left(slash);
-    if (!host.isEmpty() && host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) != 0)
-        return uri.toStdString();
-    return QByteArray::fromPercentEncoding(rest.mid(slash).toLatin1()).toStdString();
-}
+std::string PathOfUri(const QString& uri) { return PathOfFileUri(uri.toUtf8().toStdString()); }
 
 std::string AbsoluteArgument(const std::string& argument, const std::string& folder)
 {
@@ -53,64 +41,27 @@ std::string AbsoluteArgument(const std::string& argument, const std::string& fol
     return folder + (folder.empty() || folder.back() != '/' ? "/" : "") + argument;
 }
 
-namespace {
-
-constexpr char kMagic[4] = {'V', 'T', 'S', '1'};
-
-void AppendLength(QByteArray& out, quint32 n)
-{
-    char bytes[4];
-    qToBigEndian(n, bytes);
-    out.append(bytes, 4);
-}
-
-bool TakeLength(const QByteArray& in, qsizetype& at, quint32& n)
-{
-    if (in.size() - at < 4)
-        return false;
-    n = qFromBigEndian<quint32>(in.constData() + at);
-    at += 4;
-    return true;
-}
-
-} // namespace
-
 QByteArray EncodeRequest(const std::vector<std::string>& documents)
 {
-    QByteArray out(kMagic, 4);
-    AppendLength(out, static_cast<quint32>(documents.size()));
-    for (const std::string& d : documents) {
-        AppendLength(out, static_cast<quint32>(d.size()));
-        out.append(d.data(), static_cast<qsizetype>(d.size()));
-    }
-    return out;
+    return QByteArray::fromStdString(EncodedRequest(documents));
+}
+
+Decoded DecodeRequest(const QByteArray& bytes, std::vector<std::string>& documents, std::uint64_t& count)
+{
+    return DecodeRequest(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), documents,
+                         count);
 }
 
 Decoded DecodeRequest(const QByteArray& bytes, std::vector<std::string>& documents)
 {
-    documents.clear();
-    const qsizetype head = std::min<qsizetype>(bytes.size(), 4);
-    if (QByteArray(bytes.constData(), head) != QByteArray(kMagic, head))
-        return Decoded::Damaged;
-    qsizetype at = 4;
-    quint32 count = 0;
-    if (!TakeLength(bytes, at, count))
-        return Decoded::Incomplete;
-    // Each document takes at least its length's four bytes.
-    if (count > static_cast<quint64>(kLargestRequest) / 4)
-        return Decoded::Damaged;
-    for (quint32 i = 0; i < count; ++i) {
-        quint32 length = 0;
-        if (!TakeLength(bytes, at, length))
-            return Decoded::Incomplete;
-        if (length > static_cast<quint64>(kLargestRequest))
-            return Decoded::Damaged;
-        if (bytes.size() - at < static_cast<qsizetype>(length))
-            return Decoded::Incomplete;
-        documents.emplace_back(bytes.constData() + at, length);
-        at += length;
-    }
-    return at == bytes.size() ? Decoded::Whole : Decoded::Damaged;
+    std::uint64_t count = 0;
+    return DecodeRequest(bytes, documents, count);
+}
+
+QString OwnApplicationKey()
+{
+    const std::string display = DisplayOf([](const char* name) { return std::getenv(name); });
+    return QString::fromStdString(ApplicationKey(MachineId(), display));
 }
 
 } // namespace session
@@ -149,10 +100,70 @@ QDBusConnection SessionBus()
     return QDBusConnection::sessionBus();
 }
 
+// The environment a process of this user's started with; empty for
+// another user's process or one that has gone.
+std::vector<std::string> EnvironmentOf(quint32 pid)
+{
+    const QByteArray folder = "/proc/" + QByteArray::number(pid);
+    struct stat info {};
+    if (pid == 0 || stat(folder.constData(), &info) != 0 || info.st_uid != getuid())
+        return {};
+    QFile file(QString::fromLatin1(folder + "/environ"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    // A process's environment is bounded by the system's argument limit.
+    const QByteArray all = file.read(8 * 1024 * 1024);
+    std::vector<std::string> environment;
+    for (const QByteArray& entry : all.split('\0'))
+        if (!entry.isEmpty())
+            environment.push_back(entry.toStdString());
+    return environment;
+}
+
+// The key of the application of the display `environment` names; empty
+// where it names none (a compositor that set its display after it started,
+// a process with no display).
+QString KeyOf(const std::vector<std::string>& environment)
+{
+    const std::string display = session::DisplayOf([&](const char* name) -> const char* {
+        const std::size_t length = std::strlen(name);
+        for (const std::string& entry : environment)
+            if (entry.size() > length && entry.compare(0, length, name) == 0 && entry[length] == '=')
+                return entry.c_str() + length + 1;
+        return nullptr;
+    });
+    if (display.empty())
+        return {};
+    return QString::fromStdString(session::ApplicationKey(session::MachineId(), display));
+}
+
+// The process at the other end of a call on the bus.
+quint32 CallerPid(const QDBusConnection& bus, const QString& sender)
+{
+    QDBusMessage ask = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetConnectionUnixProcessID"));
+    ask << sender;
+    const QDBusMessage reply = bus.call(ask, QDBus::Block, 2000);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return 0;
+    return reply.arguments().constFirst().toUInt();
+}
+
+// The launcher's tokens are this start's to pass on once: a program started
+// from it later must not come with them.
+void ForgetLaunchTokens()
+{
+    qunsetenv("DESKTOP_STARTUP_ID");
+    qunsetenv("XDG_ACTIVATION_TOKEN");
+}
+
 } // namespace
 
 // The freedesktop application interface on the session bus. The bus lets
 // only the user's own processes onto a session bus, so every caller is one.
+// A call from another display's launcher (the plain id is this one's) goes
+// on to that display's application.
 class ApplicationInterface : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Application")
@@ -160,13 +171,17 @@ public:
     explicit ApplicationInterface(SessionHandover& owner) : owner_(owner) {}
 
 public slots:
-    Q_SCRIPTABLE void Activate(const QVariantMap& platform_data) { owner_.Receive({}, platform_data); }
+    Q_SCRIPTABLE void Activate(const QVariantMap& platform_data) { Take({}, platform_data); }
     Q_SCRIPTABLE void Open(const QStringList& uris, const QVariantMap& platform_data)
     {
+        if (static_cast<std::size_t>(uris.size()) > session::kMostDocuments && !FromAnotherDisplay()) {
+            owner_.Receive({}, platform_data, static_cast<std::uint64_t>(uris.size()));
+            return;
+        }
         std::vector<std::string> documents;
         for (const QString& uri : uris)
             documents.push_back(session::PathOfUri(uri));
-        owner_.Receive(std::move(documents), platform_data);
+        Take(std::move(documents), platform_data);
     }
     // The application offers no actions.
     Q_SCRIPTABLE void ActivateAction(const QString& action_name, const QVariantList& parameter,
@@ -178,10 +193,34 @@ public slots:
     }
 
 private:
+    // The caller's display, where it names another than this application's.
+    bool FromAnotherDisplay(QString* key = nullptr, std::vector<std::string>* environment = nullptr)
+    {
+        std::vector<std::string> callers = EnvironmentOf(CallerPid(connection(), message().service()));
+        const QString callersKey = KeyOf(callers);
+        if (callersKey.isEmpty() || callersKey == owner_.Key())
+            return false;
+        if (key)
+            *key = callersKey;
+        if (environment)
+            *environment = std::move(callers);
+        return true;
+    }
+    void Take(std::vector<std::string> documents, const QVariantMap& platformData)
+    {
+        QString key;
+        std::vector<std::string> environment;
+        if (FromAnotherDisplay(&key, &environment))
+            owner_.PassOn(key, environment, documents, platformData);
+        else
+            owner_.Receive(std::move(documents), platformData);
+    }
+
     SessionHandover& owner_;
 };
 
-SessionHandover::SessionHandover(QString runtimeFolder) : runtimeFolder_(std::move(runtimeFolder))
+SessionHandover::SessionHandover(QString runtimeFolder, QString key)
+    : runtimeFolder_(std::move(runtimeFolder)), key_(key.isEmpty() ? session::OwnApplicationKey() : std::move(key))
 {
     retry_ = new QTimer(this);
     retry_->setSingleShot(true);
@@ -190,8 +229,16 @@ SessionHandover::SessionHandover(QString runtimeFolder) : runtimeFolder_(std::mo
 
 SessionHandover::~SessionHandover() { Leave(); }
 
+QString SessionHandover::BusName(const QString& key)
+{
+    return QLatin1String(session::kApplicationId) + u'.' + key;
+}
+
 QString SessionHandover::SocketPath() const
 {
+    // Qt's runtime folder is the user's own: XDG_RUNTIME_DIR where it is a
+    // folder of the user's alone, else /tmp/runtime-<user>, which every
+    // session of the user shares; the key in the name keeps the displays apart.
     QString folder = runtimeFolder_;
     if (folder.isEmpty())
         folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
@@ -202,7 +249,7 @@ QString SessionHandover::SocketPath() const
     if (stat(QFile::encodeName(folder).constData(), &info) != 0 || info.st_uid != getuid() ||
         (info.st_mode & (S_IRWXG | S_IRWXO)) != 0 || !S_ISDIR(info.st_mode))
         return {};
-    return folder + u'/' + QLatin1String(session::kApplicationId) + QStringLiteral(".socket");
+    return folder + u'/' + BusName(key_) + QStringLiteral(".socket");
 }
 
 Platform::SessionStart SessionHandover::Join(const std::vector<std::string>& documents, Handed handed,
@@ -230,6 +277,7 @@ Platform::SessionStart SessionHandover::JoinBus(const std::vector<std::string>& 
         return Platform::SessionStart::First;
     }
     const QString id = QLatin1String(session::kApplicationId);
+    const QString own = BusName(key_);
     const QString path = QLatin1String(session::kObjectPath);
     // In place before the name, so that a call made as soon as the name is
     // ours finds it.
@@ -238,12 +286,16 @@ Platform::SessionStart SessionHandover::JoinBus(const std::vector<std::string>& 
     // Two starts at once: the bus gives the name to one of them; the other
     // hands its documents to it. A holder that goes meanwhile is tried again.
     for (int attempt = 0; attempt < 5; ++attempt) {
-        if (bus.registerService(id)) {
+        if (bus.registerService(own)) {
+            // The plain id, which the desktop calls, goes to the next of the
+            // displays' applications in the queue as each one quits.
+            bus.interface()->registerService(id, QDBusConnectionInterface::QueueService,
+                                             QDBusConnectionInterface::DontAllowReplacement);
             busObject_ = std::move(object);
             road_ = QStringLiteral("bus");
             return Platform::SessionStart::First;
         }
-        QDBusMessage call = QDBusMessage::createMethodCall(id, path, QLatin1String(session::kInterface),
+        QDBusMessage call = QDBusMessage::createMethodCall(own, path, QLatin1String(session::kInterface),
                                                            documents.empty() ? QStringLiteral("Activate")
                                                                              : QStringLiteral("Open"));
         if (!documents.empty()) {
@@ -256,8 +308,10 @@ Platform::SessionStart SessionHandover::JoinBus(const std::vector<std::string>& 
         QElapsedTimer asked;
         asked.start();
         const QDBusMessage reply = bus.call(call, QDBus::Block, kAnswerMs);
-        if (reply.type() == QDBusMessage::ReplyMessage)
+        if (reply.type() == QDBusMessage::ReplyMessage) {
+            ForgetLaunchTokens();
             return Platform::SessionStart::HandedOver;
+        }
         const QString error = reply.errorName();
         // One that left the bus before it answered (it was quitting) is no
         // application any more: the name is free again.
@@ -304,8 +358,10 @@ Platform::SessionStart SessionHandover::JoinSocket(const std::vector<std::string
         while (peer.bytesToWrite() > 0 && peer.waitForBytesWritten(kAnswerMs)) {
         }
         if (peer.bytesAvailable() > 0 || peer.waitForReadyRead(kAnswerMs))
-            if (peer.read(1) == "k")
+            if (peer.read(1) == "k") {
+                ForgetLaunchTokens();
                 return Platform::SessionStart::HandedOver;
+            }
         // One that let go of the request at once was quitting: look again.
         if (attempt >= 4 || asked.elapsed() >= kAnswerMs / 2) {
             said = "The running application did not take the documents.";
@@ -344,13 +400,14 @@ void SessionHandover::ServeConnection(QLocalSocket* peer)
     connect(peer, &QLocalSocket::readyRead, this, [this, peer, received] {
         received->append(peer->readAll());
         std::vector<std::string> documents;
+        std::uint64_t count = 0;
         const session::Decoded got =
             received->size() > session::kLargestRequest ? session::Decoded::Damaged
-                                                        : session::DecodeRequest(*received, documents);
+                                                        : session::DecodeRequest(*received, documents, count);
         if (got == session::Decoded::Incomplete)
             return;
-        if (got == session::Decoded::Whole) {
-            Receive(std::move(documents));
+        if (got == session::Decoded::Whole || got == session::Decoded::TooMany) {
+            Receive(std::move(documents), {}, got == session::Decoded::TooMany ? count : 0);
             peer->write("k");
             peer->flush();
             peer->disconnectFromServer();
@@ -365,6 +422,7 @@ std::vector<std::vector<std::string>> SessionHandover::Leave()
     if (busObject_) {
         QDBusConnection bus = SessionBus();
         bus.unregisterService(QLatin1String(session::kApplicationId));
+        bus.unregisterService(BusName(key_));
         bus.unregisterObject(QLatin1String(session::kObjectPath));
         busObject_.reset();
     }
@@ -374,20 +432,70 @@ std::vector<std::vector<std::string>> SessionHandover::Leave()
     }
     road_.clear();
     retry_->stop();
-    std::vector<std::vector<std::string>> untaken(std::make_move_iterator(pending_.begin()),
-                                                  std::make_move_iterator(pending_.end()));
+    // A request refused whole is not asked again.
+    std::vector<std::vector<std::string>> untaken;
+    for (Request& r : pending_)
+        if (r.refused == 0)
+            untaken.push_back(std::move(r.documents));
     pending_.clear();
     return untaken;
 }
 
-void SessionHandover::Receive(std::vector<std::string> documents, const QVariantMap& platformData)
+void SessionHandover::Receive(std::vector<std::string> documents, const QVariantMap& platformData,
+                              std::uint64_t refused)
 {
-    // Lets Qt's Wayland windows ask the compositor for the front with the
-    // launcher's token.
-    if (const QString token = platformData.value(QStringLiteral("activation-token")).toString(); !token.isEmpty())
-        qputenv("XDG_ACTIVATION_TOKEN", token.toUtf8());
-    pending_.push_back(std::move(documents));
+    Request request;
+    request.documents = std::move(documents);
+    request.token = platformData.value(QStringLiteral("activation-token")).toString();
+    request.refused = refused;
+    pending_.push_back(std::move(request));
     retry_->start(0);
+}
+
+void SessionHandover::PassOn(const QString& key, const std::vector<std::string>& environment,
+                             const std::vector<std::string>& documents, const QVariantMap& platformData)
+{
+    QDBusConnection bus = SessionBus();
+    const QString name = BusName(key);
+    const QDBusReply<bool> held = bus.interface()->isServiceRegistered(name);
+    if (held.isValid() && held.value()) {
+        QDBusMessage call = QDBusMessage::createMethodCall(name, QLatin1String(session::kObjectPath),
+                                                           QLatin1String(session::kInterface),
+                                                           documents.empty() ? QStringLiteral("Activate")
+                                                                             : QStringLiteral("Open"));
+        if (!documents.empty()) {
+            QStringList uris;
+            for (const std::string& d : documents)
+                uris << session::FileUri(d);
+            call << uris;
+        }
+        call << platformData;
+        if (bus.send(call))
+            return;
+    }
+    // None runs there: a start of its own on that display, as its launcher
+    // would have made it, its token given to it.
+    std::vector<std::string> words{QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString()};
+    words.insert(words.end(), documents.begin(), documents.end());
+    std::vector<std::string> variables;
+    for (const std::string& entry : environment)
+        if (entry.rfind("XDG_ACTIVATION_TOKEN=", 0) != 0 && entry.rfind("DESKTOP_STARTUP_ID=", 0) != 0)
+            variables.push_back(entry);
+    if (const QString token = platformData.value(QStringLiteral("activation-token")).toString(); !token.isEmpty())
+        variables.push_back("XDG_ACTIVATION_TOKEN=" + token.toStdString());
+    if (const QString id = platformData.value(QStringLiteral("desktop-startup-id")).toString(); !id.isEmpty())
+        variables.push_back("DESKTOP_STARTUP_ID=" + id.toStdString());
+    std::vector<char*> argv;
+    for (std::string& w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& v : variables)
+        envp.push_back(v.data());
+    envp.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0)
+        Receive(documents, platformData); // better here than nowhere
 }
 
 void SessionHandover::Deliver()
@@ -405,10 +513,22 @@ void SessionHandover::Deliver()
         ~Done() { flag = false; }
     } done{delivering_};
     while (!pending_.empty()) {
-        std::vector<std::string> documents = std::move(pending_.front());
+        Request request = std::move(pending_.front());
         pending_.pop_front();
-        if (handed_)
-            handed_(documents);
+        // Lets Qt's Wayland windows ask the compositor for the front with the
+        // launcher's token while this request's windows come up, and no
+        // longer: a program started from here later must not carry it.
+        if (!request.token.isEmpty())
+            qputenv("XDG_ACTIVATION_TOKEN", request.token.toUtf8());
+        if (request.refused > 0) {
+            MessageDialog box;
+            box.Icon = MsgIcon::None;
+            box.Message = session::TooManyDocumentsMessage(request.refused);
+            platform().ShowMessageDialog(box);
+        } else if (handed_) {
+            handed_(request.documents);
+        }
+        qunsetenv("XDG_ACTIVATION_TOKEN");
     }
 }
 

@@ -35,12 +35,12 @@ protected:
     std::string Document(const std::string& name) const { return (runtime.Path() / name).string(); }
 
     // A later start's Join on a thread of its own, the event loop running here meanwhile.
-    Platform::SessionStart StartAgain(const std::vector<std::string>& documents)
+    Platform::SessionStart StartAgain(const std::vector<std::string>& documents, const QString& key = QString())
     {
         std::atomic<bool> done = false;
         Platform::SessionStart start = Platform::SessionStart::First;
         std::thread later([&] {
-            SessionHandover second(Folder());
+            SessionHandover second(Folder(), key);
             std::string said;
             start = second.Join(documents, {}, said);
             done = true;
@@ -74,10 +74,32 @@ TEST_F(SessionSocket, ALaterStartHandsItsDocumentsToTheFirst)
     EXPECT_EQ(handed, (std::vector<std::vector<std::string>>{documents, {}}));
 }
 
+// The runtime folder one user's sessions on two displays share: each
+// display's start finds its own display's application, never the other's.
+TEST_F(SessionSocket, EachDisplayHasAnApplicationOfItsOwnInOneRuntimeFolder)
+{
+    std::vector<std::vector<std::string>> handedOne, handedTwo;
+    SessionHandover one(Folder(), "done");
+    SessionHandover two(Folder(), "dtwo");
+    std::string said;
+    ASSERT_EQ(one.Join({}, [&](const std::vector<std::string>& d) { handedOne.push_back(d); }, said),
+              Platform::SessionStart::First);
+    ASSERT_EQ(two.Join({}, [&](const std::vector<std::string>& d) { handedTwo.push_back(d); }, said),
+              Platform::SessionStart::First)
+        << "the other display's application is no target";
+    EXPECT_NE(one.SocketPath(), two.SocketPath());
+
+    EXPECT_EQ(StartAgain({Document("on-two.vantorel")}, "dtwo"), Platform::SessionStart::HandedOver);
+    EXPECT_EQ(StartAgain({Document("on-one.vantorel")}, "done"), Platform::SessionStart::HandedOver);
+    QApplication::processEvents();
+    EXPECT_EQ(handedOne, (std::vector<std::vector<std::string>>{{Document("on-one.vantorel")}}));
+    EXPECT_EQ(handedTwo, (std::vector<std::vector<std::string>>{{Document("on-two.vantorel")}}));
+}
+
 TEST_F(SessionSocket, TheSocketOfAnApplicationThatDiedIsReplaced)
 {
     // Bound and let go without a listener, as a killed application leaves it.
-    const std::string path = runtime.Path() / "org.vantorel.Vantorel6.socket";
+    const std::string path = runtime.Path() / "org.vantorel.Vantorel6.dgone.socket";
     const int s = socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -86,10 +108,10 @@ TEST_F(SessionSocket, TheSocketOfAnApplicationThatDiedIsReplaced)
     close(s);
     ASSERT_TRUE(fs::exists(path));
 
-    SessionHandover first(Folder());
+    SessionHandover first(Folder(), "dgone");
     std::string said;
     EXPECT_EQ(first.Join({}, {}, said), Platform::SessionStart::First);
-    EXPECT_EQ(StartAgain({Document("x.vantorel")}), Platform::SessionStart::HandedOver);
+    EXPECT_EQ(StartAgain({Document("x.vantorel")}, "dgone"), Platform::SessionStart::HandedOver);
 }
 
 TEST_F(SessionSocket, NothingIsHandedOnUnderAModalDialogAndAQuitGivesItBack)
