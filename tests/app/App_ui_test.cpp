@@ -28,6 +28,8 @@
 #include "ui/WinProgress.h"
 #include "ui/WindowRegistry.h"
 
+#include "common/SessionRequest.h"
+
 #include <QApplication>
 #include <QScreen>
 #include <QCloseEvent>
@@ -364,7 +366,9 @@ TEST_F(AppTest, OpeningAMissingDocumentSaysSo)
     application->Event_Open();
     application->Event_OpenDocument("/nonexistent/Gone.vantorel");
     ASSERT_EQ(rec.MessageTexts(), std::vector<std::string>{"The spectral file does not exist"});
-    EXPECT_EQ(application->mWinID, 1);
+    // A file that does not open gets no window, and takes no place on the cascade.
+    EXPECT_EQ(application->mWinID, 0);
+    EXPECT_TRUE(windowRegistry().windowsOf<WinCollection>().empty());
 }
 
 // What a later start or the desktop hands over opens by File > Open's steps:
@@ -494,7 +498,9 @@ TEST_F(AppTest, EachDocumentOnTheCommandLineOpensOrSaysWhy)
 }
 
 // Names given at once, each message names its file under the text as it
-// stands: the same text about several files tells which file it is about.
+// stands: the same text about several files tells which file it is about. A
+// few are said each as they are; more in one message, which counts them and
+// names the first.
 TEST_F(AppTest, EachMessageAboutADocumentOnTheCommandLineNamesItsFile)
 {
     application->Event_Open();
@@ -507,24 +513,84 @@ TEST_F(AppTest, EachMessageAboutADocumentOnTheCommandLineNamesItsFile)
     const std::string notUtf8 = (folder / "Caf\xE9.vantorel").string();
     Put(notUtf8, "");
 
+    const auto said = [&] {
+        std::vector<std::pair<std::string, std::string>> got;
+        for (const auto& m : rec.Messages)
+            got.emplace_back(m.Text, m.Dialog.Explanation);
+        rec.Messages.clear();
+        return got;
+    };
     // Names as typed, relative to the folder the application started in, are
     // named in full.
-    application->OpenArgumentDocuments({fs::relative(gone).string(), folder.string(), "/dev/zero", empty, cut,
-                                        fs::relative(notUtf8).string(), "/dev/zero"});
-    const std::vector<std::pair<std::string, std::string>> want = {
-        {kCollectionMissingFile, gone},
-        {kCollectionNotADocument, folder.string()},
-        {kCollectionNotADocument, "/dev/zero"},
-        {kCollectionReadError, empty},
-        {kCollectionReadError, cut},
-        {kArgumentNameNotUtf8, (folder / "Caf\uFFFD.vantorel").string()},
-        {kCollectionNotADocument, "/dev/zero"},
+    const std::vector<std::vector<std::string>> few = {
+        {fs::relative(gone).string(), folder.string(), "/dev/zero"},
+        {empty, cut, fs::relative(notUtf8).string()},
     };
-    std::vector<std::pair<std::string, std::string>> got;
-    for (const auto& m : rec.Messages)
-        got.emplace_back(m.Text, m.Dialog.Explanation);
-    EXPECT_EQ(got, want);
+    application->OpenArgumentDocuments(few[0]);
+    EXPECT_EQ(said(), (std::vector<std::pair<std::string, std::string>>{
+                          {kCollectionMissingFile, gone},
+                          {kCollectionNotADocument, folder.string()},
+                          {kCollectionNotADocument, "/dev/zero"},
+                      }));
+    application->OpenArgumentDocuments(few[1]);
+    EXPECT_EQ(said(), (std::vector<std::pair<std::string, std::string>>{
+                          {kCollectionReadError, empty},
+                          {kCollectionReadError, cut},
+                          {kArgumentNameNotUtf8, (folder / "Caf\uFFFD.vantorel").string()},
+                      }));
+
+    std::vector<std::string> seven = few[0];
+    seven.insert(seven.end(), few[1].begin(), few[1].end());
+    seven.push_back("/dev/zero");
+    application->OpenArgumentDocuments(seven);
+    EXPECT_EQ(said(), (std::vector<std::pair<std::string, std::string>>{
+                          {"** Error ** 7 documents could not be opened.",
+                           gone + "\n" + folder.string() + "\n/dev/zero\n" + empty + "\n" + cut + "\nand 2 more."},
+                      }));
     EXPECT_TRUE(WindowMenuTexts().empty());
+}
+
+// A request of many names that do not open, or of more than one may carry,
+// says so in one message and leaves no window; what does open keeps the
+// cascade and the counter of the documents that open.
+TEST_F(AppTest, ARequestOfManyDocumentsSaysWhatDoesNotOpenOnce)
+{
+    application->Event_Open();
+    const fs::path folder = rec.PreferencesFolder();
+    const std::string good = Document("X.vantorel");
+    std::vector<std::string> most;
+    for (std::size_t i = 0; i + 1 < session::kMostDocuments; ++i)
+        most.push_back((folder / ("Gone " + std::to_string(i) + ".vantorel")).string());
+    most.insert(most.begin() + 500, good);
+    application->Event_DocumentsHandedOver(most);
+    ASSERT_EQ(rec.MessageTexts(), std::vector<std::string>{"** Error ** 999 documents could not be opened."});
+    EXPECT_EQ(rec.Messages.at(0).Dialog.Explanation.substr(0, most[0].size()), most[0]);
+    EXPECT_EQ(WindowMenuTexts(), std::vector<QString>{"X"});
+    EXPECT_EQ(application->mWinID, 1);
+    EXPECT_EQ(windowRegistry().windowsOf<WinCollection>().size(), 1u);
+
+    rec.Messages.clear();
+    most.push_back(good);
+    application->Event_DocumentsHandedOver(most);
+    EXPECT_EQ(rec.MessageTexts(), std::vector<std::string>{session::TooManyDocumentsMessage(1001)});
+    EXPECT_EQ(WindowMenuTexts(), std::vector<QString>{"X"});
+    EXPECT_EQ(application->mWinID, 1);
+}
+
+// A name holding a NUL names no file: the file named before it is not opened
+// under the title of what follows.
+TEST_F(AppTest, ANameHoldingANulIsRefused)
+{
+    application->Event_Open();
+    const std::string good = Document("a.vantorel");
+    for (const std::string& named : {good + std::string("\0/etc/passwd", 12), good + std::string(1, '\0')}) {
+        rec.Messages.clear();
+        application->Event_DocumentsHandedOver({named});
+        EXPECT_EQ(rec.MessageTexts(), std::vector<std::string>{kCollectionMissingFile});
+        EXPECT_EQ(rec.Messages.at(0).Dialog.Explanation.find('\0'), std::string::npos);
+        EXPECT_TRUE(WindowMenuTexts().empty());
+        EXPECT_EQ(CollectionFileProblem(named), kCollectionMissingFile);
+    }
 }
 
 // A window made for a document or an import that yields nothing closes again:

@@ -41,3 +41,9 @@ vantorel_fuzz_target(exporters exporters_fuzz.cpp tools/fuzz/seeds_exporters)
 
 # Every text format with an importer, exported and imported again.
 vantorel_fuzz_target(round_trip round_trip_fuzz.cpp tools/fuzz/seeds_round_trip)
+
+# The request a later start sends the running application through the socket.
+vantorel_fuzz_target(session_request session_request_fuzz.cpp tools/fuzz/seeds_session_request)
+
+# The file URIs of the session bus, and the display a caller's environment names.
+vantorel_fuzz_target(file_uri file_uri_fuzz.cpp tools/fuzz/seeds_file_uri)
