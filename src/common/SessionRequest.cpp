@@ -172,6 +172,9 @@ Decoded DecodeRequest(std::string_view bytes, std::vector<std::string>& document
     count = n;
     if (n > kMostDocuments)
         return at == bytes.size() ? Decoded::TooMany : Decoded::Damaged;
+    // The framing is checked whole before any document is kept: a request
+    // that comes in pieces is looked over again at each, never copied.
+    const std::size_t first = at;
     for (std::uint32_t i = 0; i < n; ++i) {
         std::uint32_t length = 0;
         if (!TakeLength(bytes, at, length))
@@ -180,13 +183,19 @@ Decoded DecodeRequest(std::string_view bytes, std::vector<std::string>& document
             return Decoded::Damaged;
         if (bytes.size() - at < length)
             return Decoded::Incomplete;
+        at += length;
+    }
+    if (at != bytes.size())
+        return Decoded::Damaged;
+    documents.reserve(n);
+    at = first;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        std::uint32_t length = 0;
+        TakeLength(bytes, at, length);
         documents.emplace_back(bytes.substr(at, length));
         at += length;
     }
-    if (at == bytes.size())
-        return Decoded::Whole;
-    documents.clear();
-    return Decoded::Damaged;
+    return Decoded::Whole;
 }
 
 std::string DisplayOf(const std::function<const char*(const char*)>& variable)

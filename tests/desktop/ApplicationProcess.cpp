@@ -24,9 +24,11 @@ bool Replaced(const std::string& entry, const std::vector<std::string>& environm
                              "QT_QPA_PLATFORM="})
         if (entry.rfind(name, 0) == 0)
             return true;
-    for (const std::string& given : environment)
-        if (entry.rfind(given.substr(0, given.find('=') + 1), 0) == 0)
+    for (const std::string& given : environment) {
+        const std::size_t equals = given.find('=');
+        if (entry.rfind(equals == std::string::npos ? given + "=" : given.substr(0, equals + 1), 0) == 0)
             return true;
+    }
     return false;
 }
 
@@ -41,7 +43,10 @@ ApplicationProcess::ApplicationProcess(const std::string& program, const std::ve
     for (char** e = environ; *e; ++e)
         if (!Replaced(*e, given))
             environment.emplace_back(*e);
-    environment.insert(environment.end(), given.begin(), given.end());
+    // A name without a value is left out.
+    for (const std::string& g : given)
+        if (g.find('=') != std::string::npos)
+            environment.push_back(g);
     environment.push_back("HOME=" + home);
     // The display's platform unless the test names another (a Wayland compositor's).
     if (std::none_of(given.begin(), given.end(), [](const std::string& e) { return e.rfind("QT_QPA_PLATFORM=", 0) == 0; }))
@@ -96,7 +101,7 @@ std::string ApplicationProcess::Output() const
     return out.str();
 }
 
-ProcessWindows::ProcessWindows(pid_t pid) : c_(xcb_connect(nullptr, nullptr)), pid_(pid)
+ProcessWindows::ProcessWindows(pid_t pid, const char* display) : c_(xcb_connect(display, nullptr)), pid_(pid)
 {
     root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
     clientList_ = Atom("_NET_CLIENT_LIST");

@@ -18,7 +18,7 @@ class ApplicationProcess {
 public:
     // Starts `program` with `arguments`; HOME is `home` (and the XDG folders
     // fall back to it), its output goes to `log`. `environment` ("NAME=value")
-    // replaces or adds variables.
+    // replaces or adds variables, and a name alone ("NAME") leaves one out.
     ApplicationProcess(const std::string& program, const std::vector<std::string>& arguments,
                        const std::string& home, const std::string& log,
                        const std::vector<std::string>& environment = {});
@@ -54,10 +54,11 @@ struct ShownWindow {
     QPoint At(QPoint inside) const { return Geometry.topLeft() + inside; }
 };
 
-// The windows of one process on $DISPLAY, from a connection of the test's own.
+// The windows of one process on an X display, from a connection of the test's own.
 class ProcessWindows {
 public:
-    explicit ProcessWindows(pid_t pid);
+    // On `display` (null: $DISPLAY).
+    explicit ProcessWindows(pid_t pid, const char* display = nullptr);
     ~ProcessWindows();
     ProcessWindows(const ProcessWindows&) = delete;
     ProcessWindows& operator=(const ProcessWindows&) = delete;

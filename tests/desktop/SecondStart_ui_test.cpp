@@ -4,6 +4,7 @@
 // through the socket in the test's runtime folder. The running application
 // opens the documents and comes to the front; the second start shows no
 // window, writes nothing and ends with 0.
+#include "OwnSessionBus.h"
 #include "PreferencesOnTheDesktop.h"
 
 #include <QDBusConnection>
@@ -29,44 +30,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using desktop::ApplicationProcess;
+using desktop::OwnSessionBus;
 using desktop::ProcessWindows;
 using desktop::ShownWindow;
 
-// A session bus of the test's own, its socket in the test's folder; with a
-// configuration file, that bus's.
-class OwnSessionBus {
-public:
-    explicit OwnSessionBus(const fs::path& folder, const fs::path& configuration = {})
-    {
-        const std::string command =
-            "dbus-daemon --fork --print-address=1 --print-pid=1 --address=unix:dir=" + folder.string() +
-            (configuration.empty() ? " --session" : " --config-file=" + configuration.string());
-        if (FILE* out = popen(command.c_str(), "r")) {
-            char line[1024];
-            if (std::fgets(line, sizeof line, out))
-                address_ = std::string(line, std::strcspn(line, "\n"));
-            if (std::fgets(line, sizeof line, out))
-                pid_ = std::atoi(line);
-            pclose(out);
-        }
-    }
-    ~OwnSessionBus()
-    {
-        if (pid_ > 0)
-            kill(pid_, SIGTERM);
-    }
-    OwnSessionBus(const OwnSessionBus&) = delete;
-    OwnSessionBus& operator=(const OwnSessionBus&) = delete;
-
-    const std::string& Address() const { return address_; }
-
-private:
-    std::string address_;
-    pid_t pid_ = -1;
-};
-
 // Where the application listens without a session bus: the test's runtime folder.
-fs::path SocketFile() { return fs::path(std::getenv("XDG_RUNTIME_DIR")) / "org.vantorel.Vantorel6.socket"; }
+fs::path SocketFile() { return desktop::SocketFile(std::getenv("XDG_RUNTIME_DIR")); }
 
 enum class Road { OwnBus, NoBus };
 
