@@ -23,6 +23,7 @@
 #include <cstring>
 
 #include <spawn.h>
+#include <sys/wait.h>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -150,6 +151,9 @@ quint32 CallerPid(const QDBusConnection& bus, const QString& sender)
     return reply.arguments().constFirst().toUInt();
 }
 
+// Marks a call one display's application passes on to another's.
+constexpr const char* kPassedOn = "org.vantorel.passed-on";
+
 // The launcher's tokens are this start's to pass on once: a program started
 // from it later must not come with them.
 void ForgetLaunchTokens()
@@ -174,7 +178,8 @@ public slots:
     Q_SCRIPTABLE void Activate(const QVariantMap& platform_data) { Take({}, platform_data); }
     Q_SCRIPTABLE void Open(const QStringList& uris, const QVariantMap& platform_data)
     {
-        if (static_cast<std::size_t>(uris.size()) > session::kMostDocuments && !FromAnotherDisplay()) {
+        if (static_cast<std::size_t>(uris.size()) > session::kMostDocuments &&
+            (platform_data.contains(QLatin1String(kPassedOn)) || !FromAnotherDisplay())) {
             owner_.Receive({}, platform_data, static_cast<std::uint64_t>(uris.size()));
             return;
         }
@@ -210,7 +215,9 @@ private:
     {
         QString key;
         std::vector<std::string> environment;
-        if (FromAnotherDisplay(&key, &environment))
+        // One passed on from another display's application is this one's:
+        // asking its caller's display would send it back.
+        if (!platformData.contains(QLatin1String(kPassedOn)) && FromAnotherDisplay(&key, &environment))
             owner_.PassOn(key, environment, documents, platformData);
         else
             owner_.Receive(std::move(documents), platformData);
@@ -469,7 +476,9 @@ void SessionHandover::PassOn(const QString& key, const std::vector<std::string>&
                 uris << session::FileUri(d);
             call << uris;
         }
-        call << platformData;
+        QVariantMap passed = platformData;
+        passed.insert(QLatin1String(kPassedOn), true);
+        call << passed;
         if (bus.send(call))
             return;
     }
@@ -493,9 +502,13 @@ void SessionHandover::PassOn(const QString& key, const std::vector<std::string>&
     for (std::string& v : variables)
         envp.push_back(v.data());
     envp.push_back(nullptr);
+    // Those started before that have ended are let go of.
+    std::erase_if(started_, [](pid_t child) { return waitpid(child, nullptr, WNOHANG) != 0; });
     pid_t pid = -1;
     if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0)
         Receive(documents, platformData); // better here than nowhere
+    else
+        started_.push_back(pid);
 }
 
 void SessionHandover::Deliver()

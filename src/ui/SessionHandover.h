@@ -116,6 +116,7 @@ private:
     std::unique_ptr<QObject> busObject_;
     std::unique_ptr<QLocalServer> server_;
     std::deque<Request> pending_;
+    std::vector<int> started_;  // the applications started on other displays
     QTimer* retry_ = nullptr;
     bool delivering_ = false;
 };

@@ -14,6 +14,7 @@
 
 #include <X11/keysym.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -204,6 +205,83 @@ INSTANTIATE_TEST_SUITE_P(Sessions, TwoDisplays,
                                            Setting{Second::Wayland, true, false},
                                            Setting{Second::Wayland, false, true},
                                            Setting{Second::Wayland, false, false}),
+                         [](const auto& info) { return Name(info.param); });
+
+namespace {
+
+// Over the bus the two displays share, a desktop's launcher calls Open on
+// the application's plain id, which one display's application holds.
+class ActivationOnTwoDisplays : public TwoDisplays {
+protected:
+    // The launcher of `display`: Open on the id, as a desktop calls it for a
+    // D-Bus activatable entry, from a process on that display.
+    ::testing::AssertionResult OpenFrom(int display, const std::string& document)
+    {
+        std::vector<std::string> environment = common_;
+        if (display == 1)
+            environment.insert(environment.end(), second_.begin(), second_.end());
+        ApplicationProcess gdbus("/usr/bin/gdbus",
+                                 {"call", "--session", "--dest", "org.vantorel.Vantorel6", "--object-path",
+                                  "/org/vantorel/Vantorel6", "--method", "org.freedesktop.Application.Open",
+                                  "['file://" + document + "']", "{}"},
+                                 home.Path().string(), (folder / "gdbus.txt").string(), environment);
+        if (!desktop::RunUntil([&] { return !gdbus.Running(); }, desktop::kApplicationLimitMs) ||
+            gdbus.ExitCode() != 0)
+            return ::testing::AssertionFailure() << "gdbus: " << gdbus.Output();
+        return ::testing::AssertionSuccess();
+    }
+
+    // A process `parent` started.
+    static pid_t ChildOf(pid_t parent)
+    {
+        for (const auto& entry : fs::directory_iterator("/proc")) {
+            std::ifstream status(entry.path() / "status");
+            for (std::string line; std::getline(status, line);)
+                if (line.rfind("PPid:", 0) == 0 && std::atol(line.c_str() + 5) == parent)
+                    return static_cast<pid_t>(std::atol(entry.path().filename().c_str()));
+        }
+        return -1;
+    }
+};
+
+} // namespace
+
+TEST_P(ActivationOnTwoDisplays, TheDesktopsOpenReachesItsOwnDisplaysApplication)
+{
+    ApplicationProcess& one = StartOn(0, {Document("on-one.vantorel", 2)});
+    ASSERT_TRUE(ShowsSoon(0, one, "on-one"));
+
+    // None runs on the second display yet: one is started there.
+    ASSERT_TRUE(OpenFrom(1, Document("first-two.vantorel", 2)));
+    pid_t started = -1;
+    ASSERT_TRUE(desktop::RunUntil([&] { return (started = ChildOf(one.Pid())) > 0; }, desktop::kApplicationLimitMs));
+    if (GetParam().second == Second::X) {
+        ProcessWindows windows(started, display_.c_str());
+        EXPECT_TRUE(desktop::RunUntil([&] { return bool(windows.Titled("first-two")); }, desktop::kApplicationLimitMs));
+    } else {
+        // It writes where the application that started it writes.
+        EXPECT_TRUE(desktop::RunUntil([&] { return Titled(one.Output(), "first-two"); }, desktop::kApplicationLimitMs));
+    }
+    EXPECT_FALSE(Shows(0, one, "first-two"));
+
+    // Then each display's launcher reaches its own display's application.
+    ASSERT_TRUE(OpenFrom(1, Document("then-two.vantorel", 2)));
+    ASSERT_TRUE(OpenFrom(0, Document("then-one.vantorel", 2)));
+    EXPECT_TRUE(ShowsSoon(0, one, "then-one"));
+    if (GetParam().second == Second::X) {
+        ProcessWindows windows(started, display_.c_str());
+        EXPECT_TRUE(desktop::RunUntil([&] { return bool(windows.Titled("then-two")); }, desktop::kApplicationLimitMs));
+    } else {
+        EXPECT_TRUE(desktop::RunUntil([&] { return Titled(one.Output(), "then-two"); }, desktop::kApplicationLimitMs));
+    }
+    EXPECT_FALSE(Shows(0, one, "then-two"));
+    kill(started, SIGKILL);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, ActivationOnTwoDisplays,
+                         ::testing::Values(Setting{Second::X, true, true}, Setting{Second::X, true, false},
+                                           Setting{Second::Wayland, true, true},
+                                           Setting{Second::Wayland, true, false}),
                          [](const auto& info) { return Name(info.param); });
 
 namespace {
