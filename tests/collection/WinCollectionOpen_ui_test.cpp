@@ -639,7 +639,8 @@ TEST_F(OpenTest, ADocumentTooBigForTheMachineShowsBothMessagesAndOpensNothing)
 
 // The Progress window is shown before the window for the document is made,
 // so that the window manager maps it meanwhile: already with the document's
-// message and an empty bar. A missing file shows it not at all.
+// message and an empty bar. A missing file shows it not at all, and gets no
+// window.
 TEST_F(OpenTest, TheProgressWindowIsShownBeforeTheDocumentsWindowIsMade)
 {
     const std::string path = WriteMany("ahead.vantorel", 1500);
@@ -674,7 +675,7 @@ TEST_F(OpenTest, TheProgressWindowIsShownBeforeTheDocumentsWindowIsMade)
         WinCollection* w = application->OpenDocumentInNewWindow(
             exists ? QString::fromStdString(path) : dir.filePath(QStringLiteral("gone.vantorel")), QString());
         qApp->removeEventFilter(&watch);
-        ASSERT_TRUE(watch.made) << exists;
+        ASSERT_EQ(watch.made, exists);
         if (exists) {
             ASSERT_NE(w, nullptr);
             EXPECT_EQ(w->RowCount(), 1500);
