@@ -134,3 +134,25 @@ TEST_F(SessionSocket, NothingIsHandedOnUnderAModalDialogAndAQuitGivesItBack)
     EXPECT_EQ(StartAgain({Document("next.vantorel")}), Platform::SessionStart::First);
     EXPECT_EQ(handed, 0);
 }
+
+// The launcher's token stands in the environment while the request it came
+// with opens its windows, and no longer: a program started later must not
+// carry it. A later start that passed its own on drops them too.
+TEST_F(SessionSocket, TheActivationTokenIsGoneOncePassedOn)
+{
+    SessionHandover first(Folder());
+    QByteArray seen;
+    std::string said;
+    ASSERT_EQ(first.Join({}, [&](const std::vector<std::string>&) { seen = qgetenv("XDG_ACTIVATION_TOKEN"); }, said),
+              Platform::SessionStart::First);
+    first.Receive({Document("a.vantorel")}, {{QStringLiteral("activation-token"), QStringLiteral("token-1")}});
+    QApplication::processEvents();
+    EXPECT_EQ(seen, "token-1");
+    EXPECT_FALSE(qEnvironmentVariableIsSet("XDG_ACTIVATION_TOKEN"));
+
+    qputenv("XDG_ACTIVATION_TOKEN", "token-2");
+    qputenv("DESKTOP_STARTUP_ID", "id-2");
+    ASSERT_EQ(StartAgain({Document("b.vantorel")}), Platform::SessionStart::HandedOver);
+    EXPECT_FALSE(qEnvironmentVariableIsSet("XDG_ACTIVATION_TOKEN"));
+    EXPECT_FALSE(qEnvironmentVariableIsSet("DESKTOP_STARTUP_ID"));
+}
