@@ -16,6 +16,7 @@
 #include <atomic>
 #include <filesystem>
 #include <string>
+#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <thread>
@@ -155,4 +156,31 @@ TEST_F(SessionSocket, TheActivationTokenIsGoneOncePassedOn)
     ASSERT_EQ(StartAgain({Document("b.vantorel")}), Platform::SessionStart::HandedOver);
     EXPECT_FALSE(qEnvironmentVariableIsSet("XDG_ACTIVATION_TOKEN"));
     EXPECT_FALSE(qEnvironmentVariableIsSet("DESKTOP_STARTUP_ID"));
+}
+
+// A runtime folder others may enter is not used: Qt's own runtime folder is
+// then its fallback in the temporary folder, made the user's alone, and the
+// socket goes there; where that too is open to others, there is no socket
+// and each start is an application of its own.
+TEST_F(SessionSocket, ARuntimeFolderOfTheWrongModeFallsBackToQtsOwn)
+{
+    const fs::path open = runtime.Path() / "open", temporary = runtime.Path() / "tmp";
+    fs::create_directories(open);
+    fs::create_directories(temporary);
+    fs::permissions(open, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec,
+                    fs::perm_options::replace);
+    const QByteArray kept = qgetenv("XDG_RUNTIME_DIR"), keptTemporary = qgetenv("TMPDIR");
+    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(open.string()));
+    qputenv("TMPDIR", QByteArray::fromStdString(temporary.string()));
+    SessionHandover first;
+    const QString socket = first.SocketPath();
+    const fs::path fallback = temporary / ("runtime-" + std::string(getpwuid(getuid())->pw_name));
+    EXPECT_EQ(socket.toStdString().rfind(fallback.string() + "/org.vantorel.Vantorel6.d", 0), 0u) << socket.toStdString();
+    EXPECT_EQ(fs::status(fallback).permissions() & fs::perms::all, fs::perms::owner_all);
+
+    fs::permissions(fallback, fs::perms::owner_all | fs::perms::others_exec, fs::perm_options::replace);
+    EXPECT_TRUE(first.SocketPath().isEmpty());
+    qputenv("XDG_RUNTIME_DIR", kept);
+    qputenv("TMPDIR", keptTemporary);
 }
