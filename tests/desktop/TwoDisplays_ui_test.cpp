@@ -370,6 +370,8 @@ TEST_F(RequestsOnTheDesktop, AHugeNamesMessageFitsTheScreen)
     ASSERT_TRUE(Eventually("the message", [&] { return bool(message = windows_->Message()); }));
     desktop::RunFor(1000);
     message = windows_->Message();
+    std::printf("the message %dx%d at %d,%d\n", message.Geometry.width(), message.Geometry.height(),
+                message.Geometry.x(), message.Geometry.y());
     const QRect screen(0, 0, 1280, 1024);
     EXPECT_TRUE(screen.contains(message.Geometry)) << message.Geometry.x() << "," << message.Geometry.y() << " "
                                                    << message.Geometry.width() << "x" << message.Geometry.height();
