@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QDialog;
 class QFileDialog;
@@ -53,6 +54,7 @@ public:
     void SetClipboardText(const std::string& text) override;
     FormatRead ReadClipboardFormat(std::string_view format, const std::function<bool(std::string_view)>& more,
                                    ClipboardKind kind = ClipboardKind::Clipboard) override;
+    bool ForeignOfferThere(ClipboardKind kind) override;
     ClipboardRead ReadClipboardText(const std::function<void(std::string_view)>& read,
                                     ClipboardKind kind = ClipboardKind::Clipboard,
                                     std::optional<char> through = std::nullopt) override;
@@ -168,6 +170,10 @@ private:
     uint32_t LastInputTime() const;
     std::unique_ptr<QObject> inputTimes_;
     bool reading_ = false; // another program's text is coming in
+    bool quiet_ = false;   // and the loop hands out only the window system's events
+    // The selection whose owner left a read unanswered, and the time of the
+    // input that asked for it.
+    std::optional<std::pair<ClipboardKind, uint32_t>> unanswered_;
     // Sends the window system the requests Qt has queued (a cursor change), handling no event.
     static void flushWindowSystem();
     qint64 lastRedraw_ = 0;

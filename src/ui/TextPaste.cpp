@@ -17,6 +17,7 @@
 #include <QDropEvent>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -201,7 +202,8 @@ std::optional<QString> PastedHtml(const QMimeData* offer, bool ours, const From&
         tooLarge = true;
         return std::nullopt;
     }
-    if (!offer || !offer->hasHtml())
+    // Another program's clipboard is asked for the form by our read alone.
+    if (from.drop && !from.drop->hasHtml())
         return std::nullopt;
     // What was held of a form let go goes back to the system, not to the
     // heap's ends: it is as large as the memory left allowed.
@@ -365,11 +367,49 @@ bool Paste(QWidget* control, Platform::ClipboardKind kind)
     if (!control || TakesNoEdits(control))
         return false;
     const QClipboard::Mode mode = kind == Platform::ClipboardKind::Selection ? QClipboard::Selection : QClipboard::Clipboard;
-    const QMimeData* offer = QGuiApplication::clipboard()->mimeData(mode);
-    const bool ours = offer && !IsForeign(mode);  // a foreign offer is read through the platform
-    if (PasteInto(control, offer, ours, From{kind, nullptr}) == Pasted::TooLarge)
+    // Another program's offer is read through the platform alone: Qt's
+    // clipboard, asked for it, would wait for the owner's formats first.
+    const bool foreign = IsForeign(mode);
+    const QMimeData* offer = foreign ? nullptr : QGuiApplication::clipboard()->mimeData(mode);
+    if (PasteInto(control, offer, offer != nullptr, From{kind, nullptr}) == Pasted::TooLarge)
         Refuse();
     return true;
+}
+
+bool Offered(const QWidget* control, Platform::ClipboardKind kind)
+{
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    if (kind == Platform::ClipboardKind::Selection && !clipboard->supportsSelection())
+        return false;
+    const QClipboard::Mode mode = kind == Platform::ClipboardKind::Selection ? QClipboard::Selection : QClipboard::Clipboard;
+    if (IsForeign(mode))
+        return platform().ForeignOfferThere(kind);
+    // Our own, whose formats this process holds.
+    const QMimeData* offer = clipboard->mimeData(mode);
+    return offer && (offer->hasText() || (TakesHtml(control) && offer->hasHtml()));
+}
+
+void AreaMenu(QWidget* area, QMenu* menu)
+{
+    if (QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
+        // Qt's entry would paste through its clipboard.
+        for (QObject* child : area->children())
+            if (child->inherits("QWidgetTextControl"))
+                QObject::disconnect(paste, nullptr, child, nullptr);
+        paste->setEnabled(!TakesNoEdits(area) && Offered(area, Platform::ClipboardKind::Clipboard));
+        QObject::connect(paste, &QAction::triggered, area, [area] { Paste(area); });
+    }
+    // Qt leaves out of a text area's entry a key that a menu of the window
+    // holds; every text control's menu shows its keys, as a QLineEdit's does.
+    if (QCoreApplication::testAttribute(Qt::AA_DontShowShortcutsInContextMenus))
+        return;
+    const std::pair<const char*, QKeySequence::StandardKey> keys[] = {
+        {"edit-undo", QKeySequence::Undo}, {"edit-redo", QKeySequence::Redo},
+        {"edit-cut", QKeySequence::Cut},   {"edit-copy", QKeySequence::Copy},
+        {"edit-paste", QKeySequence::Paste}, {"select-all", QKeySequence::SelectAll}};
+    for (const auto& [name, key] : keys)
+        if (QAction* a = menu->findChild<QAction*>(QLatin1String(name)); a && !a->text().contains(u'\t'))
+            a->setText(a->text() + u'\t' + QKeySequence(key).toString(QKeySequence::NativeText));
 }
 
 std::optional<Platform::ClipboardKind> OfferOf(const QMimeData* source)
@@ -420,7 +460,6 @@ QMenu* LineMenu(QLineEdit* line)
     const bool shown = line->echoMode() == QLineEdit::Normal;
     const bool selected = line->hasSelectedText();
     const QString text = line->text();
-    const QMimeData* offer = QGuiApplication::clipboard()->mimeData();
     const bool all = !text.isEmpty() && line->selectionStart() == 0 && line->selectedText().size() == text.size();
     const struct {
         LineItem Item;
@@ -432,9 +471,9 @@ QMenu* LineMenu(QLineEdit* line)
         {{nullptr, nullptr, std::nullopt, true}, true, {}},
         {{"Cu&t", "edit-cut", QKeySequence::Cut, true}, editable && selected && shown, [line] { line->cut(); }},
         {{"&Copy", "edit-copy", QKeySequence::Copy, false}, selected && shown, [line] { line->copy(); }},
-        // Told from the formats offered: Qt's own reads the whole text to see
+        // Told as the one road tells it: Qt's own reads the whole text to see
         // that it is not empty.
-        {{"&Paste", "edit-paste", QKeySequence::Paste, true}, editable && offer && offer->hasText(),
+        {{"&Paste", "edit-paste", QKeySequence::Paste, true}, editable && TextPaste::Offered(line),
          [line] { TextPaste::Paste(line); }},
         {{"Delete", "edit-delete", std::nullopt, true}, editable && !text.isEmpty() && selected, [line] { line->del(); }},
         {{nullptr, nullptr, std::nullopt, false}, true, {}},
