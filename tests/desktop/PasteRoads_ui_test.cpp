@@ -40,6 +40,7 @@
 #include "support/TempFolder.h"
 #include "ui/FocusWatcher.h"
 #include "ui/LongTextFields.h"
+#include "ui/MenuBar1.h"
 #include "ui/QtPlatform.h"
 #include "ui/TextPaste.h"
 #include "ui/X11Selection.h"
@@ -53,6 +54,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
@@ -388,12 +390,19 @@ TEST_F(PasteRoads, EveryTextControlsContextMenuShowsTheKeysOfItsEntries)
         QKeySequence::StandardKey Key;
     } entries[] = {{"&Undo", QKeySequence::Undo}, {"&Redo", QKeySequence::Redo}, {"Cu&t", QKeySequence::Cut},
                    {"&Copy", QKeySequence::Copy}, {"&Paste", QKeySequence::Paste}, {"Select All", QKeySequence::SelectAll}};
+    // Each window's menu bar holds the Edit menu's keys: Qt leaves a key
+    // that an enabled item of it holds out of a text area's own menu.
+    QGuiApplication::clipboard()->setText(QStringLiteral("ours"));
     int menus = 0;
     for (QWidget* w : windows) {
         for (const Control& c : TextControlsOf(w)) {
             if (!c.Field->isEnabled())
                 continue;
             SCOPED_TRACE(c.Name);
+            w->activateWindow();
+            QApplication::setActiveWindow(w);
+            c.Field->setFocus();
+            MenuBar1::Instance().UpdateMenus(w);
             QPointer<QMenu> menu = OpenMenu(c);
             ASSERT_TRUE(menu);
             ++menus;
