@@ -820,7 +820,7 @@ bool QtPlatform::ReadsForeign(ClipboardKind kind)
 
 SelectionRead QtPlatform::ReadForeign(ClipboardKind kind, SpecimenMemory::IncomingText& text, const char* form)
 {
-    return ReadForeignWaiting([&](const SelectionWait& wait) {
+    return ReadForeignWaiting(true, [&](const SelectionWait& wait) {
         if (QGuiApplication::platformName() == QLatin1String("xcb")) {
             const std::string display = DisplayName();
             // A paste may read two forms (the styled, then the plain one): an
@@ -846,14 +846,17 @@ SelectionRead QtPlatform::ReadForeign(ClipboardKind kind, SpecimenMemory::Incomi
 
 SelectionRead QtPlatform::ReadForeignDrop(uint32_t time, SpecimenMemory::IncomingText& text, const char* form)
 {
-    return ReadForeignWaiting([&](const SelectionWait& wait) {
+    // Read while Qt hands the drop over, from inside its XDND handling,
+    // which needs its loop whole: only the deferred deletes wait.
+    return ReadForeignWaiting(false, [&](const SelectionWait& wait) {
         const std::string display = DisplayName();
         return ReadX11Selection("XdndSelection", text, wait, display.empty() ? nullptr : display.c_str(), time,
                                 form);
     });
 }
 
-SelectionRead QtPlatform::ReadForeignWaiting(const std::function<SelectionRead(const SelectionWait&)>& reading)
+SelectionRead QtPlatform::ReadForeignWaiting(bool windowSystemOnly,
+                                             const std::function<SelectionRead(const SelectionWait&)>& reading)
 {
     if (reading_)
         return SelectionRead::Empty;
@@ -864,7 +867,7 @@ SelectionRead QtPlatform::ReadForeignWaiting(const std::function<SelectionRead(c
     // Over X11 Qt's loop is told to hand out the window system's events
     // alone; Wayland's reach the application through Qt's posted calls.
     std::optional<WindowSystemOnly> quiet;
-    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+    if (windowSystemOnly && QGuiApplication::platformName() == QLatin1String("xcb"))
         quiet.emplace();
     quiet_ = quiet && quiet->Holding();
     BeginWaiting();
