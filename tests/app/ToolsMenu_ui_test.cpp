@@ -112,3 +112,30 @@ TEST_P(ToolsMenu, ItsAccessKeysOpenWhatItsPaletteButtonOpens)
 
 INSTANTIATE_TEST_SUITE_P(EveryTool, ToolsMenu, ::testing::ValuesIn(kTools),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// Every menu of the bar opens from the keyboard with Alt and its letter, and
+// File's Import with its own letter then.
+class MenuKeys : public ToolsMenu {};
+
+TEST_F(MenuKeys, AltAndEachMenusLetterOpenThatMenu)
+{
+    const std::pair<Qt::Key, const char*> menus[] = {{Qt::Key_F, "FileMenu"},   {Qt::Key_E, "EditMenu"},
+                                                     {Qt::Key_T, "ToolsMenu"},  {Qt::Key_W, "WindowMenu"},
+                                                     {Qt::Key_H, "HelpMenu"}};
+    for (const auto& [key, name] : menus) {
+        SCOPED_TRACE(name);
+        ASSERT_NO_FATAL_FAILURE(StartAfresh());
+        QTest::keyClick(WinStart::Instance(), key, Qt::AltModifier);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr) << "no menu opened";
+        EXPECT_EQ(menu->objectName(), name);
+        if (menu->objectName() == "FileMenu") {
+            QTest::keyClick(menu, Qt::Key_I);
+            auto* import = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(import, nullptr);
+            EXPECT_EQ(import->objectName(), "FileImport");
+        }
+        while (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    }
+}
