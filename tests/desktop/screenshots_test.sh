@@ -5,6 +5,14 @@
 # that window's place, and collection.png is the collection window whole.
 #   screenshots_test.sh <vantorel> <make_collection> <source tree>
 set -eu
+usage="usage: screenshots_test.sh VANTOREL MAKE_COLLECTION SOURCE_TREE
+Runs desktop/screenshots.sh and checks that each window it shows lies whole
+in tools.png and that collection.png is the collection window whole."
+case "${1-}" in
+  --help | -h) echo "$usage"; exit 0 ;;
+  -*) echo "screenshots_test.sh: unknown option: $1" >&2; echo "$usage" >&2; exit 2 ;;
+esac
+[ $# -eq 3 ] || { echo "$usage" >&2; exit 2; }
 command -v import >/dev/null 2>&1 || { echo "ImageMagick's import is not installed: skipped"; exit 77; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
