@@ -1811,11 +1811,9 @@ struct FirstMove {
 // the load. The sixth call comes while the read still holds records back from
 // them (five pieces handed over in a pass that hands them as it goes; the
 // reader's own piece in one that hands them after its pass), so they cannot
-// finish every record during the wait: waiting first at a later call (once
-// they had computed a record, say) let a busy machine's pool compute all of
-// them while the read waited at its pass's last call, and the bar moved only
-// at the end. (A read in turn hands a piece over only every kChunk calls, too
-// late for this wait: each read here passes over its records first.)
+// finish every record during the wait and leave the bar to move only at the
+// end. (A read in turn hands a piece over only every kChunk calls, too late
+// for this wait: each read here passes over its records first.)
 // A pass that hands its pieces over only once it ends (a damaged count's)
 // holds none back: the others, `held` until the reader has computed a record
 // of its own piece, could else compute every record while a busy machine
