@@ -861,7 +861,7 @@ std::size_t LaidOutUnits(const QWidget* field, std::size_t units)
     return units;
 }
 
-std::size_t PasteRoom(const QWidget* field)
+std::size_t PasteRoom(const QWidget* field, bool styled)
 {
     if (auto* popup = qobject_cast<const LineTextPopup*>(field))
         field = popup->Field();
@@ -876,7 +876,7 @@ std::size_t PasteRoom(const QWidget* field)
     const auto left = [held](std::size_t whole) { return whole > held ? whole - held : 0; };
     if (IsLine(field))
         return left(static_cast<std::size_t>(std::max(limits.LineUnits, 0)));
-    return std::min(limits.AreaChars, left(limits.PasteChars));
+    return styled ? left(limits.PasteChars) : std::min(limits.AreaChars, left(limits.PasteChars));
 }
 
 bool OffersPaste(const QWidget* area, const QMimeData& source)

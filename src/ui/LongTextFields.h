@@ -98,9 +98,10 @@ void InsertPastedText(QWidget* area, const QMimeData& source);
 // a line field or text area (ours or Qt's) or an editable pop-up's line
 // takes: what takes a line field to what it shows whole, a text area as
 // much again as it shows of a text at most and no further than it lays out
-// whole. The rest of such a text is never held; SIZE_MAX for any other
-// control.
-std::size_t PasteRoom(const QWidget* field);
+// whole (`styled`: as far as it lays out whole, for HTML counted by its
+// bytes, which are never fewer than the units they show). The rest of such
+// a text is never held; SIZE_MAX for any other control.
+std::size_t PasteRoom(const QWidget* field, bool styled = false);
 
 // Whether a paste of `source` puts something into a text area or a line
 // field: told from the formats offered alone, which reads none of its text.

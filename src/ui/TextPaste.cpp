@@ -45,13 +45,13 @@ bool TakesHtml(const QWidget* control)
 // rest. Another program's text is cut to what a field or text area shows
 // whole before any of it is held; a text of this process's own, which
 // carries the rest of a long text shown, goes in whole.
-uint64_t RoomOf(const QWidget* control, bool ours)
+uint64_t RoomOf(const QWidget* control, bool ours, bool styled = false)
 {
     if (auto* line = qobject_cast<const QLineEdit*>(control))
         return static_cast<uint64_t>(std::max<qsizetype>(0, line->maxLength() - line->text().size() + line->selectedText().size()));
     if (ours)
         return UINT64_MAX;
-    const std::size_t room = PasteRoom(control);
+    const std::size_t room = PasteRoom(control, styled);
     return room == SIZE_MAX ? UINT64_MAX : static_cast<uint64_t>(room);
 }
 
@@ -194,8 +194,8 @@ Platform::ClipboardRead PastePlain(QWidget* control, const QMimeData* offer, boo
 // come, where it fits; nothing where it is not offered or does not fit
 // (`tooLarge`), or where the platform cannot count it as it comes; nothing
 // and `abandoned` where the user gave the read up. Another program's HTML
-// of more than `room` bytes, which may hold as many units, is read no
-// further (`tooLarge`): its plain form is taken instead.
+// of more than `room` bytes is read no further (`tooLarge`): its plain
+// form is taken instead.
 std::optional<QString> PastedHtml(const QMimeData* offer, bool ours, const From& from, uint64_t room, bool& tooLarge,
                                   bool& abandoned)
 {
@@ -255,7 +255,7 @@ Pasted PasteInto(QWidget* control, const QMimeData* offer, bool ours, const From
     if (TakesHtml(control)) {
         bool abandoned = false;
         if (const std::optional<QString> html =
-                PastedHtml(offer, ours, from, RoomOf(control, ours), htmlTooLarge, abandoned)) {
+                PastedHtml(offer, ours, from, RoomOf(control, ours, true), htmlTooLarge, abandoned)) {
             Insert(control, *html, true);
             return Pasted::Taken;
         }
