@@ -629,4 +629,27 @@ TEST_F(TextControls, AnotherProgramsHtmlIsCountedAsItComesAndNeverHeldWholeWhere
     QGuiApplication::clipboard()->clear();
 }
 
+// Another program's HTML longer than the Note lays out whole is read no
+// further than that, however much memory is left: its plain text goes in
+// instead, so the two reads together hold little more than the plain text.
+TEST_F(TextControls, AnHtmlOfferLongerThanTheNoteLaysOutIsReadNoFurther)
+{
+    std::string html;
+    while (html.size() < 3 * LongTextFields::kPasteChars)
+        html += "<p>plain <b>bold</b></p>";
+    QTextEdit* note = EditedNote();
+    OfferAsAnotherProgram(rec, {QStringLiteral("text/plain"), QStringLiteral("text/html")});
+    rec.Clipboard = "plain bold";
+    rec.ClipboardFormats["text/html"] = html;
+    rec.FormatPieces = 0;
+    rec.Messages.clear();
+    Key(note, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(rec.MessageTexts().empty());
+    EXPECT_LE(rec.FormatPieces, LongTextFields::kPasteChars / rec.FormatPiece + 1);
+    EXPECT_EQ(note->toPlainText(), QStringLiteral("plain bold"));
+    rec.Clipboard.clear();
+    rec.ClipboardFormats.clear();
+    QGuiApplication::clipboard()->clear();
+}
+
 } // namespace
