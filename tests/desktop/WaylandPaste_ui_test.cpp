@@ -614,3 +614,110 @@ TEST_F(ForeignPastesOnWayland, TheReadTakesTheBestTextFormOrOnlyTheFormAskedFor)
     EXPECT_EQ(ReadWaylandSelection(text, wait), SelectionRead::Unavailable);
 #endif
 }
+
+namespace waylandpaste {
+
+// A file of `bytes` of lines of plain text, none of them records.
+Offer WriteLines(const fs::path& file, uint64_t bytes)
+{
+    Offer offer{file, 0, 0, {}};
+    std::ofstream out(file, std::ios::binary);
+    std::string block;
+    for (int i = 0; block.size() < (1 << 20); ++i)
+        block += "Line " + std::to_string(i) + " of another program's text, \xc3\xa9 and \xe2\x82\xac.\n";
+    for (; offer.bytes < bytes; offer.bytes += block.size())
+        out << block;
+    return offer;
+}
+
+} // namespace waylandpaste
+
+// Another program's long plain text pasted by Ctrl+A, Ctrl+V into the Meas.
+// Note, the Note and Identifier 1 of a collection in edit mode, each
+// reached by Shift+Tab from its Edit button, and three times in a row into
+// Identifier 1: the control takes the start it shows, the group's rise
+// stays within the text once and a little, what stays held is what the
+// control shows and little more, and the system never ends the application.
+TEST_F(ForeignPastesOnWayland, EachTextControlHoldsWhatItShowsOfALongPaste)
+{
+    namespace wp = waylandpaste;
+    const wp::Target collection{"a new collection", "", 0, 2, true};
+    const wp::Offer record = wp::WriteOffer(folder / "record", 1);
+    const wp::Offer large = wp::WriteLines(folder / "large", wp::Scaled(280));
+    const wp::Offer middle = wp::WriteLines(folder / "middle", wp::Scaled(150));
+    ASSERT_NO_FATAL_FAILURE(StartAtThePalette());
+    ASSERT_NO_FATAL_FAILURE(Front(collection));
+    ASSERT_NO_FATAL_FAILURE(Own(record));
+    input.Key(XK_v, {XK_Control_L});
+    Settle();
+    // Through the read-only inspector to its Edit button, which turns edit
+    // mode on and keeps the focus.
+    for (int i = 0; i < 20; ++i)
+        input.Key(XK_Tab);
+    input.Key(XK_space);
+    Settle();
+    const struct {
+        const char* name;
+        int back;  // Shift+Tab from the control before
+        const wp::Offer* offer;
+        int times;
+    } steps[] = {
+        {"Meas. Note", 1, &large, 1},
+        {"Note", 10, &large, 1},
+        {"Identifier 1", 11, &large, 1},
+        {"three pastes in a row into Identifier 1", 0, &middle, 3},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        for (int i = 0; i < step.back; ++i)
+            input.Key(XK_Tab, {XK_Shift_L});
+        ASSERT_NO_FATAL_FAILURE(Own(*step.offer));
+        const uint64_t before = Settle();
+        const uint64_t anonymousBefore = desktop::AnonymousBytes(group_);
+        const std::filesystem::path peakFile = GroupFile(group_, "memory.peak", "memory.max_usage_in_bytes");
+        const bool kept = WriteTo(peakFile, "0");
+        const std::size_t from = Log().size();
+        input.Key(XK_a, {XK_Control_L});
+        for (int i = 0; i < step.times; ++i) {
+            const std::size_t asked = Log().size();
+            input.Key(XK_v, {XK_Control_L});
+            EXPECT_TRUE(Eventually("the offer asked for",
+                                   [&] { return wp::AskedSince(Log(), asked).reads > 0 || !app_->Running(); }));
+            Settle();
+        }
+        uint64_t peak = Settle();
+        if (kept)
+            peak = std::max(peak, NumberIn(peakFile));
+        ASSERT_TRUE(app_->Running()) << "the application was ended at the paste into " << step.name;
+        EXPECT_EQ(AnswerMessages(from), 0);
+        Settle();
+        const uint64_t anonymousAfter = desktop::AnonymousBytes(group_);
+        // A line field's copy is offered as text/plain alone.
+        EndOwner();
+        EXPECT_TRUE(Run("wl-copy", {"--clear"}, folder / "cleared.txt"));
+        EXPECT_TRUE(KeyboardBack());
+        input.Key(XK_a, {XK_Control_L});
+        input.Key(XK_c, {XK_Control_L});
+        Settle();
+        const std::filesystem::path copied = folder / "shown.txt";
+        EXPECT_TRUE(Run("wl-paste", {"--no-newline", "--type", "text/plain"}, copied));
+        EXPECT_TRUE(KeyboardBack());
+        std::string shown;
+        {
+            std::ifstream in(copied, std::ios::binary);
+            std::ostringstream text;
+            text << in.rdbuf();
+            shown = text.str();
+        }
+        std::printf("Wayland, %s of text, %d pastes into %s: %s to %s of %s; anonymous %s, then %s; %zu bytes shown\n",
+                    desktop::InMiB(step.offer->bytes).c_str(), step.times, step.name, desktop::InMiB(before).c_str(), desktop::InMiB(peak).c_str(),
+                    desktop::InMiB(wp::kGroupLimit).c_str(), desktop::InMiB(anonymousBefore).c_str(), desktop::InMiB(anonymousAfter).c_str(),
+                    shown.size());
+        std::fflush(stdout);
+        EXPECT_LE(peak, before + step.offer->bytes * 13 / 10 + wp::kBesideTheText) << desktop::InMiB(peak - before) << " rise";
+        EXPECT_LE(anonymousAfter, anonymousBefore + 2 * shown.size() + 20 * 1000 * 1000)
+            << "kept " << desktop::InMiB(anonymousAfter - std::min(anonymousAfter, anonymousBefore));
+        EXPECT_EQ(shown.rfind("Line 0 of another program's text", 0), 0u) << shown.substr(0, 80);
+        EXPECT_LT(shown.size(), step.offer->bytes);
+    }
+}
