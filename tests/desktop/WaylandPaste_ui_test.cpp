@@ -518,17 +518,19 @@ TEST_F(ForeignPastesOnWayland, EscEndsTheReadOfAnOwnerThatSendsSlowlyAndNothingI
     input.Key(XK_v, {XK_Control_L});
     ASSERT_TRUE(Eventually("the offer asked for", [&] { return wp::AskedSince(Log(), from).reads > 0; }));
     ASSERT_TRUE(Eventually("a few bytes sent", [&] { return owner_->Output().find("sent") != std::string::npos; }));
-    const std::size_t escaped = Log().size();
+    // The window that asked has the keyboard again while the text comes.
+    ASSERT_TRUE(KeyboardHandedOn(from)) << "the read kept the keyboard";
+    Settle();
     const auto pressed = std::chrono::steady_clock::now();
     input.Key(XK_Escape);
-    ASSERT_TRUE(KeyboardHandedOn(escaped)) << "the read went on after Esc";
+    ASSERT_TRUE(Eventually("the owner's pipe closed", [&] {
+        return owner_->Output().find("let go") != std::string::npos;
+    })) << "the read went on after Esc; the owner: " << owner_->Output();
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - pressed).count();
-    std::printf("Wayland, a text sent a byte every 0.5 s: Esc gave the keyboard back in %lld ms\n",
+    // The owner writes every half second: it learns of the end at its next write.
+    std::printf("Wayland, a text sent a byte every 0.5 s: Esc ended the read, the owner told within %lld ms\n",
                 static_cast<long long>(ms));
-    EXPECT_TRUE(Eventually("the owner's pipe closed", [&] {
-        return owner_->Output().find("let go") != std::string::npos;
-    })) << owner_->Output();
     // It answers, and said nothing of the text.
     const std::size_t answering = Log().size();
     input.Key(XK_n, {XK_Control_L});
@@ -612,5 +614,66 @@ TEST_F(ForeignPastesOnWayland, TheReadTakesTheBestTextFormOrOnlyTheFormAskedFor)
     ::setenv("WAYLAND_DISPLAY", "vantorel-no-such-display", 1);
     SpecimenMemory::IncomingText text;
     EXPECT_EQ(ReadWaylandSelection(text, wait), SelectionRead::Unavailable);
+#endif
+}
+
+TEST_F(ForeignPastesOnWayland, EscInAWindowOfOursEndsTheReadAfterAnotherProgramTookTheKeyboard)
+{
+#ifndef WAYLAND_OWNER_PATH
+    GTEST_SKIP() << "no owner of the Wayland clipboard was built (libwayland-dev, wayland-protocols)";
+#else
+    namespace wp = waylandpaste;
+    const std::string terminalProgram = wp::Program("weston-terminal");
+    if (terminalProgram.empty())
+        GTEST_SKIP() << "weston-terminal is not installed (scripts/deps installs weston)";
+    const wp::Target collection{"a new collection", "", 0, 2, true};
+    ASSERT_NO_FATAL_FAILURE(StartAtThePalette());
+    ASSERT_NO_FATAL_FAILURE(Front(collection));
+    // Two bytes a second: never the 5 s without one that ends a read.
+    ASSERT_NO_FATAL_FAILURE(Own(WAYLAND_OWNER_PATH, {"--every-ms=500", "--piece=1", wp::kText, "not records "}));
+    const std::size_t from = Log().size();
+    input.Key(XK_v, {XK_Control_L});
+    ASSERT_TRUE(Eventually("the offer asked for", [&] { return wp::AskedSince(Log(), from).reads > 0; }));
+    ASSERT_TRUE(Eventually("a few bytes sent", [&] { return owner_->Output().find("sent") != std::string::npos; }));
+    // Once the offer is asked for, the window that had the keyboard has it back.
+    EXPECT_TRUE(KeyboardHandedOn(from)) << "the read kept the keyboard";
+    // Another program's window takes the keyboard in the middle of the read.
+    const std::size_t taken = Log().size();
+    auto terminal = std::make_unique<desktop::ApplicationProcess>(
+        terminalProgram, std::vector<std::string>{}, home.Path().string(), (folder / "terminal.txt").string(),
+        std::vector<std::string>{"XDG_RUNTIME_DIR=" + runtime_.Path().string(), "WAYLAND_DISPLAY=" + socket_});
+    ASSERT_TRUE(Eventually("the keyboard taken by the terminal", [&] {
+        const std::string log = Log();
+        return log.find(".leave(", taken) != std::string::npos && !wp::HasTheKeyboard(log);
+    })) << terminal->Output();
+    ASSERT_EQ(owner_->Output().find("let go"), std::string::npos) << "the read ended by itself";
+    // The terminal gone, the compositor hands the keyboard to a window of
+    // ours, where the user presses Esc.
+    const std::size_t gone = Log().size();
+    terminal.reset();
+    ASSERT_TRUE(KeyboardHandedOn(gone));
+    // Shown in front again, it is drawn so in the middle of the read.
+    EXPECT_TRUE(Eventually("a window of ours drawn again", [&] {
+        const std::string log = Log();
+        for (std::size_t at = log.find("-> wl_surface@", gone); at != std::string::npos;
+             at = log.find("-> wl_surface@", at + 1))
+            if (log.compare(log.find('.', at), 9, ".commit()") == 0)
+                return true;
+        return false;
+    }));
+    Settle();
+    ASSERT_EQ(owner_->Output().find("let go"), std::string::npos) << "the read ended by itself";
+    const auto pressed = std::chrono::steady_clock::now();
+    input.Key(XK_Escape);
+    std::optional<long long> ms;
+    if (desktop::RunUntil([&] { return owner_->Output().find("let go") != std::string::npos; }, 3000))
+        ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - pressed).count();
+    ASSERT_TRUE(ms) << "Esc in a window of ours did not end the read; the owner: " << owner_->Output()
+                    << "\nthe log since the terminal went:\n" << Log().substr(gone, 8000);
+    std::printf("Wayland, another program's window took the keyboard mid-read: Esc in ours ended it in %lld ms\n",
+                *ms);
+    EXPECT_LT(*ms, 1000);
+    EXPECT_FALSE(wp::Shows(wp::AskedSince(Log(), from), "Vantorel 6")) << "a message about the text";
+    EXPECT_TRUE(app_->Running());
 #endif
 }
