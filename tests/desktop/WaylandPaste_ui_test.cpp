@@ -19,6 +19,8 @@
 
 #include <X11/keysym.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -102,6 +104,17 @@ Asked AskedSince(const std::string& log, std::size_t from)
     return asked;
 }
 
+// Whether a read of the clipboard ended after `from`: its connection lets
+// the shell go, which the application's own keeps while it runs.
+bool ReadEndedSince(const std::string& log, std::size_t from)
+{
+    for (std::size_t at = log.find("-> xdg_wm_base@", from); at != std::string::npos;
+         at = log.find("-> xdg_wm_base@", at + 1))
+        if (log.compare(log.find('.', at), 10, ".destroy()") == 0)
+            return true;
+    return false;
+}
+
 // Whether the application has the keyboard, as the compositor last told it.
 bool HasTheKeyboard(const std::string& log)
 {
@@ -145,13 +158,22 @@ struct Target {
 };
 
 class ForeignPastesOnWayland : public desktop::PastesInAGroup {
+public:
+    // The reads' ways out, under each compositor.
+    void EscEndsASlowRead();
+    void EscEndsTheReadAfterAnotherProgramTookTheKeyboard();
+    void PrimaryReadWhereTheCompositorHasOne(bool has);
+
 protected:
+    // weston, its X11 backend; or mutter nested (ForeignPastesOnMutter).
+    virtual bool Mutter() const { return false; }
+
     void SetUp() override
     {
         desktop::PastesInAGroup::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        for (const char* name : {"weston", "wl-copy", "wl-paste", "xdotool"}) {
+        for (const char* name : {Mutter() ? "mutter" : "weston", "wl-copy", "wl-paste", "xdotool"}) {
             programs_[name] = Program(name);
             if (programs_[name].empty())
                 GTEST_SKIP() << name << " is not installed (scripts/deps installs it)";
@@ -165,6 +187,13 @@ protected:
     {
         EndOwner();
         desktop::PastesInAGroup::TearDown();
+        // dbus-run-session leaves what it started running when it is killed.
+        if (compositor_ && compositor_->Running()) {
+            const std::string pid = std::to_string(compositor_->Pid());
+            std::ifstream children("/proc/" + pid + "/task/" + pid + "/children");
+            for (pid_t child = 0; children >> child;)
+                ::kill(child, SIGKILL);
+        }
         compositor_.reset();
     }
 
@@ -191,6 +220,32 @@ protected:
 
     void StartCompositor()
     {
+        if (Mutter()) {
+            // Its window on the test's X server, without a session of X11
+            // clients; D-Bus of its own.
+            programs_["dbus-run-session"] = Program("dbus-run-session");
+            if (programs_["dbus-run-session"].empty())
+                GTEST_SKIP() << "dbus-run-session is not installed";
+            compositor_ = std::make_unique<desktop::ApplicationProcess>(
+                programs_["dbus-run-session"],
+                std::vector<std::string>{"--", programs_["mutter"], "--nested", "--wayland", "--no-x11",
+                                         "--wayland-display=" + socket_},
+                home.Path().string(), (folder / "mutter.txt").string(),
+                std::vector<std::string>{"XDG_RUNTIME_DIR=" + runtime_.Path().string()});
+            ASSERT_TRUE(desktop::RunUntil(
+                            [&] { return fs::exists(runtime_ / socket_) || !compositor_->Running(); }, 20000) &&
+                        compositor_->Running())
+                << compositor_->Output();
+            // The window manager gives its window the focus as it maps it.
+            programs_["sh"] = "/bin/sh";
+            ASSERT_TRUE(Run("sh",
+                            {"-c", "until [ \"$(\"$0\" getactivewindow getwindowname 2>/dev/null)\" = mutter ]; do "
+                                   "sleep 0.2; done",
+                             programs_["xdotool"]},
+                            folder / "xdotool.txt"))
+                << compositor_->Output();
+            return;
+        }
         compositor_ = std::make_unique<desktop::ApplicationProcess>(
             programs_["weston"],
             std::vector<std::string>{"--backend=x11-backend.so", "--socket=" + socket_, "--width=1200",
@@ -468,8 +523,14 @@ protected:
     int starts_ = 0;
 };
 
+class ForeignPastesOnMutter : public ForeignPastesOnWayland {
+protected:
+    bool Mutter() const override { return true; }
+};
+
 } // namespace waylandpaste
 
+using waylandpaste::ForeignPastesOnMutter;
 using waylandpaste::ForeignPastesOnWayland;
 
 TEST_F(ForeignPastesOnWayland, RecordsTheGroupCannotTakeAreRefusedAndASmallTextIsAddedWhole)
@@ -503,7 +564,10 @@ TEST_F(ForeignPastesOnWayland, RecordsTheGroupCannotTakeAreRefusedAndASmallTextI
     EXPECT_EQ(starts_, 3) << "started anew after the system ended it";
 }
 
-TEST_F(ForeignPastesOnWayland, EscEndsTheReadOfAnOwnerThatSendsSlowlyAndNothingIsPasted)
+TEST_F(ForeignPastesOnWayland, EscEndsTheReadOfAnOwnerThatSendsSlowlyAndNothingIsPasted) { EscEndsASlowRead(); }
+TEST_F(ForeignPastesOnMutter, EscEndsTheReadOfAnOwnerThatSendsSlowlyAndNothingIsPasted) { EscEndsASlowRead(); }
+
+void ForeignPastesOnWayland::EscEndsASlowRead()
 {
 #ifndef WAYLAND_OWNER_PATH
     GTEST_SKIP() << "no owner of the Wayland clipboard was built (libwayland-dev, wayland-protocols)";
@@ -529,8 +593,8 @@ TEST_F(ForeignPastesOnWayland, EscEndsTheReadOfAnOwnerThatSendsSlowlyAndNothingI
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - pressed).count();
     // The owner writes every half second: it learns of the end at its next write.
-    std::printf("Wayland, a text sent a byte every 0.5 s: Esc ended the read, the owner told within %lld ms\n",
-                static_cast<long long>(ms));
+    std::printf("Wayland (%s), a text sent a byte every 0.5 s: Esc ended the read, the owner told within %lld ms\n",
+                Mutter() ? "mutter" : "weston", static_cast<long long>(ms));
     // It answers, and said nothing of the text.
     const std::size_t answering = Log().size();
     input.Key(XK_n, {XK_Control_L});
@@ -619,6 +683,15 @@ TEST_F(ForeignPastesOnWayland, TheReadTakesTheBestTextFormOrOnlyTheFormAskedFor)
 
 TEST_F(ForeignPastesOnWayland, EscInAWindowOfOursEndsTheReadAfterAnotherProgramTookTheKeyboard)
 {
+    EscEndsTheReadAfterAnotherProgramTookTheKeyboard();
+}
+TEST_F(ForeignPastesOnMutter, EscInAWindowOfOursEndsTheReadAfterAnotherProgramTookTheKeyboard)
+{
+    EscEndsTheReadAfterAnotherProgramTookTheKeyboard();
+}
+
+void ForeignPastesOnWayland::EscEndsTheReadAfterAnotherProgramTookTheKeyboard()
+{
 #ifndef WAYLAND_OWNER_PATH
     GTEST_SKIP() << "no owner of the Wayland clipboard was built (libwayland-dev, wayland-protocols)";
 #else
@@ -663,17 +736,70 @@ TEST_F(ForeignPastesOnWayland, EscInAWindowOfOursEndsTheReadAfterAnotherProgramT
     }));
     Settle();
     ASSERT_EQ(owner_->Output().find("let go"), std::string::npos) << "the read ended by itself";
+    const std::size_t escaped = Log().size();
     const auto pressed = std::chrono::steady_clock::now();
     input.Key(XK_Escape);
     std::optional<long long> ms;
-    if (desktop::RunUntil([&] { return owner_->Output().find("let go") != std::string::npos; }, 3000))
+    if (desktop::RunUntil([&] { return wp::ReadEndedSince(Log(), escaped); }, 3000))
         ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - pressed).count();
     ASSERT_TRUE(ms) << "Esc in a window of ours did not end the read; the owner: " << owner_->Output()
                     << "\nthe log since the terminal went:\n" << Log().substr(gone, 8000);
-    std::printf("Wayland, another program's window took the keyboard mid-read: Esc in ours ended it in %lld ms\n",
-                *ms);
+    std::printf("Wayland (%s), another program's window took the keyboard mid-read: Esc in ours ended it in %lld ms\n",
+                Mutter() ? "mutter" : "weston", *ms);
     EXPECT_LT(*ms, 1000);
+    EXPECT_TRUE(Eventually("the owner's pipe closed", [&] {
+        return owner_->Output().find("let go") != std::string::npos;
+    })) << owner_->Output();
     EXPECT_FALSE(wp::Shows(wp::AskedSince(Log(), from), "Vantorel 6")) << "a message about the text";
     EXPECT_TRUE(app_->Running());
+#endif
+}
+
+// weston 10 has no primary selection; mutter has one.
+TEST_F(ForeignPastesOnWayland, ThePrimarySelectionIsLeftToQtWhereTheCompositorHasNone)
+{
+    PrimaryReadWhereTheCompositorHasOne(false);
+}
+TEST_F(ForeignPastesOnMutter, ThePrimarySelectionIsReadByTheCountedRoad) { PrimaryReadWhereTheCompositorHasOne(true); }
+
+void ForeignPastesOnWayland::PrimaryReadWhereTheCompositorHasOne(bool has)
+{
+#ifndef WAYLAND_READ_MODULE
+    (void)has;
+    GTEST_SKIP() << "no read of ours was built (libwayland-dev, wayland-protocols)";
+#else
+    namespace fs = std::filesystem;
+    const fs::path libraries = InstalledLibraryFolder();
+    ASSERT_FALSE(libraries.empty());
+    fs::create_directories(libraries);
+    std::error_code linked;
+    fs::create_symlink(WAYLAND_READ_MODULE, libraries / fs::path(WAYLAND_READ_MODULE).filename(), linked);
+    // This process reads the compositor's selections itself.
+    const std::string runtimeWas = std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "";
+    ::setenv("XDG_RUNTIME_DIR", runtime_.Path().string().c_str(), 1);
+    ::setenv("WAYLAND_DISPLAY", socket_.c_str(), 1);
+    // The clipboard holds another text: the primary selection's is the one read.
+    ASSERT_TRUE(Run("wl-copy", {"clipboard text"}, folder / "clipboard.txt"));
+    if (has) {
+        ASSERT_TRUE(Run("wl-copy", {"--primary", "primary \xc3\xa9"}, folder / "primary.txt"));
+    }
+    QElapsedTimer clock;
+    clock.start();
+    const SelectionWait wait{[&] { return clock.elapsed() * 60 / 1000; }, [] { return true; }};
+    SpecimenMemory::IncomingText text;
+    const SelectionRead read = ReadWaylandSelection(text, wait, nullptr, true);
+    SpecimenMemory::IncomingText clipboard;
+    const SelectionRead clipboardRead = ReadWaylandSelection(clipboard, wait);
+    ::unsetenv("WAYLAND_DISPLAY");
+    runtimeWas.empty() ? (void)::unsetenv("XDG_RUNTIME_DIR") : (void)::setenv("XDG_RUNTIME_DIR", runtimeWas.c_str(), 1);
+    if (has) {
+        EXPECT_EQ(read, SelectionRead::Read);
+        EXPECT_EQ(std::string(text.Text()), "primary \xc3\xa9");
+    } else {
+        EXPECT_EQ(read, SelectionRead::Unavailable);
+        EXPECT_TRUE(text.Text().empty());
+    }
+    EXPECT_EQ(clipboardRead, SelectionRead::Read);
+    EXPECT_EQ(std::string(clipboard.Text()), "clipboard text");
 #endif
 }
