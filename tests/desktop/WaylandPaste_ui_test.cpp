@@ -25,6 +25,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -159,7 +160,8 @@ struct Target {
 
 class ForeignPastesOnWayland : public desktop::PastesInAGroup {
 public:
-    // The reads' ways out, under each compositor.
+    // Under each compositor.
+    void RecordsRefusedOrAddedWhole(bool collectionOnly);
     void EscEndsASlowRead();
     void EscEndsTheReadAfterAnotherProgramTookTheKeyboard();
     void PrimaryReadWhereTheCompositorHasOne(bool has);
@@ -535,6 +537,16 @@ using waylandpaste::ForeignPastesOnWayland;
 
 TEST_F(ForeignPastesOnWayland, RecordsTheGroupCannotTakeAreRefusedAndASmallTextIsAddedWhole)
 {
+    RecordsRefusedOrAddedWhole(false);
+}
+// Under mutter into a new collection alone, which keeps to the time a test has.
+TEST_F(ForeignPastesOnMutter, RecordsTheGroupCannotTakeAreRefusedAndASmallTextIsAddedWhole)
+{
+    RecordsRefusedOrAddedWhole(true);
+}
+
+void ForeignPastesOnWayland::RecordsRefusedOrAddedWhole(bool collectionOnly)
+{
     namespace wp = waylandpaste;
     const wp::Offer large = wp::WriteOffer(folder / "large", wp::Scaled(700));
     const wp::Offer middle = wp::WriteOffer(folder / "middle", wp::Scaled(360));
@@ -549,7 +561,10 @@ TEST_F(ForeignPastesOnWayland, RecordsTheGroupCannotTakeAreRefusedAndASmallTextI
     // Each window in an application of its own: what an earlier one took
     // stays, and Qt's read of the largest text comes within a tenth of the
     // group's limit.
-    for (const wp::Target* target : {&difference, &calculator, &collection}) {
+    std::vector<const wp::Target*> targets{&difference, &calculator, &collection};
+    if (collectionOnly)
+        targets = {&collection};
+    for (const wp::Target* target : targets) {
         ASSERT_NO_FATAL_FAILURE(StartAtThePalette());
         ASSERT_NO_FATAL_FAILURE(ExpectRefused(*target, large));
         if (target == &difference) {
@@ -561,7 +576,7 @@ TEST_F(ForeignPastesOnWayland, RecordsTheGroupCannotTakeAreRefusedAndASmallTextI
             ASSERT_NO_FATAL_FAILURE(Close(*target));
         }
     }
-    EXPECT_EQ(starts_, 3) << "started anew after the system ended it";
+    EXPECT_EQ(starts_, static_cast<int>(targets.size())) << "started anew after the system ended it";
 }
 
 TEST_F(ForeignPastesOnWayland, EscEndsTheReadOfAnOwnerThatSendsSlowlyAndNothingIsPasted) { EscEndsASlowRead(); }
@@ -801,5 +816,50 @@ void ForeignPastesOnWayland::PrimaryReadWhereTheCompositorHasOne(bool has)
     }
     EXPECT_EQ(clipboardRead, SelectionRead::Read);
     EXPECT_EQ(std::string(clipboard.Text()), "clipboard text");
+    if (!has)
+        return;
+    // A long primary selection comes by the counted road: held once, as it
+    // comes, never an array grown by copying.
+    const Offer large = WriteOffer(folder / "primary-large", 64 * kMiB);
+    ::setenv("XDG_RUNTIME_DIR", runtime_.Path().string().c_str(), 1);
+    ::setenv("WAYLAND_DISPLAY", socket_.c_str(), 1);
+    ASSERT_TRUE(Run("wl-copy", {"--primary", "--clear"}, folder / "cleared.txt"));
+    copiesBefore_ = WlCopyCopies();
+    copies_ = large.file.filename();
+    owner_ = std::make_unique<desktop::ApplicationProcess>(
+        "/bin/sh",
+        std::vector<std::string>{"-c", "exec \"$0\" --foreground --primary --type \"$1\" < \"$2\"",
+                                 programs_["wl-copy"], kText, large.file.string()},
+        home.Path().string(), (folder / "owner.txt").string(),
+        std::vector<std::string>{"XDG_RUNTIME_DIR=" + runtime_.Path().string(), "WAYLAND_DISPLAY=" + socket_});
+    ASSERT_TRUE(desktop::RunUntil(
+        [&] {
+            if (!Run("wl-paste", {"--primary", "--list-types"}, folder / "types.txt"))
+                return false;
+            std::ifstream types(folder / "types.txt");
+            std::ostringstream listed;
+            listed << types.rdbuf();
+            return listed.str().find(kText) != std::string::npos;
+        },
+        20000));
+    const auto status = [](const char* field) {
+        std::ifstream in("/proc/self/status");
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind(field, 0) == 0)
+                return std::stoull(line.substr(std::strlen(field))) * 1024;
+        return 0ULL;
+    };
+    // The peak counted from here.
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const uint64_t before = status("VmRSS:");
+    SpecimenMemory::IncomingText long_;
+    EXPECT_EQ(ReadWaylandSelection(long_, wait, nullptr, true), SelectionRead::Read);
+    const uint64_t peak = status("VmHWM:");
+    ::unsetenv("WAYLAND_DISPLAY");
+    runtimeWas.empty() ? (void)::unsetenv("XDG_RUNTIME_DIR") : (void)::setenv("XDG_RUNTIME_DIR", runtimeWas.c_str(), 1);
+    EXPECT_EQ(long_.Text().size(), large.bytes);
+    std::printf("Wayland (mutter), %s of the primary selection read: %s to %s resident\n", InMiB(large.bytes).c_str(),
+                InMiB(before).c_str(), InMiB(peak).c_str());
+    EXPECT_LE(peak - before, large.bytes * 13 / 10 + 48 * kMiB);
 #endif
 }
