@@ -33,6 +33,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace waylandpaste {
@@ -832,8 +833,11 @@ void ForeignPastesOnWayland::PrimaryReadWhereTheCompositorHasOne(bool has)
                                  programs_["wl-copy"], kText, large.file.string()},
         home.Path().string(), (folder / "owner.txt").string(),
         std::vector<std::string>{"XDG_RUNTIME_DIR=" + runtime_.Path().string(), "WAYLAND_DISPLAY=" + socket_});
+    // Asked now and then: wl-paste takes the keyboard, which the owner
+    // needs for a moment to take the selection.
     ASSERT_TRUE(desktop::RunUntil(
         [&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
             if (!Run("wl-paste", {"--primary", "--list-types"}, folder / "types.txt"))
                 return false;
             std::ifstream types(folder / "types.txt");
