@@ -690,6 +690,27 @@ TEST_F(ForeignPastesOnWayland, TheReadTakesTheBestTextFormOrOnlyTheFormAskedFor)
         EXPECT_EQ(ReadWaylandSelection(text, wait, c.form), c.read);
         EXPECT_EQ(std::string(text.Text()), c.got);
     }
+    // Styled text handed on as it comes, to a reader that counts it: once
+    // it wants no more, the read ends, though the owner would send forever.
+    {
+        owner_ = std::make_unique<desktop::ApplicationProcess>(
+            WAYLAND_OWNER_PATH, std::vector<std::string>{"--every-ms=1", "--piece=65536", "text/html", "<p>x</p>"},
+            home.Path().string(), (folder / "owner.txt").string(),
+            std::vector<std::string>{"XDG_RUNTIME_DIR=" + runtime_.Path().string(), "WAYLAND_DISPLAY=" + socket_});
+        ASSERT_TRUE(desktop::RunUntil([&] { return owner_->Output().find("owned") != std::string::npos; }, 20000));
+        constexpr uint64_t enough = 4 * waylandpaste::kMiB;
+        uint64_t handed = 0;
+        SpecimenMemory::IncomingText pieces(std::function<bool(std::string_view)>([&](std::string_view piece) {
+            handed += piece.size();
+            return handed < enough;
+        }));
+        EXPECT_EQ(ReadWaylandSelection(pieces, wait, "text/html"), SelectionRead::Read);
+        EXPECT_TRUE(pieces.Stopped());
+        EXPECT_GE(handed, enough);
+        EXPECT_LT(handed, enough + waylandpaste::kMiB) << "read on after the reader had enough";
+        EXPECT_TRUE(pieces.Text().empty()) << "held beside the reader";
+        EXPECT_TRUE(desktop::RunUntil([&] { return owner_->Output().find("let go") != std::string::npos; }, 5000));
+    }
     // Without a compositor the platform's own read is left.
     ::setenv("WAYLAND_DISPLAY", "vantorel-no-such-display", 1);
     SpecimenMemory::IncomingText text;
