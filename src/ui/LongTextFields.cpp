@@ -910,6 +910,24 @@ std::size_t LaidOutUnits(const QWidget* field, std::size_t units)
     return units;
 }
 
+std::size_t PasteRoom(const QWidget* field, bool styled)
+{
+    if (auto* popup = qobject_cast<const LineTextPopup*>(field))
+        field = popup->Field();
+    const QTextDocument* document = DocumentOf(field);
+    if (!document)
+        return SIZE_MAX;
+    const auto* rich = qobject_cast<const QTextEdit*>(field);
+    const auto* plain = qobject_cast<const QPlainTextEdit*>(field);
+    const std::size_t held = HeldAfterPaste(rich ? rich->textCursor() : plain->textCursor(), 0);
+    const AreaGiven* given = GivenOf(document);
+    const LongTextFields::Limits limits = given ? given->Limits : LongTextFields::Limits{};
+    const auto left = [held](std::size_t whole) { return whole > held ? whole - held : 0; };
+    if (IsLine(field))
+        return left(static_cast<std::size_t>(std::max(limits.LineUnits, 0)));
+    return styled ? left(limits.PasteChars) : std::min(limits.AreaChars, left(limits.PasteChars));
+}
+
 bool OffersPaste(const QWidget* area, const QMimeData& source)
 {
     // Qt's own check reads the whole text to see that it is not empty, which
@@ -950,29 +968,6 @@ void InsertPastedText(QWidget* field, const QMimeData& source)
         insert(rich, source.hasHtml() && rich->acceptRichText());
     else if (auto* plain = qobject_cast<QPlainTextEdit*>(field))
         insert(plain, false);
-}
-
-bool InsertLongPaste(QWidget* field, std::string_view utf8, std::size_t units)
-{
-    auto* rich = dynamic_cast<LongTextArea<QTextEdit>*>(field);
-    auto* plain = dynamic_cast<LongTextArea<QPlainTextEdit>*>(field);
-    if ((!rich && !plain) || IsLine(field))
-        return false;
-    AreaGiven* given = GivenOf(DocumentOf(field));
-    QTextCursor cursor = rich ? rich->textCursor() : plain->textCursor();
-    const std::size_t held = HeldAfterPaste(cursor, units);
-    if (!given || held <= given->Limits.PasteChars)
-        return false;
-    const QTextCharFormat format = BeginPaste(cursor);
-    ShowLongPaste(cursor, false, given->Limits, format, PastedText(cursor, format, given, utf8));
-    if (rich) {
-        rich->setTextCursor(cursor);
-        rich->ensureCursorVisible();
-    } else {
-        plain->setTextCursor(cursor);
-        plain->ensureCursorVisible();
-    }
-    return true;
 }
 
 #include "LongTextFields.moc"

@@ -809,13 +809,12 @@ std::string QtPlatform::DisplayName()
     return {};
 }
 
-bool QtPlatform::ReadsForeign(ClipboardKind kind)
+bool QtPlatform::ReadsForeign(ClipboardKind)
 {
     const QString platform = QGuiApplication::platformName();
-    // Wayland's primary selection is left to Qt: not every compositor has
-    // one, and the read needs the keyboard, which a middle click does not move.
-    return platform == QLatin1String("xcb") ||
-           (kind == ClipboardKind::Clipboard && platform.startsWith(QLatin1String("wayland")));
+    // On Wayland the primary selection too, where the compositor has one:
+    // elsewhere the read finds none and Qt's is left.
+    return platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
 }
 
 SelectionRead QtPlatform::ReadForeign(ClipboardKind kind, SpecimenMemory::IncomingText& text, const char* form)
@@ -839,7 +838,7 @@ SelectionRead QtPlatform::ReadForeign(ClipboardKind kind, SpecimenMemory::Incomi
             return read;
         }
         if (ReadsForeign(kind))
-            return ReadWaylandSelection(text, wait, form);
+            return ReadWaylandSelection(text, wait, form, kind == ClipboardKind::Selection);
         return SelectionRead::Unavailable;
     });
 }

@@ -42,12 +42,18 @@ bool TakesHtml(const QWidget* control)
     return area && area->acceptRichText();
 }
 
-// The units a line field of Qt's still takes: its paste cuts the rest.
-uint64_t RoomOf(const QWidget* control)
+// The units a paste into `control` takes: a line field of Qt's cuts the
+// rest. Another program's text is cut to what a field or text area shows
+// whole before any of it is held; a text of this process's own, which
+// carries the rest of a long text shown, goes in whole.
+uint64_t RoomOf(const QWidget* control, bool ours, bool styled = false)
 {
     if (auto* line = qobject_cast<const QLineEdit*>(control))
         return static_cast<uint64_t>(std::max<qsizetype>(0, line->maxLength() - line->text().size() + line->selectedText().size()));
-    return UINT64_MAX;
+    if (ours)
+        return UINT64_MAX;
+    const std::size_t room = PasteRoom(control, styled);
+    return room == SIZE_MAX ? UINT64_MAX : static_cast<uint64_t>(room);
 }
 
 // The start of `utf8` holding at most `units` UTF-16 units, whole characters.
@@ -158,7 +164,7 @@ Platform::FormatRead ReadForm(const From& from, std::string_view format,
 // bytes: Empty when there is none, TooLarge when it does not fit.
 Platform::ClipboardRead PastePlain(QWidget* control, const QMimeData* offer, bool ours, const From& from)
 {
-    const uint64_t room = RoomOf(control);
+    const uint64_t room = RoomOf(control, ours);
     if (ours) {
         if (!offer->hasText())
             return Platform::ClipboardRead::Empty;
@@ -176,8 +182,7 @@ Platform::ClipboardRead PastePlain(QWidget* control, const QMimeData* offer, boo
             const std::string_view held = FirstUnits(utf8, room);
             const uint64_t units = TextMemory::UnitsOf(held);
             fits = Holds(control, units, held.size());
-            // A long paste is shown from the bytes, never a QString whole.
-            if (fits && !InsertLongPaste(control, held, static_cast<std::size_t>(units)))
+            if (fits)
                 text = QString::fromUtf8(held.data(), static_cast<qsizetype>(held.size()));
         });
     if (read == Platform::ClipboardRead::Read && !fits)
@@ -189,8 +194,10 @@ Platform::ClipboardRead PastePlain(QWidget* control, const QMimeData* offer, boo
 // The HTML of a paste into a rich text area, counted from its bytes as they
 // come, where it fits; nothing where it is not offered or does not fit
 // (`tooLarge`), or where the platform cannot count it as it comes; nothing
-// and `abandoned` where the user gave the read up.
-std::optional<QString> PastedHtml(const QMimeData* offer, bool ours, const From& from, bool& tooLarge,
+// and `abandoned` where the user gave the read up. Another program's HTML
+// of more than `room` bytes is read no further (`tooLarge`): its plain
+// form is taken instead.
+std::optional<QString> PastedHtml(const QMimeData* offer, bool ours, const From& from, uint64_t room, bool& tooLarge,
                                   bool& abandoned)
 {
     if (ours) {
@@ -212,7 +219,7 @@ std::optional<QString> PastedHtml(const QMimeData* offer, bool ours, const From&
     std::string held;
     const Platform::FormatRead read = ReadForm(from, "text/html", [&](std::string_view piece) {
         count.Add(piece);
-        if (!TextMemory::Fits(count.Bytes()))
+        if (!TextMemory::Fits(count.Bytes()) || piece.size() > room - held.size())
             return false;
         held.append(piece);
         return true;
@@ -249,7 +256,8 @@ Pasted PasteInto(QWidget* control, const QMimeData* offer, bool ours, const From
     bool htmlTooLarge = false;
     if (TakesHtml(control)) {
         bool abandoned = false;
-        if (const std::optional<QString> html = PastedHtml(offer, ours, from, htmlTooLarge, abandoned)) {
+        if (const std::optional<QString> html =
+                PastedHtml(offer, ours, from, RoomOf(control, ours, true), htmlTooLarge, abandoned)) {
             Insert(control, *html, true);
             return Pasted::Taken;
         }

@@ -2,6 +2,7 @@
 // tables where their look does not change with it: every list of every
 // window, and a list whose inactive selection is drawn in another colour
 // still redrawn. What lies within a list's viewport still hears of it.
+#include "collection/CustomListBoxCollection.h"
 #include "collection/WinCollection.h"
 #include "support/AllWindows.h"
 #include "OnTheApplication.h"
