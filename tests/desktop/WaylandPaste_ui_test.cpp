@@ -19,6 +19,7 @@
 
 #include <X11/keysym.h>
 
+#include <dlfcn.h>
 #include <signal.h>
 
 #include <algorithm>
@@ -676,13 +677,18 @@ TEST_F(ForeignPastesOnWayland, TheReadTakesTheBestTextFormOrOnlyTheFormAskedFor)
     const fs::path libraries = InstalledLibraryFolder();
     ASSERT_FALSE(libraries.empty());
     ASSERT_TRUE(own(cases.front())) << owner_->Output();
-    {
+    // A test run before this one in the process may have loaded it, and a
+    // module once loaded stays.
+    if (void* loaded = ::dlopen(WAYLAND_READ_MODULE, RTLD_NOW | RTLD_NOLOAD)) {
+        ::dlclose(loaded);
+    } else {
         SpecimenMemory::IncomingText text;
         EXPECT_EQ(ReadWaylandSelection(text, wait), SelectionRead::Unavailable);
     }
     // Put there, as the install lays it out, it is loaded at the next read.
     fs::create_directories(libraries);
-    fs::create_symlink(WAYLAND_READ_MODULE, libraries / fs::path(WAYLAND_READ_MODULE).filename());
+    std::error_code linked;
+    fs::create_symlink(WAYLAND_READ_MODULE, libraries / fs::path(WAYLAND_READ_MODULE).filename(), linked);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(own(c)) << owner_->Output();
