@@ -19,6 +19,10 @@ set(vantorel_long_tests
   PlainCode.test_graph_ui 10 27
   ImportOnTheDesktop.AFileTheMemoryGuardAdmitsImportsOrEndsInTheMemoryMessage 22 0
   ForeignPastesInASmallMemory.AnOwnerThatTellsNoSizeIsHeldWithinTheSameBound 32 0
+  TextControls.AnotherProgramsLongTextIsCutToWhatEachControlShowsByEveryRoad 40 160
+  ForeignTextInASmallMemory.EachTextControlHoldsWhatItShowsOfALongPaste 34 0
+  ForeignTextInASmallMemory.ALongDropOnTheNoteIsHeldAsItShows 7 0
+  ForeignPastesOnWayland.EachTextControlHoldsWhatItShowsOfALongPaste 30 0
   ForeignPastesInASmallMemory.RecordsTheGroupCannotTakeAreRefusedAndASmallTextIsAddedWhole 30 0
   ForeignPastesInASmallMemory.EscEndsATricklingReadAndTheOtherInputMeanwhileIsDropped 6 0
   LongNameTest.AReplacedOrClearedLongTextIsReplacedOrClearedAndAnEditBesideTheMarkKeepsTheRest 11 21

@@ -46,6 +46,8 @@
 #include <QSaveFile>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextFrameFormat>
 #include <QTextCursor>
 #include <QTextImageFormat>
 
@@ -197,6 +199,29 @@ void BreakChapters(QTextDocument& doc)
     }
 }
 
+// The page a block starts on.
+int PageOf(QTextDocument& doc, const QTextBlock& block)
+{
+    return int(doc.documentLayout()->blockBoundingRect(block).top() / doc.pageSize().height());
+}
+
+// A heading and the picture under it on one page: a heading left at a page's
+// foot with its picture on the next goes to that page too.
+void KeepHeadingsWithTheirPictures(QTextDocument& doc)
+{
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        const QTextBlock next = block.next();
+        if (block.blockFormat().headingLevel() == 0 || !next.isValid() || next.begin().atEnd()
+            || !next.begin().fragment().charFormat().isImageFormat())
+            continue;
+        if (PageOf(doc, block) != PageOf(doc, next)) {
+            QTextBlockFormat format = block.blockFormat();
+            format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            QTextCursor(block).setBlockFormat(format);
+        }
+    }
+}
+
 // The chapters under the heading "Contents", each with the page it starts on.
 // Each chapter begins a page, so the list, on the first page, moves none.
 void ListChapters(QTextDocument& doc, double textWidth)
@@ -278,21 +303,38 @@ int main(int argc, char** argv)
             writer.setTitle(QStringLiteral("Vantorel Manual"));
             writer.setCreator(QStringLiteral("Vantorel 6"));
             writer.setPageSize(QPageSize(QPageSize::A4));
-            writer.setPageMargins(QMarginsF(18, 18, 18, 18), QPageLayout::Millimeter);
-
             // Laid out in a screen's pixels (a 96th of an inch), each page
             // painted scaled onto the writer's, with its number under it.
             constexpr double kScreenDots = 96;
+            constexpr double kPageBand = 40;
+            constexpr double kBandMillimetres = kPageBand * 25.4 / kScreenDots;
+            writer.setPageMargins(QMarginsF(18, 18 - kBandMillimetres, 18, 18 - kBandMillimetres),
+                                  QPageLayout::Millimeter);
+
             const double scale = writer.resolution() / kScreenDots;
             const QRect paper = writer.pageLayout().paintRectPixels(writer.resolution());
             const QSizeF page(paper.width() / scale, paper.height() / scale - 30);
             QTextDocument doc;
             doc.setDefaultFont(QFont(QStringLiteral("DejaVu Sans"), 10));
             doc.setMarkdown(markdown);
+            // Qt paints, and writes into the PDF's text, a line that ends
+            // within about a line's height above the page it is asked for:
+            // each page's text keeps farther than that from its edges, the
+            // paper's margins made smaller by as much, so no line is on two.
+            QTextFrameFormat band = doc.rootFrame()->frameFormat();
+            band.setTopMargin(kPageBand);
+            band.setBottomMargin(kPageBand);
+            doc.rootFrame()->setFrameFormat(band);
             BreakChapters(doc);
             PlacePictures(doc, pictures, 0.75, page.width() - 2 * doc.documentMargin());
             doc.setPageSize(page);
+            KeepHeadingsWithTheirPictures(doc);
             ListChapters(doc, page.width() - 2 * doc.documentMargin());
+            // Laid out afresh as a whole: the page breaks set above leave the
+            // layout's record of where the later blocks lie behind, and
+            // painting a page from it would skip their text.
+            doc.markContentsDirty(0, doc.characterCount());
+            doc.documentLayout()->documentSize();
             QPainter painter(&writer);
             for (int i = 0; i < doc.pageCount(); ++i) {
                 if (i > 0)

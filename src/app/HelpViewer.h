@@ -27,6 +27,10 @@ public:
     Q_INVOKABLE bool _EditSelectAll_Action();
 
 private:
+    // A page's text as the reader gives it, as the manual reads: LF line
+    // ends, words broken at their hyphen whole again, the page's number gone.
+    static QString PageText(QString text, int number);
+
     HelpHost* host_;
     QPdfDocument* document_;  // ours, and gone before the view it tells of its closing
     QString selected_;

@@ -49,12 +49,16 @@ void RefuseStorage()
     platform().MsgBox(SpecimenMemory::kNotEnoughMessage);
 }
 
-void RefusePaste(const std::string& message)
+bool ReadPasted(std::string_view text, std::vector<std::shared_ptr<Specimen>>& pasted)
 {
+    std::string message;
+    if (ClipboardRecord::ReadRecords(text, pasted, message, {}))
+        return true;
     if (message == SpecimenMemory::kStorageMessage)
         RefuseStorage();
     else
         platform().MsgBox(message);
+    return false;
 }
 
 bool CopiesFit(const std::vector<std::shared_ptr<Specimen>>& originals)

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -30,10 +31,10 @@ std::optional<std::string> CopyText(const CollectionSession& session, const std:
 // storage message, then that the collection cannot be opened.
 void RefuseStorage();
 
-// Shows why a paste into a collection was refused (`message` from
-// ClipboardRecord::ReadRecords): one too large to hold with the two messages
-// of RefuseStorage.
-void RefusePaste(const std::string& message);
+// The specimens of a text pasted into a collection (ClipboardRecord::
+// ReadRecords), or false after the message of its refusal: one too large
+// to hold with the two messages of RefuseStorage.
+bool ReadPasted(std::string_view text, std::vector<std::shared_ptr<Specimen>>& pasted);
 
 // Whether copies of all of `originals` fit, after the two messages of a
 // refusal where they do not: dropped rows are copied all or none.

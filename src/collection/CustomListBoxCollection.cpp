@@ -1,12 +1,20 @@
 #include "collection/CustomListBoxCollection.h"
 
+#include "collection/CollectionMemory.h"
+#include "collection/CollectionWindows.h"
+#include "collection/DragRowText.h"
 #include "collection/WinCollection.h"
+#include "specimen/Specimen.h"
 #include "specimen/SpecimenMemory.h"
+#include "ui/AppWindow.h"
 #include "ui/CustomListBox.h"
+#include "ui/TextDrop.h"
 
 #include <QKeyEvent>
+#include <QPointer>
 #include <QScrollBar>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -24,6 +32,10 @@ bool CopyFromCollection()
         platform().SetClipboardText(*text);
     return true;
 }
+
+// A slot's record too large to hold is refused as the slot refuses one it
+// cannot store, the collection left as it was.
+void RefuseSlotRecord() { platform().MsgBox(SpecimenMemory::kStorageMessage); }
 
 } // namespace
 
@@ -75,9 +87,71 @@ bool CustomListBoxColllectionInspector::_EditCopy_Action() { return CopyFromColl
 bool CustomListBoxColllectionInspector::_EditPaste_Action()
 {
     // Only the first record is read: the rest of another program's text is
-    // never held. A record too large to hold is refused as the slot refuses
-    // one it cannot store, the collection left as it was.
+    // never held.
     return PasteWith<WinCollection>(
         [](WinCollection& w, std::string_view text) { w.ProcessPasteStringCustIllumRef(text); }, '\f',
-        [](WinCollection&) { platform().MsgBox(SpecimenMemory::kStorageMessage); });
+        [](WinCollection&) { RefuseSlotRecord(); });
 }
+
+namespace CollectionDrops {
+
+bool TakeSpecimenDrop(WinCollection& w, QEvent* event)
+{
+    // The window may be gone once a foreign text's read is over.
+    QPointer<WinCollection> self(&w);
+    return TakeListDrop(event, w.LstId,
+                        {[&w](const QString& text) { w.LstId_DropObject(text); },
+                         [&w](std::string_view text) { w.ProcessPasteString(text); },
+                         [self] {
+                             if (self)
+                                 self->PasteTooLarge();
+                         }},
+                        true);
+}
+
+bool TakeSlotDrop(WinCollection& w, bool custom, QEvent* event)
+{
+    // Read as the slot's paste reads it.
+    return TakeListDrop(event, custom ? w.FldCustomIlluminant : w.FldRelative,
+                        {[&w, custom](const QString& text) {
+                             if (custom)
+                                 w.FldCustomIlluminant_DropObject(text);
+                             else
+                                 w.FldRelative_DropObject(text);
+                         },
+                         [&w, custom](std::string_view text) {
+                             AsSelected(w.SelectedList, custom ? 0 : 1,
+                                        [&] { w.ProcessPasteStringCustIllumRef(text); });
+                         },
+                         RefuseSlotRecord, '\f'});
+}
+
+std::vector<std::shared_ptr<Specimen>> DroppedRows(WinCollection& w, const QString& text)
+{
+    // Only our own row text is taken, each row naming a specimen of the
+    // window the drag came from.
+    std::vector<int64_t> indices;
+    if (!ParseDragRowText(text.toStdString(), indices))
+        return {};
+    WinCollection* source = FrontCollection();
+    if (!source || source == &w || WindowName(source) == WindowName(&w))
+        return {};
+    std::vector<int64_t> dragged;
+    for (int row : source->SelectedRows())
+        dragged.push_back(source->RowSpecIndex(row));
+    if (dragged != indices)
+        return {};
+    std::vector<std::shared_ptr<Specimen>> originals;
+    for (int64_t index : indices) {
+        std::shared_ptr<Specimen> original = source->Session().SpecimenAt(index);
+        if (!original)
+            return {};
+        originals.push_back(std::move(original));
+    }
+    // Refused whole, before the first copy.
+    if (!CollectionMemory::CopiesFit(originals))
+        return {};
+    return originals;
+}
+
+} // namespace CollectionDrops

@@ -3,6 +3,13 @@
 #include <QTableView>
 #include <QTableWidget>
 
+#include <memory>
+#include <vector>
+
+class QEvent;
+class Specimen;
+class WinCollection;
+
 // The specimen list of a collection window (a view over the specimen array).
 class CustomListBoxCollection : public QTableView {
     Q_OBJECT
@@ -32,3 +39,22 @@ public:
     Q_INVOKABLE bool _EditCopy_Action();
     Q_INVOKABLE bool _EditPaste_Action();
 };
+
+// The drops a collection window's lists take, refused as their pastes are.
+namespace CollectionDrops {
+
+// A drag and drop event of the specimen list's viewport: rows dragged from
+// another collection window, or another program's text taken as a paste.
+bool TakeSpecimenDrop(WinCollection& w, QEvent* event);
+
+// The same for the custom illuminant's slot (`custom`) or the reference's:
+// only the first record of another program's text is read.
+bool TakeSlotDrop(WinCollection& w, bool custom, QEvent* event);
+
+// The specimens of rows dragged onto `w`'s list, to be copied there: none
+// where `text` is not the rows selected in another live collection window
+// (a drag leaves that window in front and its selection as it was), or,
+// after the messages of a refusal, where their copies would not all fit.
+std::vector<std::shared_ptr<Specimen>> DroppedRows(WinCollection& w, const QString& text);
+
+} // namespace CollectionDrops

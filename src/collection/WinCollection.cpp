@@ -16,10 +16,8 @@
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
 #include "specimen/Specimen.h"
-#include "specimen/SpecimenMemory.h"
 #include "ui/Pictures.h"
 #include "ui/SelectedRows.h"
-#include "ui/TextDrop.h"
 #include "ui/WindowRegistry.h"
 
 #include <QCheckBox>
@@ -35,7 +33,6 @@
 #include <QPixmap>
 #include <QShowEvent>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -427,34 +424,11 @@ bool WinCollection::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     if ((FldCustomIlluminant && watched == FldCustomIlluminant->viewport()) ||
-        (FldRelative && watched == FldRelative->viewport())) {
-        const bool custom = FldCustomIlluminant && watched == FldCustomIlluminant->viewport();
-        // Only the first record of another program's text is read, as the
-        // slot's paste reads it.
-        return TakeListDrop(event, custom ? FldCustomIlluminant : FldRelative,
-                            {[this, custom](const QString& text) {
-                                 if (custom)
-                                     FldCustomIlluminant_DropObject(text);
-                                 else
-                                     FldRelative_DropObject(text);
-                             },
-                             [this, custom](std::string_view text) {
-                                 AsSelected(SelectedList, custom ? 0 : 1,
-                                            [&] { ProcessPasteStringCustIllumRef(text); });
-                             },
-                             [] { platform().MsgBox(SpecimenMemory::kStorageMessage); }, '\f'});
-    }
-    if (LstId && watched == LstId->viewport()) {
-        QPointer<WinCollection> self(this);
-        return TakeListDrop(event, LstId,
-                            {[this](const QString& text) { LstId_DropObject(text); },
-                             [this](std::string_view text) { ProcessPasteString(text); },
-                             [self] {
-                                 if (self)
-                                     self->PasteTooLarge();
-                             }},
-                            true);
-    }
+        (FldRelative && watched == FldRelative->viewport()))
+        return CollectionDrops::TakeSlotDrop(*this, FldCustomIlluminant && watched == FldCustomIlluminant->viewport(),
+                                             event);
+    if (LstId && watched == LstId->viewport())
+        return CollectionDrops::TakeSpecimenDrop(*this, event);
     return AppWindow::eventFilter(watched, event);
 }
 

@@ -23,12 +23,9 @@ std::optional<std::string> WinCollection::CopyText() { return CollectionMemory::
 void WinCollection::ProcessPasteString(std::string_view text)
 {
     std::vector<std::shared_ptr<Specimen>> pasted;
-    std::string message;
     // The window keeps the pasted specimens themselves, each with its row.
-    if (!ClipboardRecord::ReadRecords(text, pasted, message, {})) {
-        CollectionMemory::RefusePaste(message);
+    if (!CollectionMemory::ReadPasted(text, pasted))
         return;
-    }
     {
         ScopedFlag busy(UpdateInProgress);
         try {

@@ -5,9 +5,7 @@
 
 #include "settings/AppMonitor.h"
 #include "collection/CollectionLabels.h"
-#include "collection/CollectionWindows.h"
 #include "collection/CustomListBoxCollection.h"
-#include "collection/DragRowText.h"
 #include "collection/SpecimenListModel.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
@@ -126,29 +124,8 @@ bool WinCollection::LstId_DragReorderRows()
 
 void WinCollection::LstId_DropObject(const QString& text)
 {
-    // Only our own row text is taken: the rows selected in the live collection
-    // window the drag came from (a drag leaves that window in front and its
-    // selection as it was), each naming a specimen of that window.
-    std::vector<int64_t> indices;
-    if (!ParseDragRowText(text.toStdString(), indices))
-        return;
-    WinCollection* source = FrontCollection();
-    if (!source || source == this || WindowName(source) == WindowName(this))
-        return;
-    std::vector<int64_t> dragged;
-    for (int row : source->SelectedRows())
-        dragged.push_back(source->RowSpecIndex(row));
-    if (dragged != indices)
-        return;
-    std::vector<std::shared_ptr<Specimen>> originals;
-    for (int64_t index : indices) {
-        std::shared_ptr<Specimen> original = source->Session().SpecimenAt(index);
-        if (!original)
-            return;
-        originals.push_back(std::move(original));
-    }
-    // Refused whole, before the first copy.
-    if (!CollectionMemory::CopiesFit(originals))
+    const std::vector<std::shared_ptr<Specimen>> originals = CollectionDrops::DroppedRows(*this, text);
+    if (originals.empty())
         return;
 
     const int n = static_cast<int>(originals.size());

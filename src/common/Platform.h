@@ -129,6 +129,9 @@ public:
     // program's, where the platform tells it itself; nullopt where the
     // toolkit's clipboard tells it (whether this process owns it).
     virtual std::optional<bool> ClipboardIsForeign(ClipboardKind) { return std::nullopt; }
+    // Whether another program's offer is there at all, told without asking
+    // that program (the context menus' Paste); true where it cannot be told.
+    virtual bool ForeignOfferThere(ClipboardKind) { return true; }
     // Another program's offer of a form other than plain text (`format`, a
     // MIME type: "text/html"), handed to `more` piece by piece as it comes,
     // so that it is counted before it is held; `more` answers whether it

@@ -6,6 +6,7 @@
 #include "instruments/I1ProModule.h"
 #include "instruments/InstrumentFamilies.h"
 #include "instruments/InstrumentSession.h"
+#include "instruments/VendorLibrary.h"
 
 #include <algorithm>
 
@@ -231,12 +232,20 @@ std::unique_ptr<InstrumentFamily> MakeI1ProFamily(InstrumentSession& session, Co
     return std::make_unique<I1ProFamily>(session, state);
 }
 
-std::string EnumerateDevices(ConnectionForm& form, InstrumentSession& session, ConnectionState& state)
+std::string EnumerateDevices(InstrumentSession& session, ConnectionState& state)
 {
     state.deviceRows.clear();
-    // A library that cannot be loaded is said and gives no rows; the other
-    // library and the fixed names still follow.
-    form.Guarded([&] {
+    // A maker's library the user has not installed, or one that lacks a
+    // function, lists none of its devices and says nothing: the window opens
+    // on every install, and the instrument that needs the library says so
+    // when it is chosen. The other library and the fixed names still follow.
+    auto quietly = [](auto&& enumerate) {
+        try {
+            enumerate();
+        } catch (const FunctionNotFoundError&) {
+        }
+    };
+    quietly([&] {
         int64_t count = 0;
         const int64_t code = I1ProModule::I1GetDevices(session.i1DeviceList, count);
         session.ni1Devices = count;
@@ -258,7 +267,7 @@ std::string EnumerateDevices(ConnectionForm& form, InstrumentSession& session, C
             session.i1DeviceRev[i] = revision;
         }
     });
-    form.Guarded([&] {
+    quietly([&] {
         uint32_t count = 0;
         const int64_t code = I1Pro3Module::I1Pro3GetDevices(session.i1Pro3DeviceList, count);
         session.ni1Pro3Devices = count;

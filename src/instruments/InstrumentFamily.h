@@ -171,10 +171,10 @@ protected:
 std::unique_ptr<InstrumentFamily> FamilyFor(InstrumentSession& session, ConnectionState& state,
                                             std::string_view name);
 
-// The enumerated i1Pro and i1Pro3 devices, each library run through the form
-// so a missing one is said and the other still looks; fills state.deviceRows
-// and returns the instrument list.
-std::string EnumerateDevices(ConnectionForm& form, InstrumentSession& session, ConnectionState& state);
+// The enumerated i1Pro and i1Pro3 devices; a library that cannot be reached
+// lists no device and says nothing, and the other still looks. Fills
+// state.deviceRows and returns the instrument list.
+std::string EnumerateDevices(InstrumentSession& session, ConnectionState& state);
 // Closes every device the enumeration left open.
 void CloseEnumeratedDevices(ConnectionForm& form, InstrumentSession& session, ConnectionState& state);
 // Reads an i1Pro3(LA)'s remaining minutes into state.expire_time; false when

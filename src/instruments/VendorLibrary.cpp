@@ -9,6 +9,12 @@
 namespace {
 std::string Describe(const std::string& function, const std::string& library, bool libraryMissing)
 {
+    // The makers' libraries do not come with the application: one not there
+    // is the usual case, and the message says where it belongs.
+    std::error_code ignored;
+    if (libraryMissing && !std::filesystem::exists(library, ignored))
+        return "** Error ** The instrument library " + library + " is not installed (function " + function
+               + "). Put the maker's library there to use this instrument.";
     if (libraryMissing)
         return "** Error ** The instrument library " + library + " could not be loaded (function " + function + ").";
     return "** Error ** The function " + function + " was not found in the instrument library " + library + ".";

@@ -155,7 +155,7 @@ void WinInstrument::GetDeviceNames(std::string& names)
 {
     names.clear();
     deviceRows.clear();
-    names = session_ ? EnumerateDevices(*this, *session_, *this) : InstrumentList(deviceRows);
+    names = session_ ? EnumerateDevices(*session_, *this) : InstrumentList(deviceRows);
 }
 
 // --- Handlers ---

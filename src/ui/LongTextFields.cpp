@@ -5,6 +5,7 @@
 #include "ui/TextPaste.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
@@ -751,6 +752,10 @@ QMimeData* LongTextArea<Base>::createMimeDataFromSelection() const
 template <class Base>
 bool LongTextArea<Base>::canInsertFromMimeData(const QMimeData* source) const
 {
+    // The clipboard's offer as the one road tells it, another program's
+    // formats not asked of Qt's clipboard.
+    if (const auto kind = TextPaste::OfferOf(source))
+        return TextPaste::Offered(this, *kind);
     return source && OffersPaste(this, *source);
 }
 
@@ -819,6 +824,50 @@ void LongTextArea<Base>::focusInEvent(QFocusEvent* e)
             b.layout()->setCacheEnabled(true);
 }
 
+// Each road of a paste into the area goes to the one road at once: Qt's own
+// would ask its clipboard for the offer, and for another program's offer its
+// formats, before any read of ours.
+template <class Base>
+void LongTextArea<Base>::keyPressEvent(QKeyEvent* e)
+{
+    if (e->matches(QKeySequence::Paste) && !TextPaste::TakesNoEdits(this)) {
+        TextPaste::Paste(this);
+        e->accept();
+        return;
+    }
+    Base::keyPressEvent(e);
+}
+
+template <class Base>
+void LongTextArea<Base>::mouseReleaseEvent(QMouseEvent* e)
+{
+    // The selection pasted where the click lands, as Qt's middle click does.
+    if (e->button() == Qt::MiddleButton && !TextPaste::TakesNoEdits(this) &&
+        QGuiApplication::clipboard()->supportsSelection()) {
+        this->setTextCursor(this->cursorForPosition(e->position().toPoint()));
+        TextPaste::Paste(this, Platform::ClipboardKind::Selection);
+        e->accept();
+        return;
+    }
+    Base::mouseReleaseEvent(e);
+}
+
+template <class Base>
+void LongTextArea<Base>::contextMenuEvent(QContextMenuEvent* e)
+{
+    QMenu* menu = nullptr;
+    if constexpr (std::is_same_v<Base, QTextEdit>) {
+        // At the place in the document, where a link's entry is offered.
+        const QPoint scrolled(this->horizontalScrollBar()->value(), this->verticalScrollBar()->value());
+        menu = this->createStandardContextMenu(e->pos() + scrolled);
+    } else {
+        menu = this->createStandardContextMenu();
+    }
+    TextPaste::AreaMenu(this, menu);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(e->globalPos());
+}
+
 template class LongTextArea<QTextEdit>;
 template class LongTextArea<QPlainTextEdit>;
 
@@ -861,6 +910,24 @@ std::size_t LaidOutUnits(const QWidget* field, std::size_t units)
     return units;
 }
 
+std::size_t PasteRoom(const QWidget* field, bool styled)
+{
+    if (auto* popup = qobject_cast<const LineTextPopup*>(field))
+        field = popup->Field();
+    const QTextDocument* document = DocumentOf(field);
+    if (!document)
+        return SIZE_MAX;
+    const auto* rich = qobject_cast<const QTextEdit*>(field);
+    const auto* plain = qobject_cast<const QPlainTextEdit*>(field);
+    const std::size_t held = HeldAfterPaste(rich ? rich->textCursor() : plain->textCursor(), 0);
+    const AreaGiven* given = GivenOf(document);
+    const LongTextFields::Limits limits = given ? given->Limits : LongTextFields::Limits{};
+    const auto left = [held](std::size_t whole) { return whole > held ? whole - held : 0; };
+    if (IsLine(field))
+        return left(static_cast<std::size_t>(std::max(limits.LineUnits, 0)));
+    return styled ? left(limits.PasteChars) : std::min(limits.AreaChars, left(limits.PasteChars));
+}
+
 bool OffersPaste(const QWidget* area, const QMimeData& source)
 {
     // Qt's own check reads the whole text to see that it is not empty, which
@@ -901,29 +968,6 @@ void InsertPastedText(QWidget* field, const QMimeData& source)
         insert(rich, source.hasHtml() && rich->acceptRichText());
     else if (auto* plain = qobject_cast<QPlainTextEdit*>(field))
         insert(plain, false);
-}
-
-bool InsertLongPaste(QWidget* field, std::string_view utf8, std::size_t units)
-{
-    auto* rich = dynamic_cast<LongTextArea<QTextEdit>*>(field);
-    auto* plain = dynamic_cast<LongTextArea<QPlainTextEdit>*>(field);
-    if ((!rich && !plain) || IsLine(field))
-        return false;
-    AreaGiven* given = GivenOf(DocumentOf(field));
-    QTextCursor cursor = rich ? rich->textCursor() : plain->textCursor();
-    const std::size_t held = HeldAfterPaste(cursor, units);
-    if (!given || held <= given->Limits.PasteChars)
-        return false;
-    const QTextCharFormat format = BeginPaste(cursor);
-    ShowLongPaste(cursor, false, given->Limits, format, PastedText(cursor, format, given, utf8));
-    if (rich) {
-        rich->setTextCursor(cursor);
-        rich->ensureCursorVisible();
-    } else {
-        plain->setTextCursor(cursor);
-        plain->ensureCursorVisible();
-    }
-    return true;
 }
 
 #include "LongTextFields.moc"
@@ -1221,18 +1265,6 @@ QMenu* LineTextField::createStandardContextMenu()
     const bool whole = c.selectionStart() == 0 && c.selectionEnd() == document()->characterCount() - 1;
     if (QAction* all = menu->findChild<QAction*>(QStringLiteral("select-all")); all && whole)
         all->setEnabled(false);
-    // A text area leaves out a shortcut an enabled menu item holds; here the
-    // window's Edit items hand those keys to the field, so each entry shows
-    // its key as a QLineEdit's menu does.
-    if (!QCoreApplication::testAttribute(Qt::AA_DontShowShortcutsInContextMenus)) {
-        const std::pair<const char*, QKeySequence::StandardKey> keys[] = {
-            {"edit-undo", QKeySequence::Undo}, {"edit-redo", QKeySequence::Redo},
-            {"edit-cut", QKeySequence::Cut},   {"edit-copy", QKeySequence::Copy},
-            {"edit-paste", QKeySequence::Paste}, {"select-all", QKeySequence::SelectAll}};
-        for (const auto& [name, key] : keys)
-            if (QAction* a = menu->findChild<QAction*>(QLatin1String(name)); a && !a->text().contains(u'\t'))
-                a->setText(a->text() + u'\t' + QKeySequence(key).toString(QKeySequence::NativeText));
-    }
     return menu;
 }
 
@@ -1240,6 +1272,7 @@ void LineTextField::contextMenuEvent(QContextMenuEvent* e)
 {
     // Opened as a text area opens its own, at the same place.
     QMenu* menu = createStandardContextMenu();
+    TextPaste::AreaMenu(this, menu);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(e->globalPos());
 }

@@ -94,12 +94,14 @@ private:
 // what it shows whole shows its start and the mark, as a long text shown.
 void InsertPastedText(QWidget* area, const QMimeData& source);
 
-// Puts `utf8` (`units` UTF-16 units), another program's text, at the cursor
-// of a text area of ours that it takes past what it shows whole, as
-// InsertPastedText would, made from the bytes: only the start it shows
-// becomes a QString, the rest one UTF-8 copy. False, doing nothing, for any
-// other paste.
-bool InsertLongPaste(QWidget* area, std::string_view utf8, std::size_t units);
+// How many UTF-16 units of another program's text a paste at the cursor of
+// a line field or text area (ours or Qt's) or an editable pop-up's line
+// takes: what takes a line field to what it shows whole, a text area as
+// much again as it shows of a text at most and no further than it lays out
+// whole (`styled`: as far as it lays out whole, for HTML counted by its
+// bytes, which are never fewer than the units they show). The rest of such
+// a text is never held; SIZE_MAX for any other control.
+std::size_t PasteRoom(const QWidget* field, bool styled = false);
 
 // Whether a paste of `source` puts something into a text area or a line
 // field: told from the formats offered alone, which reads none of its text.
@@ -152,6 +154,9 @@ protected:
     void insertFromMimeData(const QMimeData* source) override;
     void dropEvent(QDropEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
 
 private:

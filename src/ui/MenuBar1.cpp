@@ -284,7 +284,8 @@ void MenuBar1::SyncWindowMenu(QMenu* menu)
         if (action->property("windowEntry").toBool())
             menu->removeAction(action), action->deleteLater();
     for (const auto& entry : entries_) {
-        QAction* action = menu->addAction(entry->Text);
+        // A title's "&" is shown as itself, never taken as an access letter.
+        QAction* action = menu->addAction(QString(entry->Text).replace(QLatin1Char('&'), QLatin1String("&&")));
         action->setProperty("windowEntry", true);
         QPointer<WindowMenuItem> target(entry.get());
         connect(action, &QAction::triggered, this, [target] {

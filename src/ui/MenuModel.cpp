@@ -73,7 +73,7 @@ void MenuModel::Untitled0()
     c.push_back(Separator("UntitledSeparator0"));
     c.push_back(Item("FileCreateReport", "Create Report..."));
     c.push_back(Separator("UntitledSeparator3"));
-    MenuItemData import = Item("FileImport", "Import");
+    MenuItemData import = Item("FileImport", "&Import");
     import.Children.push_back(Item("ImportFile", "File..."));
     import.Children.push_back(Item("ImportPRxxx", "Photo Research..."));
     c.push_back(std::move(import));
@@ -88,7 +88,7 @@ void MenuModel::Untitled0()
 
 void MenuModel::Untitled1()
 {
-    MenuItemData menu = Item("EditMenu", "Edit");
+    MenuItemData menu = Item("EditMenu", "&Edit");
     auto& c = menu.Children;
     c.push_back(Item("EditCut", "Cut", "Cmd+X"));
     c.push_back(Item("EditCopy", "Copy", "Cmd+C"));
@@ -118,14 +118,14 @@ void MenuModel::ToolsMenu()
 
 void MenuModel::Untitled2()
 {
-    MenuItemData menu = Item("WindowMenu", "Window");
+    MenuItemData menu = Item("WindowMenu", "&Window");
     menu.Children.push_back(Item("UntitledMenu3", "", {}, true, true, MenuItemKind::ApplicationMenu));
     root_.Children.push_back(std::move(menu));
 }
 
 void MenuModel::Untitled3()
 {
-    MenuItemData menu = Item("HelpMenu", "Help");
+    MenuItemData menu = Item("HelpMenu", "&Help");
     auto& c = menu.Children;
     c.push_back(Item("HelpHelp", "Vantorel Help"));
     c.push_back(Item("HelpPreferences", "Preferences...", "Cmd+,", true, true, MenuItemKind::Preferences));

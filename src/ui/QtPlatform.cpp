@@ -14,6 +14,7 @@
 #include "ui/TextPaste.h"
 #include "ui/WindowRegistry.h"
 #include "ui/WindowStacking.h"
+#include "ui/WindowSystemOnly.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAbstractFileIconProvider>
@@ -53,6 +54,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 #ifdef VANTOREL_HAVE_XCB
 #include <xcb/xcb.h>
@@ -626,10 +628,22 @@ class ReadingInput : public QObject {
 public:
     bool abandoned = false;
 
+    // What was to be deleted meanwhile goes once the read is over: the menu
+    // or the field that asked for it is still there when it returns.
+    ~ReadingInput() override
+    {
+        for (const QPointer<QObject>& object : deletes_)
+            if (object)
+                QCoreApplication::postEvent(object.data(), new QDeferredDeleteEvent);
+    }
+
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
         switch (event->type()) {
+        case QEvent::DeferredDelete:
+            deletes_.emplace_back(watched);
+            return true;
         case QEvent::KeyPress:
             if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
                 abandoned = true;
@@ -666,6 +680,9 @@ protected:
             return false;
         }
     }
+
+private:
+    std::vector<QPointer<QObject>> deletes_;
 };
 
 // The window system's time of the last key or click, which asks for
@@ -842,39 +859,53 @@ std::string QtPlatform::DisplayName()
     return {};
 }
 
-bool QtPlatform::ReadsForeign(ClipboardKind kind)
+bool QtPlatform::ReadsForeign(ClipboardKind)
 {
     const QString platform = QGuiApplication::platformName();
-    // Wayland's primary selection is left to Qt: not every compositor has
-    // one, and the read needs the keyboard, which a middle click does not move.
-    return platform == QLatin1String("xcb") ||
-           (kind == ClipboardKind::Clipboard && platform.startsWith(QLatin1String("wayland")));
+    // On Wayland the primary selection too, where the compositor has one:
+    // elsewhere the read finds none and Qt's is left.
+    return platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
 }
 
 SelectionRead QtPlatform::ReadForeign(ClipboardKind kind, SpecimenMemory::IncomingText& text, const char* form)
 {
-    return ReadForeignWaiting([&](const SelectionWait& wait) {
+    return ReadForeignWaiting(true, [&](const SelectionWait& wait) {
         if (QGuiApplication::platformName() == QLatin1String("xcb")) {
             const std::string display = DisplayName();
-            return ReadX11Selection(kind == ClipboardKind::Selection ? "PRIMARY" : "CLIPBOARD", text, wait,
-                                    display.empty() ? nullptr : display.c_str(), LastInputTime(), form);
+            // A paste may read two forms (the styled, then the plain one): an
+            // owner that left the first unanswered is not waited for again
+            // for the same key or click.
+            const uint32_t time = LastInputTime();
+            if (time != 0 && unanswered_ && unanswered_->first == kind && unanswered_->second == time)
+                return SelectionRead::Empty;
+            bool silent = false;
+            const SelectionRead read = ReadX11Selection(kind == ClipboardKind::Selection ? "PRIMARY" : "CLIPBOARD",
+                                                        text, wait, display.empty() ? nullptr : display.c_str(),
+                                                        time, form, &silent);
+            unanswered_.reset();
+            if (silent)
+                unanswered_.emplace(kind, time);
+            return read;
         }
         if (ReadsForeign(kind))
-            return ReadWaylandSelection(text, wait, form);
+            return ReadWaylandSelection(text, wait, form, kind == ClipboardKind::Selection);
         return SelectionRead::Unavailable;
     });
 }
 
 SelectionRead QtPlatform::ReadForeignDrop(uint32_t time, SpecimenMemory::IncomingText& text, const char* form)
 {
-    return ReadForeignWaiting([&](const SelectionWait& wait) {
+    // Read while Qt hands the drop over, from inside its XDND handling,
+    // which needs its loop whole: only the deferred deletes wait.
+    return ReadForeignWaiting(false, [&](const SelectionWait& wait) {
         const std::string display = DisplayName();
         return ReadX11Selection("XdndSelection", text, wait, display.empty() ? nullptr : display.c_str(), time,
                                 form);
     });
 }
 
-SelectionRead QtPlatform::ReadForeignWaiting(const std::function<SelectionRead(const SelectionWait&)>& reading)
+SelectionRead QtPlatform::ReadForeignWaiting(bool windowSystemOnly,
+                                             const std::function<SelectionRead(const SelectionWait&)>& reading)
 {
     if (reading_)
         return SelectionRead::Empty;
@@ -882,6 +913,12 @@ SelectionRead QtPlatform::ReadForeignWaiting(const std::function<SelectionRead(c
     ReadingInput input;
     if (qApp)
         qApp->installEventFilter(&input);
+    // Over X11 Qt's loop is told to hand out the window system's events
+    // alone; Wayland's reach the application through Qt's posted calls.
+    std::optional<WindowSystemOnly> quiet;
+    if (windowSystemOnly && QGuiApplication::platformName() == QLatin1String("xcb"))
+        quiet.emplace();
+    quiet_ = quiet && quiet->Holding();
     BeginWaiting();
     const SelectionWait wait{[this] { return Ticks(); },
                              [this, &input] {
@@ -892,11 +929,22 @@ SelectionRead QtPlatform::ReadForeignWaiting(const std::function<SelectionRead(c
     // What was given up to the end is dropped with the rest.
     if (got != SelectionRead::Unavailable)
         AnswerMeanwhile();
+    quiet_ = false;
+    quiet.reset();
     if (qApp)
         qApp->removeEventFilter(&input);
     EndWaiting();
     reading_ = false;
     return got;
+}
+
+bool QtPlatform::ForeignOfferThere(ClipboardKind kind)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return true;
+    const std::string display = DisplayName();
+    return X11SelectionOwned(kind == ClipboardKind::Selection ? "PRIMARY" : "CLIPBOARD",
+                             display.empty() ? nullptr : display.c_str());
 }
 
 Platform::FormatRead QtPlatform::ReadClipboardFormat(std::string_view format,
@@ -1071,10 +1119,16 @@ void QtPlatform::ShowBusyCursorWhenDue()
 
 void QtPlatform::AnswerMeanwhile()
 {
-    // The window system's events and the posted ones (repaints among them)
-    // run, the input filtered out by the caller; no timer fires, so no
-    // window's own work starts in the middle of the read.
+    // The window system's events run, the input filtered out by the caller;
+    // no timer fires and nothing posted is handed out (no deferred delete,
+    // no queued call), so no window's own work starts in the middle of the
+    // read. Where the loop cannot be told so, the posted events run, the
+    // deletes among them held by the caller.
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::X11ExcludeTimers);
+    if (quiet_) {
+        // The repaints asked for meanwhile, alone of what was posted.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    }
     ShowBusyCursorWhenDue();
 }
 

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QDialog;
 class QFileDialog;
@@ -53,6 +54,7 @@ public:
     void SetClipboardText(const std::string& text) override;
     FormatRead ReadClipboardFormat(std::string_view format, const std::function<bool(std::string_view)>& more,
                                    ClipboardKind kind = ClipboardKind::Clipboard) override;
+    bool ForeignOfferThere(ClipboardKind kind) override;
     ClipboardRead ReadClipboardText(const std::function<void(std::string_view)>& read,
                                     ClipboardKind kind = ClipboardKind::Clipboard,
                                     std::optional<char> through = std::nullopt) override;
@@ -156,8 +158,11 @@ private:
     // selection asked at the server time `time`.
     SelectionRead ReadForeignDrop(uint32_t time, SpecimenMemory::IncomingText& text, const char* form);
     // A read of another program's text with the windows kept answering
-    // meanwhile, Esc to give it up and every other input dropped.
-    SelectionRead ReadForeignWaiting(const std::function<SelectionRead(const SelectionWait&)>& reading);
+    // meanwhile, Esc to give it up and every other input dropped;
+    // `windowSystemOnly`: Qt's loop hands out the window system's events
+    // alone meanwhile (over X11), else only the deferred deletes wait.
+    SelectionRead ReadForeignWaiting(bool windowSystemOnly,
+                                     const std::function<SelectionRead(const SelectionWait&)>& reading);
     // Another program's drop over X11 (XDND) that Qt is handing over: its
     // server time, or nullopt where there is none to read ourselves.
     std::optional<uint32_t> XdndDropTime() const;
@@ -168,6 +173,10 @@ private:
     uint32_t LastInputTime() const;
     std::unique_ptr<QObject> inputTimes_;
     bool reading_ = false; // another program's text is coming in
+    bool quiet_ = false;   // and the loop hands out only the window system's events
+    // The selection whose owner left a read unanswered, and the time of the
+    // input that asked for it.
+    std::optional<std::pair<ClipboardKind, uint32_t>> unanswered_;
     // Sends the window system the requests Qt has queued (a cursor change), handling no event.
     static void flushWindowSystem();
     qint64 lastRedraw_ = 0;

@@ -17,6 +17,7 @@
 #include <QDropEvent>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -41,12 +42,18 @@ bool TakesHtml(const QWidget* control)
     return area && area->acceptRichText();
 }
 
-// The units a line field of Qt's still takes: its paste cuts the rest.
-uint64_t RoomOf(const QWidget* control)
+// The units a paste into `control` takes: a line field of Qt's cuts the
+// rest. Another program's text is cut to what a field or text area shows
+// whole before any of it is held; a text of this process's own, which
+// carries the rest of a long text shown, goes in whole.
+uint64_t RoomOf(const QWidget* control, bool ours, bool styled = false)
 {
     if (auto* line = qobject_cast<const QLineEdit*>(control))
         return static_cast<uint64_t>(std::max<qsizetype>(0, line->maxLength() - line->text().size() + line->selectedText().size()));
-    return UINT64_MAX;
+    if (ours)
+        return UINT64_MAX;
+    const std::size_t room = PasteRoom(control, styled);
+    return room == SIZE_MAX ? UINT64_MAX : static_cast<uint64_t>(room);
 }
 
 // The start of `utf8` holding at most `units` UTF-16 units, whole characters.
@@ -157,7 +164,7 @@ Platform::FormatRead ReadForm(const From& from, std::string_view format,
 // bytes: Empty when there is none, TooLarge when it does not fit.
 Platform::ClipboardRead PastePlain(QWidget* control, const QMimeData* offer, bool ours, const From& from)
 {
-    const uint64_t room = RoomOf(control);
+    const uint64_t room = RoomOf(control, ours);
     if (ours) {
         if (!offer->hasText())
             return Platform::ClipboardRead::Empty;
@@ -175,8 +182,7 @@ Platform::ClipboardRead PastePlain(QWidget* control, const QMimeData* offer, boo
             const std::string_view held = FirstUnits(utf8, room);
             const uint64_t units = TextMemory::UnitsOf(held);
             fits = Holds(control, units, held.size());
-            // A long paste is shown from the bytes, never a QString whole.
-            if (fits && !InsertLongPaste(control, held, static_cast<std::size_t>(units)))
+            if (fits)
                 text = QString::fromUtf8(held.data(), static_cast<qsizetype>(held.size()));
         });
     if (read == Platform::ClipboardRead::Read && !fits)
@@ -188,8 +194,10 @@ Platform::ClipboardRead PastePlain(QWidget* control, const QMimeData* offer, boo
 // The HTML of a paste into a rich text area, counted from its bytes as they
 // come, where it fits; nothing where it is not offered or does not fit
 // (`tooLarge`), or where the platform cannot count it as it comes; nothing
-// and `abandoned` where the user gave the read up.
-std::optional<QString> PastedHtml(const QMimeData* offer, bool ours, const From& from, bool& tooLarge,
+// and `abandoned` where the user gave the read up. Another program's HTML
+// of more than `room` bytes is read no further (`tooLarge`): its plain
+// form is taken instead.
+std::optional<QString> PastedHtml(const QMimeData* offer, bool ours, const From& from, uint64_t room, bool& tooLarge,
                                   bool& abandoned)
 {
     if (ours) {
@@ -201,7 +209,8 @@ std::optional<QString> PastedHtml(const QMimeData* offer, bool ours, const From&
         tooLarge = true;
         return std::nullopt;
     }
-    if (!offer || !offer->hasHtml())
+    // Another program's clipboard is asked for the form by our read alone.
+    if (from.drop && !from.drop->hasHtml())
         return std::nullopt;
     // What was held of a form let go goes back to the system, not to the
     // heap's ends: it is as large as the memory left allowed.
@@ -210,7 +219,7 @@ std::optional<QString> PastedHtml(const QMimeData* offer, bool ours, const From&
     std::string held;
     const Platform::FormatRead read = ReadForm(from, "text/html", [&](std::string_view piece) {
         count.Add(piece);
-        if (!TextMemory::Fits(count.Bytes()))
+        if (!TextMemory::Fits(count.Bytes()) || piece.size() > room - held.size())
             return false;
         held.append(piece);
         return true;
@@ -247,7 +256,8 @@ Pasted PasteInto(QWidget* control, const QMimeData* offer, bool ours, const From
     bool htmlTooLarge = false;
     if (TakesHtml(control)) {
         bool abandoned = false;
-        if (const std::optional<QString> html = PastedHtml(offer, ours, from, htmlTooLarge, abandoned)) {
+        if (const std::optional<QString> html =
+                PastedHtml(offer, ours, from, RoomOf(control, ours, true), htmlTooLarge, abandoned)) {
             Insert(control, *html, true);
             return Pasted::Taken;
         }
@@ -365,11 +375,49 @@ bool Paste(QWidget* control, Platform::ClipboardKind kind)
     if (!control || TakesNoEdits(control))
         return false;
     const QClipboard::Mode mode = kind == Platform::ClipboardKind::Selection ? QClipboard::Selection : QClipboard::Clipboard;
-    const QMimeData* offer = QGuiApplication::clipboard()->mimeData(mode);
-    const bool ours = offer && !IsForeign(mode);  // a foreign offer is read through the platform
-    if (PasteInto(control, offer, ours, From{kind, nullptr}) == Pasted::TooLarge)
+    // Another program's offer is read through the platform alone: Qt's
+    // clipboard, asked for it, would wait for the owner's formats first.
+    const bool foreign = IsForeign(mode);
+    const QMimeData* offer = foreign ? nullptr : QGuiApplication::clipboard()->mimeData(mode);
+    if (PasteInto(control, offer, offer != nullptr, From{kind, nullptr}) == Pasted::TooLarge)
         Refuse();
     return true;
+}
+
+bool Offered(const QWidget* control, Platform::ClipboardKind kind)
+{
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    if (kind == Platform::ClipboardKind::Selection && !clipboard->supportsSelection())
+        return false;
+    const QClipboard::Mode mode = kind == Platform::ClipboardKind::Selection ? QClipboard::Selection : QClipboard::Clipboard;
+    if (IsForeign(mode))
+        return platform().ForeignOfferThere(kind);
+    // Our own, whose formats this process holds.
+    const QMimeData* offer = clipboard->mimeData(mode);
+    return offer && (offer->hasText() || (TakesHtml(control) && offer->hasHtml()));
+}
+
+void AreaMenu(QWidget* area, QMenu* menu)
+{
+    if (QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
+        // Qt's entry would paste through its clipboard.
+        for (QObject* child : area->children())
+            if (child->inherits("QWidgetTextControl"))
+                QObject::disconnect(paste, nullptr, child, nullptr);
+        paste->setEnabled(!TakesNoEdits(area) && Offered(area, Platform::ClipboardKind::Clipboard));
+        QObject::connect(paste, &QAction::triggered, area, [area] { Paste(area); });
+    }
+    // Qt leaves out of a text area's entry a key that a menu of the window
+    // holds; every text control's menu shows its keys, as a QLineEdit's does.
+    if (QCoreApplication::testAttribute(Qt::AA_DontShowShortcutsInContextMenus))
+        return;
+    const std::pair<const char*, QKeySequence::StandardKey> keys[] = {
+        {"edit-undo", QKeySequence::Undo}, {"edit-redo", QKeySequence::Redo},
+        {"edit-cut", QKeySequence::Cut},   {"edit-copy", QKeySequence::Copy},
+        {"edit-paste", QKeySequence::Paste}, {"select-all", QKeySequence::SelectAll}};
+    for (const auto& [name, key] : keys)
+        if (QAction* a = menu->findChild<QAction*>(QLatin1String(name)); a && !a->text().contains(u'\t'))
+            a->setText(a->text() + u'\t' + QKeySequence(key).toString(QKeySequence::NativeText));
 }
 
 std::optional<Platform::ClipboardKind> OfferOf(const QMimeData* source)
@@ -420,7 +468,6 @@ QMenu* LineMenu(QLineEdit* line)
     const bool shown = line->echoMode() == QLineEdit::Normal;
     const bool selected = line->hasSelectedText();
     const QString text = line->text();
-    const QMimeData* offer = QGuiApplication::clipboard()->mimeData();
     const bool all = !text.isEmpty() && line->selectionStart() == 0 && line->selectedText().size() == text.size();
     const struct {
         LineItem Item;
@@ -432,9 +479,9 @@ QMenu* LineMenu(QLineEdit* line)
         {{nullptr, nullptr, std::nullopt, true}, true, {}},
         {{"Cu&t", "edit-cut", QKeySequence::Cut, true}, editable && selected && shown, [line] { line->cut(); }},
         {{"&Copy", "edit-copy", QKeySequence::Copy, false}, selected && shown, [line] { line->copy(); }},
-        // Told from the formats offered: Qt's own reads the whole text to see
+        // Told as the one road tells it: Qt's own reads the whole text to see
         // that it is not empty.
-        {{"&Paste", "edit-paste", QKeySequence::Paste, true}, editable && offer && offer->hasText(),
+        {{"&Paste", "edit-paste", QKeySequence::Paste, true}, editable && TextPaste::Offered(line),
          [line] { TextPaste::Paste(line); }},
         {{"Delete", "edit-delete", std::nullopt, true}, editable && !text.isEmpty() && selected, [line] { line->del(); }},
         {{nullptr, nullptr, std::nullopt, false}, true, {}},

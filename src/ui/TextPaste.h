@@ -36,6 +36,16 @@ bool TakesNoEdits(const QWidget* control);
 // ControlOf gives). False when the control takes no edits.
 bool Paste(QWidget* control, Platform::ClipboardKind kind = Platform::ClipboardKind::Clipboard);
 
+// Whether the clipboard (or the selection) offers a text that `control`
+// takes: told from the formats of our own offer, and of another program's
+// from whether it has one at all, without asking that program or Qt's
+// clipboard, which would wait for the owner.
+bool Offered(const QWidget* control, Platform::ClipboardKind kind = Platform::ClipboardKind::Clipboard);
+
+// Fits Qt's context menu of a text area to the roads above: its Paste is the
+// one road's, and every entry shows its key.
+void AreaMenu(QWidget* area, QMenu* menu);
+
 // Which of the clipboards `source` is the offer of, if it is one: a text
 // area's paste hands it over as it is.
 std::optional<Platform::ClipboardKind> OfferOf(const QMimeData* source);

@@ -3,6 +3,7 @@
 // only on Wayland.
 #include "ui/WaylandReadModule.h"
 
+#include "primary-selection-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
 #include <wayland-client.h>
@@ -33,47 +34,57 @@ constexpr std::size_t kPiece = 256 * 1024;
 
 void Ignore() {}
 
-// The mime types an offer lists.
+// An offer of the clipboard's (wl_data_offer) or of the primary
+// selection's (zwp_primary_selection_offer_v1), and the mime types it lists.
 struct Offer {
-    wl_data_offer* offer = nullptr;
+    wl_proxy* offer = nullptr;
+    bool primary = false;
     std::vector<std::string> types;
+
+    void Receive(const char* type, int fd) const
+    {
+        if (primary)
+            zwp_primary_selection_offer_v1_receive(reinterpret_cast<zwp_primary_selection_offer_v1*>(offer), type, fd);
+        else
+            wl_data_offer_receive(reinterpret_cast<wl_data_offer*>(offer), type, fd);
+    }
+    void Destroy()
+    {
+        if (offer && primary)
+            zwp_primary_selection_offer_v1_destroy(reinterpret_cast<zwp_primary_selection_offer_v1*>(offer));
+        else if (offer)
+            wl_data_offer_destroy(reinterpret_cast<wl_data_offer*>(offer));
+        offer = nullptr;
+        types.clear();
+    }
 };
 
 class Transfer {
 public:
-    Transfer(wl_display* d, const SelectionWait& wait, const char* form) : d_(d), wait_(wait), form_(form) {}
+    Transfer(wl_display* d, const SelectionWait& wait, const char* form, bool primary)
+        : d_(d), wait_(wait), form_(form), primary_(primary)
+    {
+    }
 
     ~Transfer()
     {
         if (pipe_ >= 0)
             ::close(pipe_);
         for (Offer* o : {&newest_, &selection_})
-            if (o->offer)
-                wl_data_offer_destroy(o->offer);
+            o->Destroy();
         if (device_)
             wl_data_device_destroy(device_);
-        if (keyboard_)
-            wl_keyboard_destroy(keyboard_);
-        // Unmapped first: a compositor may hold a surface destroyed while
-        // shown for its closing animation before it hands the keyboard on.
-        if (surface_ && attached_) {
-            wl_surface_attach(surface_, nullptr, 0, 0);
-            wl_surface_commit(surface_);
-        }
-        if (toplevel_)
-            xdg_toplevel_destroy(toplevel_);
-        if (xdgSurface_)
-            xdg_surface_destroy(xdgSurface_);
-        if (surface_)
-            wl_surface_destroy(surface_);
-        if (buffer_)
-            wl_buffer_destroy(buffer_);
+        if (primaryDevice_)
+            zwp_primary_selection_device_v1_destroy(primaryDevice_);
+        LetTheKeyboardGo();
         if (shell_)
             xdg_wm_base_destroy(shell_);
         if (seat_)
             wl_seat_destroy(seat_);
         if (manager_)
             wl_data_device_manager_destroy(manager_);
+        if (primaryManager_)
+            zwp_primary_selection_device_manager_v1_destroy(primaryManager_);
         if (shm_)
             wl_shm_destroy(shm_);
         if (compositor_)
@@ -90,13 +101,19 @@ public:
     {
         registry_ = wl_display_get_registry(d_);
         wl_registry_add_listener(registry_, &kRegistry, this);
-        if (wl_display_roundtrip(d_) < 0 || !compositor_ || !shm_ || !shell_ || !seat_ || !manager_)
+        if (wl_display_roundtrip(d_) < 0 || !compositor_ || !shm_ || !shell_ || !seat_ ||
+            !(primary_ ? static_cast<void*>(primaryManager_) : static_cast<void*>(manager_)))
             return SelectionRead::Unavailable;
         // The seat's keyboard, learnt from its capabilities.
         if (wl_display_roundtrip(d_) < 0 || !keyboard_)
             return SelectionRead::Unavailable;
-        device_ = wl_data_device_manager_get_data_device(manager_, seat_);
-        wl_data_device_add_listener(device_, &kDevice, this);
+        if (primary_) {
+            primaryDevice_ = zwp_primary_selection_device_manager_v1_get_device(primaryManager_, seat_);
+            zwp_primary_selection_device_v1_add_listener(primaryDevice_, &kPrimaryDevice, this);
+        } else {
+            device_ = wl_data_device_manager_get_data_device(manager_, seat_);
+            wl_data_device_add_listener(device_, &kDevice, this);
+        }
         if (!ShowSurface())
             return SelectionRead::Unavailable;
         const int64_t since = wait_.ticks();
@@ -122,6 +139,33 @@ public:
     }
 
 private:
+    void LetTheKeyboardGo()
+    {
+        if (keyboard_)
+            wl_keyboard_destroy(keyboard_);
+        keyboard_ = nullptr;
+        // Unmapped first: a compositor may hold a surface destroyed while
+        // shown for its closing animation before it hands the keyboard on.
+        if (surface_ && attached_) {
+            wl_surface_attach(surface_, nullptr, 0, 0);
+            wl_surface_commit(surface_);
+        }
+        attached_ = false;
+        if (toplevel_)
+            xdg_toplevel_destroy(toplevel_);
+        toplevel_ = nullptr;
+        if (xdgSurface_)
+            xdg_surface_destroy(xdgSurface_);
+        xdgSurface_ = nullptr;
+        if (surface_)
+            wl_surface_destroy(surface_);
+        surface_ = nullptr;
+        if (buffer_)
+            wl_buffer_destroy(buffer_);
+        buffer_ = nullptr;
+        wl_display_flush(d_);
+    }
+
     bool ShowSurface()
     {
         // One transparent pixel, in memory of its own.
@@ -202,9 +246,15 @@ private:
         if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
             return SelectionRead::Empty;
         pipe_ = ends[0];
-        wl_data_offer_receive(selection_.offer, type.c_str(), ends[1]);
+        selection_.Receive(type.c_str(), ends[1]);
         wl_display_flush(d_);
         ::close(ends[1]);
+        // The offer asked for: the keyboard goes back to the window that had
+        // it, where Esc gives the read up from now on whoever takes the
+        // keyboard meanwhile, and a dialog in front is active again. Not
+        // before: a compositor may make the application's new offer the
+        // owner's only one as the keyboard moves, and ours would be sent nothing.
+        LetTheKeyboardGo();
         const bool latin1 = type == "STRING";
         std::unique_ptr<char[]> piece(new char[kPiece]);
         int64_t since = wait_.ticks();
@@ -250,6 +300,10 @@ private:
             wl_seat_add_listener(t->seat_, &kSeat, t);
         } else if (std::strcmp(interface, wl_data_device_manager_interface.name) == 0 && !t->manager_) {
             t->manager_ = static_cast<wl_data_device_manager*>(bind(&wl_data_device_manager_interface, 3));
+        } else if (std::strcmp(interface, zwp_primary_selection_device_manager_v1_interface.name) == 0 &&
+                   t->primary_ && !t->primaryManager_) {
+            t->primaryManager_ = static_cast<zwp_primary_selection_device_manager_v1*>(
+                bind(&zwp_primary_selection_device_manager_v1_interface, 1));
         }
     }
 
@@ -277,35 +331,41 @@ private:
             static_cast<Transfer*>(data)->escaped_ = true;
     }
 
-    static void NewOffer(void* data, wl_data_device*, wl_data_offer* offer)
+    // The clipboard's offers and the primary selection's, alike.
+    void NewOffer(wl_proxy* offer)
     {
-        auto* t = static_cast<Transfer*>(data);
-        if (t->newest_.offer)
-            wl_data_offer_destroy(t->newest_.offer);
-        t->newest_ = Offer{offer, {}};
-        wl_data_offer_add_listener(offer, &kOffer, t);
+        newest_.Destroy();
+        newest_ = Offer{offer, primary_, {}};
     }
 
-    static void Offered(void* data, wl_data_offer* offer, const char* type)
+    void Offered(wl_proxy* offer, const char* type)
     {
-        auto* t = static_cast<Transfer*>(data);
-        for (Offer* o : {&t->newest_, &t->selection_})
+        for (Offer* o : {&newest_, &selection_})
             if (o->offer == offer)
                 o->types.emplace_back(type);
     }
 
-    static void Selection(void* data, wl_data_device*, wl_data_offer* offer)
+    void Selection(wl_proxy* offer)
     {
-        auto* t = static_cast<Transfer*>(data);
-        if (offer && offer == t->selection_.offer)
+        if (offer && offer == selection_.offer)
             return;
-        if (t->selection_.offer)
-            wl_data_offer_destroy(t->selection_.offer);
-        t->selection_ = Offer{};
-        if (offer && offer == t->newest_.offer) {
-            t->selection_ = std::move(t->newest_);
-            t->newest_ = Offer{};
+        selection_.Destroy();
+        if (offer && offer == newest_.offer) {
+            selection_ = std::move(newest_);
+            newest_ = Offer{};
         }
+    }
+
+    static void NewDataOffer(void* data, wl_data_device*, wl_data_offer* offer)
+    {
+        static_cast<Transfer*>(data)->NewOffer(reinterpret_cast<wl_proxy*>(offer));
+        wl_data_offer_add_listener(offer, &kOffer, data);
+    }
+
+    static void NewPrimaryOffer(void* data, zwp_primary_selection_device_v1*, zwp_primary_selection_offer_v1* offer)
+    {
+        static_cast<Transfer*>(data)->NewOffer(reinterpret_cast<wl_proxy*>(offer));
+        zwp_primary_selection_offer_v1_add_listener(offer, &kPrimaryOffer, data);
     }
 
     static void Synced(void* data, wl_callback* callback, uint32_t)
@@ -341,14 +401,27 @@ private:
         [](void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) { Ignore(); },
         [](void*, wl_keyboard*, int32_t, int32_t) { Ignore(); }};
     static constexpr wl_data_device_listener kDevice = {
-        NewOffer,
+        NewDataOffer,
         [](void*, wl_data_device*, uint32_t, wl_surface*, wl_fixed_t, wl_fixed_t, wl_data_offer*) { Ignore(); },
         [](void*, wl_data_device*) { Ignore(); },
         [](void*, wl_data_device*, uint32_t, wl_fixed_t, wl_fixed_t) { Ignore(); },
         [](void*, wl_data_device*) { Ignore(); },
-        Selection};
+        [](void* data, wl_data_device*, wl_data_offer* offer) {
+            static_cast<Transfer*>(data)->Selection(reinterpret_cast<wl_proxy*>(offer));
+        }};
     static constexpr wl_data_offer_listener kOffer = {
-        Offered, [](void*, wl_data_offer*, uint32_t) { Ignore(); }, [](void*, wl_data_offer*, uint32_t) { Ignore(); }};
+        [](void* data, wl_data_offer* offer, const char* type) {
+            static_cast<Transfer*>(data)->Offered(reinterpret_cast<wl_proxy*>(offer), type);
+        },
+        [](void*, wl_data_offer*, uint32_t) { Ignore(); }, [](void*, wl_data_offer*, uint32_t) { Ignore(); }};
+    static constexpr zwp_primary_selection_device_v1_listener kPrimaryDevice = {
+        NewPrimaryOffer, [](void* data, zwp_primary_selection_device_v1*, zwp_primary_selection_offer_v1* offer) {
+            static_cast<Transfer*>(data)->Selection(reinterpret_cast<wl_proxy*>(offer));
+        }};
+    static constexpr zwp_primary_selection_offer_v1_listener kPrimaryOffer = {
+        [](void* data, zwp_primary_selection_offer_v1* offer, const char* type) {
+            static_cast<Transfer*>(data)->Offered(reinterpret_cast<wl_proxy*>(offer), type);
+        }};
     static constexpr wl_callback_listener kSynced = {Synced};
     static constexpr xdg_surface_listener kXdgSurface = {Configured};
     static constexpr xdg_toplevel_listener kToplevel = {
@@ -360,6 +433,7 @@ private:
     wl_display* d_;
     const SelectionWait& wait_;
     const char* form_;
+    const bool primary_;
     wl_registry* registry_ = nullptr;
     wl_compositor* compositor_ = nullptr;
     wl_shm* shm_ = nullptr;
@@ -368,6 +442,8 @@ private:
     wl_data_device_manager* manager_ = nullptr;
     wl_keyboard* keyboard_ = nullptr;
     wl_data_device* device_ = nullptr;
+    zwp_primary_selection_device_manager_v1* primaryManager_ = nullptr;
+    zwp_primary_selection_device_v1* primaryDevice_ = nullptr;
     wl_buffer* buffer_ = nullptr;
     wl_surface* surface_ = nullptr;
     xdg_surface* xdgSurface_ = nullptr;
@@ -381,14 +457,14 @@ private:
 
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) int vantorel_wayland_read_1(WaylandText* text,
+extern "C" __attribute__((visibility("default"))) int vantorel_wayland_read_2(WaylandText* text,
                                                                               const SelectionWait* wait,
-                                                                              const char* form)
+                                                                              const char* form, int primary)
 {
     // The display Qt's plugin connects to: WAYLAND_DISPLAY's, else the default.
     wl_display* d = wl_display_connect(nullptr);
     if (!d)
         return static_cast<int>(SelectionRead::Unavailable);
-    return static_cast<int>(Transfer(d, *wait, form).Read(*text));
+    return static_cast<int>(Transfer(d, *wait, form, primary != 0).Read(*text));
 }
-static_assert(std::is_same_v<decltype(&vantorel_wayland_read_1), WaylandReadEntry>);
+static_assert(std::is_same_v<decltype(&vantorel_wayland_read_2), WaylandReadEntry>);

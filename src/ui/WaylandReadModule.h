@@ -24,7 +24,7 @@ protected:
     ~WaylandText() = default;
 };
 
-// The module's one entry: reads as ReadWaylandSelection says, giving a
-// SelectionRead as an int.
-using WaylandReadEntry = int (*)(WaylandText* text, const SelectionWait* wait, const char* form);
-#define VANTOREL_WAYLAND_READ_ENTRY "vantorel_wayland_read_1"
+// The module's one entry: reads as ReadWaylandSelection says, the primary
+// selection where `primary` is not 0, giving a SelectionRead as an int.
+using WaylandReadEntry = int (*)(WaylandText* text, const SelectionWait* wait, const char* form, int primary);
+#define VANTOREL_WAYLAND_READ_ENTRY "vantorel_wayland_read_2"

@@ -51,11 +51,12 @@ WaylandReadEntry Entry()
 
 } // namespace
 
-SelectionRead ReadWaylandSelection(SpecimenMemory::IncomingText& text, const SelectionWait& wait, const char* form)
+SelectionRead ReadWaylandSelection(SpecimenMemory::IncomingText& text, const SelectionWait& wait, const char* form,
+                                   bool primary)
 {
     const WaylandReadEntry entry = Entry();
     if (!entry)
         return SelectionRead::Unavailable;
     Incoming incoming(text);
-    return static_cast<SelectionRead>(entry(&incoming, &wait, form));
+    return static_cast<SelectionRead>(entry(&incoming, &wait, form, primary ? 1 : 0));
 }

@@ -14,10 +14,12 @@
 
 #ifndef VANTOREL_HAVE_XCB
 SelectionRead ReadX11Selection(const char*, SpecimenMemory::IncomingText&, const SelectionWait&, const char*,
-                               uint32_t, const char*)
+                               uint32_t, const char*, bool*)
 {
     return SelectionRead::Unavailable;
 }
+
+bool X11SelectionOwned(const char*, const char*) { return true; }
 
 std::string X11DisplayName(void*) { return {}; }
 #else
@@ -65,6 +67,9 @@ public:
     }
     ~Transfer() { xcb_disconnect(c_); }
 
+    // Whether the owner left the read waiting past the limit.
+    bool Silent() const { return silent_; }
+
     SelectionRead Read(const char* selection, SpecimenMemory::IncomingText& text)
     {
         const xcb_setup_t* setup = xcb_get_setup(c_);
@@ -103,8 +108,9 @@ private:
         return all;
     }
 
-    SelectionRead Ended(Wait w) const
+    SelectionRead Ended(Wait w)
     {
+        silent_ = silent_ || w == Wait::Silent;
         return w == Wait::Abandoned ? SelectionRead::Abandoned : SelectionRead::Empty;
     }
 
@@ -323,19 +329,40 @@ private:
     const char* form_;
     std::array<xcb_atom_t, kAtoms> atoms_{};
     xcb_window_t window_ = XCB_NONE;
+    bool silent_ = false;
 };
 
 } // namespace
 
+bool X11SelectionOwned(const char* selection, const char* display)
+{
+    xcb_connection_t* c = xcb_connect(display && *display ? display : nullptr, nullptr);
+    bool owned = true;
+    if (!xcb_connection_has_error(c)) {
+        const auto atom = Take(xcb_intern_atom_reply(
+            c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(selection)), selection), nullptr));
+        if (atom) {
+            const auto owner = Take(xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr));
+            owned = !owner || owner->owner != XCB_NONE;
+        }
+    }
+    xcb_disconnect(c);
+    return owned;
+}
+
 SelectionRead ReadX11Selection(const char* selection, SpecimenMemory::IncomingText& text,
                                const SelectionWait& wait, const char* display, uint32_t time,
-                               const char* form)
+                               const char* form, bool* silent)
 {
     xcb_connection_t* c = xcb_connect(display && *display ? display : nullptr, nullptr);
     if (xcb_connection_has_error(c)) {
         xcb_disconnect(c);
         return SelectionRead::Unavailable;
     }
-    return Transfer(c, wait, time, form).Read(selection, text);
+    Transfer transfer(c, wait, time, form);
+    const SelectionRead read = transfer.Read(selection, text);
+    if (silent)
+        *silent = transfer.Silent();
+    return read;
 }
 #endif

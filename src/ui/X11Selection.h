@@ -14,10 +14,16 @@
 // owner offers them, INCR transfers included. `display`: an X11 display
 // name, nullptr for DISPLAY's; `time`: the server time of the input that
 // asked (0: the current time, for a read no input asked for); `form`: one
-// other form to read instead of the text ("text/html"), of that type only.
+// other form to read instead of the text ("text/html"), of that type only;
+// `silent`, where given, is told whether the owner left the read unanswered
+// past the wait's limit (an Empty read).
 SelectionRead ReadX11Selection(const char* selection, SpecimenMemory::IncomingText& text,
                                const SelectionWait& wait, const char* display = nullptr, uint32_t time = 0,
-                               const char* form = nullptr);
+                               const char* form = nullptr, bool* silent = nullptr);
+
+// Whether the selection named `selection` has an owner, asked of the X
+// server alone over a connection of our own (true where it cannot be asked).
+bool X11SelectionOwned(const char* selection, const char* display = nullptr);
 
 // The name of the display an Xlib `Display*` was opened on ("" without one).
 std::string X11DisplayName(void* xlibDisplay);

@@ -38,6 +38,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
+#include <QKeySequence>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QTest>
@@ -892,6 +893,17 @@ TEST_F(AppTest, TheWindowMenuKeepsOneEntryPerCollectionWindowInOpeningOrder)
         if (action->isVisible() && !action->text().isEmpty())
             captions << action->text();
     EXPECT_EQ(captions, (QStringList{"Untitled 0", "Untitled 2"}));
+
+    // A title holding "&" shows it, and gives the menu no access letter.
+    QWidget titled;
+    titled.setWindowTitle("R&D");
+    MenuBar1::Instance().AppendWindowMenuItem(std::make_unique<WindowMenuItem>(&titled));
+    MenuBar1::Instance().UpdateMenus(a);
+    const QList<QAction*> entries = windowMenu->actions();
+    ASSERT_FALSE(entries.isEmpty());
+    EXPECT_EQ(entries.last()->text(), "R&&D");
+    EXPECT_TRUE(QKeySequence::mnemonic(entries.last()->text()).isEmpty());
+    MenuBar1::Instance().RemoveWindowMenuItem(MenuBar1::Instance().WindowMenuItems().back().get());
 }
 
 namespace {

@@ -261,6 +261,63 @@ TEST_F(TextControls, EveryWindowsTextControlsRefuseWhatDoesNotFitAndTakeWhatFits
     EXPECT_GT(controls, 20);
 }
 
+// Another program's text longer than any control shows whole, pasted by
+// every road and dropped into the emptied control: cut to what the control
+// shows before it goes in (a line field its line, a text area a text's
+// worth), a start of the text, with no mark standing for a rest held
+// behind it. A second and a third paste in a row take the control no
+// further than it shows whole.
+TEST_F(TextControls, AnotherProgramsLongTextIsCutToWhatEachControlShowsByEveryRoad)
+{
+    std::string words;
+    while (words.size() < LongTextFields::kPasteChars + 4096)
+        words += "word ";
+    const QString start = QString::fromStdString(words.substr(0, 64));
+    ForEveryControl([&](QWidget* c) {
+        auto* line = qobject_cast<QLineEdit*>(c);
+        const bool oneLine = line || qobject_cast<LineTextField*>(c);
+        const auto lineUnits = static_cast<qsizetype>(LongTextFields::kLineUnits);
+        const qsizetype once = oneLine ? lineUnits : static_cast<qsizetype>(LongTextFields::kAreaChars);
+        const qsizetype whole = oneLine ? lineUnits : static_cast<qsizetype>(LongTextFields::kPasteChars);
+        // A line field of Qt's may take no words (numbers, a count written back).
+        const bool takes = !line;
+        const auto clear = [c] {
+            Key(c, Qt::Key_A, Qt::ControlModifier);
+            Key(c, Qt::Key_Delete, Qt::NoModifier);
+        };
+        const auto expectCut = [&](qsizetype most, bool taken = true) {
+            const QString shown = FocusWatcher::Text(c);
+            EXPECT_LE(shown.size(), most);
+            EXPECT_FALSE(shown.contains(LongTextFields::MarkOf(c))) << shown.size();
+            if (takes && taken) {
+                EXPECT_TRUE(shown.contains(start)) << shown.left(64).toStdString();
+            }
+        };
+        c->setFocus();
+        OfferAsAnotherProgram(rec);
+        rec.Clipboard = words;
+        rec.Selection = words;
+        for (const Road& road : Roads()) {
+            SCOPED_TRACE(road.Name);
+            clear();
+            road.Paste(c);
+            expectCut(once);
+        }
+        clear();
+        Drop(c, QString::fromStdString(words));
+        QApplication::processEvents();
+        expectCut(once, false);  // a date field may put it aside
+        for (int more = 0; more < 2; ++more) {
+            Key(c, Qt::Key_End, Qt::ControlModifier);
+            Key(c, Qt::Key_V, Qt::ControlModifier);
+            expectCut(whole);
+        }
+        clear();
+    });
+    rec.Clipboard.clear();
+    rec.Selection.clear();
+}
+
 // A disabled or read-only control takes nothing by any road, as Qt's own
 // take nothing: a collection's fields outside edit mode (its Surface and
 // Backing pop-ups disabled), Lighting's note, which is never enabled, and
@@ -567,6 +624,29 @@ TEST_F(TextControls, AnotherProgramsHtmlIsCountedAsItComesAndNeverHeldWholeWhere
             EXPECT_EQ(note->toPlainText(), QStringLiteral("plain bold"));
         }
     }
+    rec.Clipboard.clear();
+    rec.ClipboardFormats.clear();
+    QGuiApplication::clipboard()->clear();
+}
+
+// Another program's HTML longer than the Note lays out whole is read no
+// further than that, however much memory is left: its plain text goes in
+// instead, so the two reads together hold little more than the plain text.
+TEST_F(TextControls, AnHtmlOfferLongerThanTheNoteLaysOutIsReadNoFurther)
+{
+    std::string html;
+    while (html.size() < 3 * LongTextFields::kPasteChars)
+        html += "<p>plain <b>bold</b></p>";
+    QTextEdit* note = EditedNote();
+    OfferAsAnotherProgram(rec, {QStringLiteral("text/plain"), QStringLiteral("text/html")});
+    rec.Clipboard = "plain bold";
+    rec.ClipboardFormats["text/html"] = html;
+    rec.FormatPieces = 0;
+    rec.Messages.clear();
+    Key(note, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(rec.MessageTexts().empty());
+    EXPECT_LE(rec.FormatPieces, LongTextFields::kPasteChars / rec.FormatPiece + 1);
+    EXPECT_EQ(note->toPlainText(), QStringLiteral("plain bold"));
     rec.Clipboard.clear();
     rec.ClipboardFormats.clear();
     QGuiApplication::clipboard()->clear();

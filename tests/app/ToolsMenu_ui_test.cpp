@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 #include <string>
 
 namespace {
@@ -112,3 +113,71 @@ TEST_P(ToolsMenu, ItsAccessKeysOpenWhatItsPaletteButtonOpens)
 
 INSTANTIATE_TEST_SUITE_P(EveryTool, ToolsMenu, ::testing::ValuesIn(kTools),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// Every menu of the bar opens from the keyboard with Alt and its letter, and
+// File's Import with its own letter then.
+class MenuKeys : public ToolsMenu {};
+
+const std::pair<Qt::Key, const char*> kMenus[] = {{Qt::Key_F, "FileMenu"},  {Qt::Key_E, "EditMenu"},
+                                                  {Qt::Key_T, "ToolsMenu"}, {Qt::Key_W, "WindowMenu"},
+                                                  {Qt::Key_H, "HelpMenu"}};
+
+// As the user closes them: Escape in the menu, then in the menu bar it
+// leaves highlighted.
+void CloseMenus()
+{
+    for (int i = 0; i < 4 && QApplication::activePopupWidget(); ++i)
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    if (auto* bar = qobject_cast<QMenuBar*>(QApplication::focusWidget()))
+        QTest::keyClick(bar, Qt::Key_Escape);
+}
+
+TEST_F(MenuKeys, AltAndEachMenusLetterOpenThatMenu)
+{
+    for (const auto& [key, name] : kMenus) {
+        SCOPED_TRACE(name);
+        ASSERT_NO_FATAL_FAILURE(StartAfresh());
+        QTest::keyClick(WinStart::Instance(), key, Qt::AltModifier);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr) << "no menu opened";
+        EXPECT_EQ(menu->objectName(), name);
+        if (menu->objectName() == "FileMenu") {
+            QTest::keyClick(menu, Qt::Key_I);
+            auto* import = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(import, nullptr);
+            EXPECT_EQ(import->objectName(), "FileImport");
+        }
+        CloseMenus();
+    }
+}
+
+// The same from every window that carries the menu bar, the keys given to
+// whatever has the focus there.
+TEST_F(MenuKeys, EveryWindowsMenuBarOpensEachMenuByItsLetter)
+{
+    application->Event_Open();
+    std::vector<QWidget*> shown = ShowAllWindows(application->NewCollectionWindow());
+    // A modal window shown keeps the keys from every other.
+    for (QWidget* w : shown)
+        if (w && w->isModal())
+            w->hide();
+    int windows = 0;
+    for (QWidget* w : shown) {
+        if (!w || w->isModal() || !w->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly))
+            continue;
+        SCOPED_TRACE(w->objectName().toStdString());
+        ++windows;
+        w->raise();
+        w->activateWindow();
+        QApplication::setActiveWindow(w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w, 20000));
+        for (const auto& [key, name] : kMenus) {
+            SCOPED_TRACE(name);
+            QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, key, Qt::AltModifier);
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            EXPECT_TRUE(menu && menu->objectName() == name) << (menu ? menu->objectName().toStdString() : "no menu");
+            CloseMenus();
+        }
+    }
+    EXPECT_GT(windows, 20);
+}

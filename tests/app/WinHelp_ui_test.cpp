@@ -2,6 +2,13 @@
 // and the manual names every command of the menu bar.
 #include "app/HelpViewer.h"
 #include "app/WinHelp.h"
+#include "app/ReportingApplication.h"
+#include "charts/ChartFile.h"
+#include "reports/ReportText.h"
+#include "search/SearchResultGroup.h"
+#include "specimen/RGBChart.h"
+#include "specimen/SpecimenMemory.h"
+#include "ui/TextMemory.h"
 #include "common/InstalledPaths.h"
 #include "ui/MenuBar1.h"
 #include "ui/MenuModel.h"
@@ -268,8 +275,20 @@ TEST_F(HelpWindow, EditSelectAllThenCopyPutsTheManualsTextOnTheClipboardAndCutAn
     EXPECT_TRUE(bar.Dispatch("EditCopy", w));
     EXPECT_NE(rec.Clipboard.find("Vantorel Manual"), std::string::npos);
     QPdfDocument* doc = viewer->document();
-    const QString last = doc->getAllText(doc->pageCount() - 1).text().simplified();
-    EXPECT_NE(QString::fromStdString(rec.Clipboard).simplified().indexOf(last.right(40)), -1);
+    // The last page's text, its number under it aside.
+    QString last = doc->getAllText(doc->pageCount() - 1).text().simplified();
+    last.chop(QString::number(doc->pageCount()).size());
+    EXPECT_NE(QString::fromStdString(rec.Clipboard).simplified().indexOf(last.trimmed().right(40)), -1);
+
+    // The text as the manual reads: LF line ends, a word broken at its
+    // hyphen whole, and no page's number among the lines.
+    const QString copied = QString::fromStdString(rec.Clipboard);
+    EXPECT_FALSE(copied.contains(QLatin1Char('\r')));
+    EXPECT_FALSE(copied.contains(QChar(0xFFFE)));
+    EXPECT_TRUE(copied.contains("/usr/lib/x86_64-linux-gnu/vantorel6/simulated"));
+    const QStringList lines = copied.split(QLatin1Char('\n'));
+    for (int page = 1; page <= doc->pageCount(); ++page)
+        EXPECT_FALSE(lines.contains(QString::number(page))) << page;
 }
 
 TEST_F(HelpWindow, WithoutItsViewersModuleSaysSoInTheWindowAndAHelpAfterACloseTriesAgain)
@@ -324,6 +343,16 @@ QString ManualText(int page = 0)
     return QString::fromUtf8(pdftotext.readAllStandardOutput()).normalized(QString::NormalizationForm_KC).simplified();
 }
 
+// The lines of one page as pdftotext reads them.
+QStringList ManualLines(int page)
+{
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {"-f", QString::number(page), "-l", QString::number(page),
+                                                  QString::fromStdString(kBuiltManual.string()), QStringLiteral("-")});
+    EXPECT_TRUE(pdftotext.waitForFinished(30000));
+    return QString::fromUtf8(pdftotext.readAllStandardOutput()).split(QLatin1Char('\n'));
+}
+
 TEST_F(HelpWindow, TheManualsContentsGiveThePageEachChapterBeginsOn)
 {
     QPdfDocument doc;
@@ -342,6 +371,63 @@ TEST_F(HelpWindow, TheManualsContentsGiveThePageEachChapterBeginsOn)
         EXPECT_TRUE(ManualText(m.captured(2).toInt()).startsWith(m.captured(1))) << lines[i].toStdString();
     }
     EXPECT_GT(chapters, 8);
+}
+
+// Every message the memory guard can show, as the manual must name it.
+TEST_F(HelpWindow, TheManualNamesEveryMemoryMessageAndWhereTheInstrumentLibrariesGo)
+{
+    const QString text = ManualText();
+    const std::vector<std::string> messages = {
+        SpecimenMemory::kNotEnoughMessage,
+        SpecimenMemory::kImportMessage,
+        SpecimenMemory::kCopyMemoryMessage,
+        SpecimenMemory::kStorageMessage,
+        kReportMemoryMessage,
+        kActionMemoryMessage,
+        TextMemory::kTooLargeMessage,
+        kSearchStorageMessage,
+        ChartFile::kRowsMemoryMessage,
+        RGBChart::kRGBChartStorageMessage,
+        "** Error ** Not enough memory to save the graph.",
+        "** Error ** Unable to allocate CRI storage.",
+        "Unable to allocate reference specimen storage.",
+        "Unable to allocate test specimen storage.",
+        "Unable to allocate storage for group",
+        "Unable to allocate storage for region",
+        "** Error ** There is not enough memory to save the collection.",
+        "** Error ** The file",
+        "is too large to import.",
+        "** Error ** There is not enough memory to import the file",
+    };
+    for (const std::string& message : messages)
+        EXPECT_TRUE(text.contains(QString::fromStdString(message))) << message;
+    for (const char* fact : {"VANTOREL_FRAMEWORKS", "/usr/lib/x86_64-linux-gnu/vantorel6/simulated",
+                             "/usr/libexec/vantorel6/simctl", "VANTOREL_SIM_CONTROL", "Ctrl+Insert", "Shift+Insert",
+                             "is not installed (function Connect)."})
+        EXPECT_TRUE(text.contains(QLatin1String(fact))) << fact;
+}
+
+// A line at a page's foot is not painted again at the next page's head: the
+// readers would give it twice.
+TEST_F(HelpWindow, NoLineOfTheManualIsOnTwoPages)
+{
+    QPdfDocument doc;
+    ASSERT_EQ(doc.load(QString::fromStdString(kBuiltManual.string())), QPdfDocument::Error::None);
+    auto lines = [](int page) {
+        QStringList out;
+        for (const QString& line : ManualLines(page))
+            if (!line.trimmed().isEmpty() && line.trimmed() != QString::number(page))
+                out << line.trimmed();
+        return out;
+    };
+    QStringList before = lines(1);
+    for (int page = 2; page <= doc.pageCount(); ++page) {
+        const QStringList these = lines(page);
+        if (!before.isEmpty() && !these.isEmpty()) {
+            EXPECT_NE(before.last(), these.first()) << "pages " << page - 1 << " and " << page;
+        }
+        before = these;
+    }
 }
 
 // "File > Import > File..." and its key, for every visible command of a

@@ -1757,6 +1757,43 @@ std::vector<Layout> ChartInEveryLayout(int64_t patches)
     return layouts;
 }
 
+// Holds every thread of a pool from its making until Release or its end, so
+// that a read's tasks begun meanwhile wait behind it.
+class PoolHeld {
+public:
+    explicit PoolHeld(ThreadPool& pool)
+    {
+        for (std::size_t t = 0; t < pool.Size(); ++t)
+            tasks_.push_back(pool.Start([this](std::stop_token) {
+                std::unique_lock<std::mutex> hold(lock_);
+                ++held_;
+                released_.wait_for(hold, std::chrono::seconds(30), [&] { return free_; });
+            }));
+        EXPECT_TRUE(WaitFor([&] { return held_.load() == pool.Size(); }));
+    }
+    ~PoolHeld()
+    {
+        Release();
+        for (ThreadPool::Task& t : tasks_)
+            t.Join();
+    }
+    void Release()
+    {
+        {
+            const std::lock_guard<std::mutex> hold(lock_);
+            free_ = true;
+        }
+        released_.notify_all();
+    }
+
+private:
+    std::mutex lock_;
+    std::condition_variable released_;
+    bool free_ = false;
+    std::atomic<std::size_t> held_{0};
+    std::vector<ThreadPool::Task> tasks_;
+};
+
 // Where a read's bar first moved: at which call of its progress and with
 // what count done; and at how many calls it showed fewer records done than
 // the others had computed by the call before, beyond the pieces under way.
@@ -1767,14 +1804,22 @@ struct FirstMove {
 };
 
 // Each thread adds its piece to what is done once the piece is whole, so the
-// count done may trail the records computed by a piece a thread. Once the
-// others are at work and five pieces have been handed over, the progress
-// waits until they have computed more than that, as a busy machine may keep
-// them from their cores: what they computed must then show at the next call,
-// whatever the load. (A read in turn hands a piece over only every kChunk
-// calls, too late for this wait: each read here passes over its records first.)
+// count done may trail the records computed by a piece a thread. At the
+// sixth call, unless the bar has moved by then, the progress waits until the
+// others have computed more than that, as a busy machine may keep them from
+// their cores: what they computed must then show at the next call, whatever
+// the load. The sixth call comes while the read still holds records back from
+// them (five pieces handed over in a pass that hands them as it goes; the
+// reader's own piece in one that hands them after its pass), so they cannot
+// finish every record during the wait and leave the bar to move only at the
+// end. (A read in turn hands a piece over only every kChunk calls, too late
+// for this wait: each read here passes over its records first.)
+// A pass that hands its pieces over only once it ends (a damaged count's)
+// holds none back: the others, `held` until the reader has computed a record
+// of its own piece, could else compute every record while a busy machine
+// kept the reader from its core between its pass and its piece.
 FirstMove ReadUntilTheBarMoves(const std::vector<uint8_t>& bytes, CollectionReadOptions options, bool complete,
-                               std::size_t kept, std::atomic<std::size_t>& computed)
+                               std::size_t kept, std::atomic<std::size_t>& computed, PoolHeld* held = nullptr)
 {
     using CollectionFormat::RecordPieces;
     const std::size_t underWay = options.Threads->Threads * RecordPieces::kChunk;
@@ -1790,7 +1835,9 @@ FirstMove ReadUntilTheBarMoves(const std::vector<uint8_t>& bytes, CollectionRead
             first.calls = calls;
             first.done = done;
         }
-        if (first.calls == 0 && !waited && calls > 5 && computed.load() > 0) {
+        if (held && computed.load() > 0)
+            held->Release();
+        if (first.calls == 0 && !waited && calls > 5) {
             waited = true;
             EXPECT_TRUE(WaitFor([&] { return computed.load() > underWay; })) << computed.load() << " computed";
         }
@@ -1822,7 +1869,11 @@ TEST(CollectionReader, EveryVersionsBarMovesFromTheFirstRecords)
     options.Conditions = &c;
     options.Threads = &four;
     for (const Layout& layout : layouts) {
-        const FirstMove first = ReadUntilTheBarMoves(layout.bytes, options, layout.complete, 10000, computed);
+        std::optional<PoolHeld> held;
+        if (!layout.complete)
+            held.emplace(three);
+        const FirstMove first =
+            ReadUntilTheBarMoves(layout.bytes, options, layout.complete, 10000, computed, held ? &*held : nullptr);
         SCOPED_TRACE(testing::Message() << layout.name << ": first move at call " << first.calls << ", "
                                         << first.done << " done");
         EXPECT_GT(first.done, 0);

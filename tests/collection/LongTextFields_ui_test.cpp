@@ -968,53 +968,67 @@ TEST_F(LongTextTest, ALongPasteIntoALongLineFieldIsOneStepOfUndo)
     EXPECT_TRUE(w->Collection().spec[0]->Material == shown.Start + pasted + material) << w->Collection().spec[0]->Material.size();
 }
 
-// Another program's text that takes a text area past what it shows whole
-// is shown from its start with the mark, as one step of undo, and the area
-// stands for its text with the whole paste in it, byte for byte: the copy of
-// all and the note written.
-TEST_F(LongTextTest, AnotherProgramsLongPasteIntoATextAreaShowsItsStartAndKeepsItWhole)
+// The start of `text` within `units` UTF-16 units, whole characters.
+QString FirstUnitsOf(const std::string& text, qsizetype units)
 {
-    static const LongTextFields::Limits limits{3000, 6000, 1500, 6000};
+    QString start = QString::fromStdString(text).left(units);
+    if (!start.isEmpty() && start.back().isHighSurrogate())
+        start.chop(1);
+    return start;
+}
+
+// Another program's text that would take a field past what it shows whole
+// is cut to what takes it there before it goes in (a text area takes at
+// most as much again as it shows of a text): the field holds what it shows,
+// no mark, one step of undo, and the text written is the one shown.
+TEST_F(LongTextTest, AnotherProgramsLongPasteIsCutToWhatTheFieldShowsWhole)
+{
+    static const LongTextFields::Limits limits{3000, 6000, 1500, 4000};
     auto s = std::make_shared<Specimen>();
     s->Type = SpectrumType::Reflective;
     s->Note = "Before";
-    s->AcquireNote = "Before";
+    s->AcquireNote = std::string(2000, 'n');
+    s->Material = "Before";
+    s->Surface = "Before";
     WinCollection* w = EditWindowShowing(QStringLiteral("long paste"), std::move(s), &limits);
-    // Two- and four-byte characters on both sides of the start shown.
-    const std::string pasted = RepeatedToLength("Line \xc3\xa9 \xf0\x9d\x84\x9e of another program.\n", 9000);
-    const std::string whole = "Before" + pasted;
-    const auto plain = [](const QWidget* area) {
-        auto* rich = qobject_cast<const QTextEdit*>(area);
-        return rich ? rich->toPlainText() : qobject_cast<const QPlainTextEdit*>(area)->toPlainText();
-    };
+    // Two- and four-byte characters on both sides of each cut.
+    const std::string lines = RepeatedToLength("Line \xc3\xa9 \xf0\x9d\x84\x9e of another program.\n", 9000);
+    const std::string words = RepeatedToLength("Words \xc3\xa9 \xf0\x9d\x84\x9e of another program. ", 9000);
     const struct {
-        QWidget* Area;
+        QWidget* Field;
         SpecimenTextField Specimen::*Property;
-    } areas[] = {{w->FldInfoNotes, &Specimen::Note}, {w->FldAcquireNotes, &Specimen::AcquireNote}};
-    for (const auto& a : areas) {
-        SCOPED_TRACE(a.Area->objectName().toStdString());
+        const std::string& Pasted;
+        qsizetype Room;  // the units the paste may take
+    } fields[] = {
+        {w->FldInfoNotes, &Specimen::Note, lines, 3000},            // as much as it shows of a text
+        {w->FldAcquireNotes, &Specimen::AcquireNote, lines, 2000},  // to what it lays out whole
+        {w->FldMaterial, &Specimen::Material, words, 6000 - 6},     // to what a line shows whole
+        {w->CmbSurface, &Specimen::Surface, words, 6000 - 6},
+    };
+    for (const auto& f : fields) {
+        SCOPED_TRACE(f.Field->objectName().toStdString());
+        const std::string& pasted = f.Pasted;
+        const QString before = FocusWatcher::Text(f.Field);
+        const QString want = before + FirstUnitsOf(pasted, f.Room);
+        ASSERT_LT(want.size(), before.size() + static_cast<qsizetype>(QString::fromStdString(pasted).size()));
+        QWidget* typed = Typed(f.Field);
         OfferAsAnotherProgram(rec);
         rec.Clipboard = pasted;
-        a.Area->setFocus();
-        QTest::keyClick(a.Area, Qt::Key_End, Qt::ControlModifier);
-        QTest::keyClick(a.Area, Qt::Key_V, Qt::ControlModifier);
+        typed->setFocus();
+        QTest::keyClick(typed, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(typed, Qt::Key_V, Qt::ControlModifier);
         rec.Clipboard.clear();
         rec.OfferIsForeign = false;
         EXPECT_TRUE(rec.MessageTexts().empty());
-        const QString shown = plain(a.Area);
-        const std::string start(ShownPart(whole, limits.AreaChars));
-        EXPECT_EQ(shown, QString::fromStdString(start) + LongTextFields::MarkOf(a.Area));
-        QTest::keyClick(a.Area, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(a.Area, Qt::Key_C, Qt::ControlModifier);
-        const std::string copied = QGuiApplication::clipboard()->text().toStdString();
-        EXPECT_TRUE(copied == whole) << copied.size() << " bytes copied; ends " << Ends(copied);
-        QTest::keyClick(a.Area, Qt::Key_Z, Qt::ControlModifier);
-        EXPECT_EQ(plain(a.Area), QStringLiteral("Before")) << "after one undo";
-        QTest::keyClick(a.Area, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-        EXPECT_EQ(plain(a.Area), shown) << "after redo";
+        EXPECT_EQ(FocusWatcher::Text(f.Field), want);
+        EXPECT_FALSE(FocusWatcher::Text(f.Field).contains(LongTextFields::MarkOf(f.Field)));
+        QTest::keyClick(typed, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(FocusWatcher::Text(f.Field), before) << "after one undo";
+        QTest::keyClick(typed, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(FocusWatcher::Text(f.Field), want) << "after redo";
         Leave(*w);
-        const std::string& written = (*w->Collection().spec[0]).*a.Property;
-        EXPECT_TRUE(written == whole) << written.size() << " bytes written; ends " << Ends(written);
+        const std::string& written = (*w->Collection().spec[0]).*f.Property;
+        EXPECT_TRUE(written == want.toStdString()) << written.size() << " bytes written; ends " << Ends(written);
     }
 }
 

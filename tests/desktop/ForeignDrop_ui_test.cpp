@@ -3,12 +3,13 @@
 // Difference's references, the application in a memory control group of its
 // own: the records are added, a text the group cannot take is refused with
 // the window's messages within the bound a paste keeps and gives back what it
-// held, the Note refuses what it cannot hold, and Esc ends a drop whose
+// held, the Note takes what it shows of a long text, and Esc ends a drop whose
 // text trickles in. Every size is the share of the group's limit that it is
 // of 1 GiB.
 #include "ForeignOffer.h"
 
 #include "difference/WinDifference.h"
+#include "ui/LongTextFields.h"
 
 #include <QToolButton>
 
@@ -184,11 +185,13 @@ TEST_F(ForeignDropsInASmallMemory, RecordsAreAddedAndATextTheGroupCannotTakeIsRe
     }
 }
 
-// A text control counts what it would hold of the text: the Note refuses
-// what it cannot lay out in the group, within the same bound, its styled
-// form (offered first) counted as it comes and given back where it does
-// not fit.
-TEST_F(ForeignDropsInASmallMemory, ATextTheNoteCannotHoldIsRefusedAndASmallOneTaken)
+// A text control takes what it shows of a text: a long one dropped on the
+// Note, its styled form (offered first) read no further than the Note lays
+// out whole, is cut to the start of its plain text before it is held, within
+// the bound a paste keeps, and the Note keeps what it shows and little more:
+// at most a text's worth of characters with their layout, which Qt's takes
+// up to some 60 bytes a character of such records, TABs among them.
+TEST_F(ForeignDropsInASmallMemory, ALongTextDroppedOnTheNoteIsCutToWhatItShows)
 {
     namespace fd = foreigndrop;
     const fd::Offer small = fd::WriteOffer(folder / "small", fd::Scaled(2));
@@ -201,10 +204,15 @@ TEST_F(ForeignDropsInASmallMemory, ATextTheNoteCannotHoldIsRefusedAndASmallOneTa
     ASSERT_NO_FATAL_FAILURE(ExpectAdded(collection_, small));
     input.Click(shown_.At(edit_));
     Settle(500);
-    // The styled form does not fit, then its plain text does not either.
     dropOptions_ = {"--html", "--told=0"};
-    ASSERT_NO_FATAL_FAILURE(ExpectRefused(note_, html));
+    const Outcome o = Drop(note_, html);
     dropOptions_.clear();
+    ASSERT_FALSE(o.killed) << app_->Output();
+    EXPECT_EQ(o.messages, 0);
+    EXPECT_NE(source_->Output().find("finished copy"), std::string::npos) << source_->Output();
+    EXPECT_LE(o.peak, o.before + html.bytes * 13 / 10 + fd::kBesideTheText) << desktop::InMiB(o.peak - o.before) << " rise";
+    EXPECT_LE(o.anonymousAfter, o.anonymousBefore + 62 * LongTextFields::kAreaChars + 20 * 1000 * 1000)
+        << "kept " << desktop::InMiB(o.anonymousAfter - std::min(o.anonymousAfter, o.anonymousBefore));
     ASSERT_NO_FATAL_FAILURE(ExpectNoted(note_, small));
 }
 

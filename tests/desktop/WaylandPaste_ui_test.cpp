@@ -19,10 +19,14 @@
 
 #include <X11/keysym.h>
 
+#include <dlfcn.h>
+#include <signal.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -30,6 +34,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace waylandpaste {
@@ -102,6 +107,17 @@ Asked AskedSince(const std::string& log, std::size_t from)
     return asked;
 }
 
+// Whether a read of the clipboard ended after `from`: its connection lets
+// the shell go, which the application's own keeps while it runs.
+bool ReadEndedSince(const std::string& log, std::size_t from)
+{
+    for (std::size_t at = log.find("-> xdg_wm_base@", from); at != std::string::npos;
+         at = log.find("-> xdg_wm_base@", at + 1))
+        if (log.compare(log.find('.', at), 10, ".destroy()") == 0)
+            return true;
+    return false;
+}
+
 // Whether the application has the keyboard, as the compositor last told it.
 bool HasTheKeyboard(const std::string& log)
 {
@@ -145,13 +161,23 @@ struct Target {
 };
 
 class ForeignPastesOnWayland : public desktop::PastesInAGroup {
+public:
+    // Under each compositor.
+    void RecordsRefusedOrAddedWhole(bool collectionOnly);
+    void EscEndsASlowRead();
+    void EscEndsTheReadAfterAnotherProgramTookTheKeyboard();
+    void PrimaryReadWhereTheCompositorHasOne(bool has);
+
 protected:
+    // weston, its X11 backend; or mutter nested (ForeignPastesOnMutter).
+    virtual bool Mutter() const { return false; }
+
     void SetUp() override
     {
         desktop::PastesInAGroup::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        for (const char* name : {"weston", "wl-copy", "wl-paste", "xdotool"}) {
+        for (const char* name : {Mutter() ? "mutter" : "weston", "wl-copy", "wl-paste", "xdotool"}) {
             programs_[name] = Program(name);
             if (programs_[name].empty())
                 GTEST_SKIP() << name << " is not installed (scripts/deps installs it)";
@@ -165,6 +191,13 @@ protected:
     {
         EndOwner();
         desktop::PastesInAGroup::TearDown();
+        // dbus-run-session leaves what it started running when it is killed.
+        if (compositor_ && compositor_->Running()) {
+            const std::string pid = std::to_string(compositor_->Pid());
+            std::ifstream children("/proc/" + pid + "/task/" + pid + "/children");
+            for (pid_t child = 0; children >> child;)
+                ::kill(child, SIGKILL);
+        }
         compositor_.reset();
     }
 
@@ -191,6 +224,32 @@ protected:
 
     void StartCompositor()
     {
+        if (Mutter()) {
+            // Its window on the test's X server, without a session of X11
+            // clients; D-Bus of its own.
+            programs_["dbus-run-session"] = Program("dbus-run-session");
+            if (programs_["dbus-run-session"].empty())
+                GTEST_SKIP() << "dbus-run-session is not installed";
+            compositor_ = std::make_unique<desktop::ApplicationProcess>(
+                programs_["dbus-run-session"],
+                std::vector<std::string>{"--", programs_["mutter"], "--nested", "--wayland", "--no-x11",
+                                         "--wayland-display=" + socket_},
+                home.Path().string(), (folder / "mutter.txt").string(),
+                std::vector<std::string>{"XDG_RUNTIME_DIR=" + runtime_.Path().string()});
+            ASSERT_TRUE(desktop::RunUntil(
+                            [&] { return fs::exists(runtime_ / socket_) || !compositor_->Running(); }, 20000) &&
+                        compositor_->Running())
+                << compositor_->Output();
+            // The window manager gives its window the focus as it maps it.
+            programs_["sh"] = "/bin/sh";
+            ASSERT_TRUE(Run("sh",
+                            {"-c", "until [ \"$(\"$0\" getactivewindow getwindowname 2>/dev/null)\" = mutter ]; do "
+                                   "sleep 0.2; done",
+                             programs_["xdotool"]},
+                            folder / "xdotool.txt"))
+                << compositor_->Output();
+            return;
+        }
         compositor_ = std::make_unique<desktop::ApplicationProcess>(
             programs_["weston"],
             std::vector<std::string>{"--backend=x11-backend.so", "--socket=" + socket_, "--width=1200",
@@ -468,11 +527,27 @@ protected:
     int starts_ = 0;
 };
 
+class ForeignPastesOnMutter : public ForeignPastesOnWayland {
+protected:
+    bool Mutter() const override { return true; }
+};
+
 } // namespace waylandpaste
 
+using waylandpaste::ForeignPastesOnMutter;
 using waylandpaste::ForeignPastesOnWayland;
 
 TEST_F(ForeignPastesOnWayland, RecordsTheGroupCannotTakeAreRefusedAndASmallTextIsAddedWhole)
+{
+    RecordsRefusedOrAddedWhole(false);
+}
+// Under mutter into a new collection alone, which keeps to the time a test has.
+TEST_F(ForeignPastesOnMutter, RecordsTheGroupCannotTakeAreRefusedAndASmallTextIsAddedWhole)
+{
+    RecordsRefusedOrAddedWhole(true);
+}
+
+void ForeignPastesOnWayland::RecordsRefusedOrAddedWhole(bool collectionOnly)
 {
     namespace wp = waylandpaste;
     const wp::Offer large = wp::WriteOffer(folder / "large", wp::Scaled(700));
@@ -488,7 +563,10 @@ TEST_F(ForeignPastesOnWayland, RecordsTheGroupCannotTakeAreRefusedAndASmallTextI
     // Each window in an application of its own: what an earlier one took
     // stays, and Qt's read of the largest text comes within a tenth of the
     // group's limit.
-    for (const wp::Target* target : {&difference, &calculator, &collection}) {
+    std::vector<const wp::Target*> targets{&difference, &calculator, &collection};
+    if (collectionOnly)
+        targets = {&collection};
+    for (const wp::Target* target : targets) {
         ASSERT_NO_FATAL_FAILURE(StartAtThePalette());
         ASSERT_NO_FATAL_FAILURE(ExpectRefused(*target, large));
         if (target == &difference) {
@@ -500,10 +578,13 @@ TEST_F(ForeignPastesOnWayland, RecordsTheGroupCannotTakeAreRefusedAndASmallTextI
             ASSERT_NO_FATAL_FAILURE(Close(*target));
         }
     }
-    EXPECT_EQ(starts_, 3) << "started anew after the system ended it";
+    EXPECT_EQ(starts_, static_cast<int>(targets.size())) << "started anew after the system ended it";
 }
 
-TEST_F(ForeignPastesOnWayland, EscEndsTheReadOfAnOwnerThatSendsSlowlyAndNothingIsPasted)
+TEST_F(ForeignPastesOnWayland, EscEndsTheReadOfAnOwnerThatSendsSlowlyAndNothingIsPasted) { EscEndsASlowRead(); }
+TEST_F(ForeignPastesOnMutter, EscEndsTheReadOfAnOwnerThatSendsSlowlyAndNothingIsPasted) { EscEndsASlowRead(); }
+
+void ForeignPastesOnWayland::EscEndsASlowRead()
 {
 #ifndef WAYLAND_OWNER_PATH
     GTEST_SKIP() << "no owner of the Wayland clipboard was built (libwayland-dev, wayland-protocols)";
@@ -518,17 +599,19 @@ TEST_F(ForeignPastesOnWayland, EscEndsTheReadOfAnOwnerThatSendsSlowlyAndNothingI
     input.Key(XK_v, {XK_Control_L});
     ASSERT_TRUE(Eventually("the offer asked for", [&] { return wp::AskedSince(Log(), from).reads > 0; }));
     ASSERT_TRUE(Eventually("a few bytes sent", [&] { return owner_->Output().find("sent") != std::string::npos; }));
-    const std::size_t escaped = Log().size();
+    // The window that asked has the keyboard again while the text comes.
+    ASSERT_TRUE(KeyboardHandedOn(from)) << "the read kept the keyboard";
+    Settle();
     const auto pressed = std::chrono::steady_clock::now();
     input.Key(XK_Escape);
-    ASSERT_TRUE(KeyboardHandedOn(escaped)) << "the read went on after Esc";
+    ASSERT_TRUE(Eventually("the owner's pipe closed", [&] {
+        return owner_->Output().find("let go") != std::string::npos;
+    })) << "the read went on after Esc; the owner: " << owner_->Output();
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - pressed).count();
-    std::printf("Wayland, a text sent a byte every 0.5 s: Esc gave the keyboard back in %lld ms\n",
-                static_cast<long long>(ms));
-    EXPECT_TRUE(Eventually("the owner's pipe closed", [&] {
-        return owner_->Output().find("let go") != std::string::npos;
-    })) << owner_->Output();
+    // The owner writes every half second: it learns of the end at its next write.
+    std::printf("Wayland (%s), a text sent a byte every 0.5 s: Esc ended the read, the owner told within %lld ms\n",
+                Mutter() ? "mutter" : "weston", static_cast<long long>(ms));
     // It answers, and said nothing of the text.
     const std::size_t answering = Log().size();
     input.Key(XK_n, {XK_Control_L});
@@ -594,13 +677,18 @@ TEST_F(ForeignPastesOnWayland, TheReadTakesTheBestTextFormOrOnlyTheFormAskedFor)
     const fs::path libraries = InstalledLibraryFolder();
     ASSERT_FALSE(libraries.empty());
     ASSERT_TRUE(own(cases.front())) << owner_->Output();
-    {
+    // A test run before this one in the process may have loaded it, and a
+    // module once loaded stays.
+    if (void* loaded = ::dlopen(WAYLAND_READ_MODULE, RTLD_NOW | RTLD_NOLOAD)) {
+        ::dlclose(loaded);
+    } else {
         SpecimenMemory::IncomingText text;
         EXPECT_EQ(ReadWaylandSelection(text, wait), SelectionRead::Unavailable);
     }
     // Put there, as the install lays it out, it is loaded at the next read.
     fs::create_directories(libraries);
-    fs::create_symlink(WAYLAND_READ_MODULE, libraries / fs::path(WAYLAND_READ_MODULE).filename());
+    std::error_code linked;
+    fs::create_symlink(WAYLAND_READ_MODULE, libraries / fs::path(WAYLAND_READ_MODULE).filename(), linked);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(own(c)) << owner_->Output();
@@ -608,9 +696,308 @@ TEST_F(ForeignPastesOnWayland, TheReadTakesTheBestTextFormOrOnlyTheFormAskedFor)
         EXPECT_EQ(ReadWaylandSelection(text, wait, c.form), c.read);
         EXPECT_EQ(std::string(text.Text()), c.got);
     }
+    // Styled text handed on as it comes, to a reader that counts it: once
+    // it wants no more, the read ends, though the owner would send forever.
+    {
+        owner_ = std::make_unique<desktop::ApplicationProcess>(
+            WAYLAND_OWNER_PATH, std::vector<std::string>{"--every-ms=1", "--piece=65536", "text/html", "<p>x</p>"},
+            home.Path().string(), (folder / "owner.txt").string(),
+            std::vector<std::string>{"XDG_RUNTIME_DIR=" + runtime_.Path().string(), "WAYLAND_DISPLAY=" + socket_});
+        ASSERT_TRUE(desktop::RunUntil([&] { return owner_->Output().find("owned") != std::string::npos; }, 20000));
+        constexpr uint64_t enough = 4 * waylandpaste::kMiB;
+        uint64_t handed = 0;
+        SpecimenMemory::IncomingText pieces(std::function<bool(std::string_view)>([&](std::string_view piece) {
+            handed += piece.size();
+            return handed < enough;
+        }));
+        EXPECT_EQ(ReadWaylandSelection(pieces, wait, "text/html"), SelectionRead::Read);
+        EXPECT_TRUE(pieces.Stopped());
+        EXPECT_GE(handed, enough);
+        EXPECT_LT(handed, enough + waylandpaste::kMiB) << "read on after the reader had enough";
+        EXPECT_TRUE(pieces.Text().empty()) << "held beside the reader";
+        EXPECT_TRUE(desktop::RunUntil([&] { return owner_->Output().find("let go") != std::string::npos; }, 5000));
+    }
     // Without a compositor the platform's own read is left.
     ::setenv("WAYLAND_DISPLAY", "vantorel-no-such-display", 1);
     SpecimenMemory::IncomingText text;
     EXPECT_EQ(ReadWaylandSelection(text, wait), SelectionRead::Unavailable);
+#endif
+}
+
+namespace waylandpaste {
+
+// A file of `bytes` of lines of plain text, none of them records.
+Offer WriteLines(const fs::path& file, uint64_t bytes)
+{
+    Offer offer{file, 0, 0, {}};
+    std::ofstream out(file, std::ios::binary);
+    std::string block;
+    for (int i = 0; block.size() < (1 << 20); ++i)
+        block += "Line " + std::to_string(i) + " of another program's text, \xc3\xa9 and \xe2\x82\xac.\n";
+    for (; offer.bytes < bytes; offer.bytes += block.size())
+        out << block;
+    return offer;
+}
+
+} // namespace waylandpaste
+
+// Another program's long plain text pasted by Ctrl+A, Ctrl+V into the Meas.
+// Note, the Note and Identifier 1 of a collection in edit mode, each
+// reached by Shift+Tab from its Edit button, and three times in a row into
+// Identifier 1: the control takes the start it shows, the group's rise
+// stays within the text once and a little, what stays held is what the
+// control shows and little more, and the system never ends the application.
+TEST_F(ForeignPastesOnWayland, EachTextControlHoldsWhatItShowsOfALongPaste)
+{
+    namespace wp = waylandpaste;
+    const wp::Target collection{"a new collection", "", 0, 2, true};
+    const wp::Offer record = wp::WriteOffer(folder / "record", 1);
+    const wp::Offer large = wp::WriteLines(folder / "large", wp::Scaled(280));
+    const wp::Offer middle = wp::WriteLines(folder / "middle", wp::Scaled(150));
+    ASSERT_NO_FATAL_FAILURE(StartAtThePalette());
+    ASSERT_NO_FATAL_FAILURE(Front(collection));
+    ASSERT_NO_FATAL_FAILURE(Own(record));
+    input.Key(XK_v, {XK_Control_L});
+    Settle();
+    // Through the read-only inspector to its Edit button, which turns edit
+    // mode on and keeps the focus.
+    for (int i = 0; i < 20; ++i)
+        input.Key(XK_Tab);
+    input.Key(XK_space);
+    Settle();
+    const struct {
+        const char* name;
+        int back;  // Shift+Tab from the control before
+        const wp::Offer* offer;
+        int times;
+    } steps[] = {
+        {"Meas. Note", 1, &large, 1},
+        {"Note", 10, &large, 1},
+        {"Identifier 1", 11, &large, 1},
+        {"three pastes in a row into Identifier 1", 0, &middle, 3},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        for (int i = 0; i < step.back; ++i)
+            input.Key(XK_Tab, {XK_Shift_L});
+        ASSERT_NO_FATAL_FAILURE(Own(*step.offer));
+        const uint64_t before = Settle();
+        const uint64_t anonymousBefore = desktop::AnonymousBytes(group_);
+        const std::filesystem::path peakFile = GroupFile(group_, "memory.peak", "memory.max_usage_in_bytes");
+        const bool kept = WriteTo(peakFile, "0");
+        const std::size_t from = Log().size();
+        input.Key(XK_a, {XK_Control_L});
+        for (int i = 0; i < step.times; ++i) {
+            const std::size_t asked = Log().size();
+            input.Key(XK_v, {XK_Control_L});
+            EXPECT_TRUE(Eventually("the offer asked for",
+                                   [&] { return wp::AskedSince(Log(), asked).reads > 0 || !app_->Running(); }));
+            Settle();
+        }
+        uint64_t peak = Settle();
+        if (kept)
+            peak = std::max(peak, NumberIn(peakFile));
+        ASSERT_TRUE(app_->Running()) << "the application was ended at the paste into " << step.name;
+        EXPECT_EQ(AnswerMessages(from), 0);
+        Settle();
+        const uint64_t anonymousAfter = desktop::AnonymousBytes(group_);
+        // A line field's copy is offered as text/plain alone.
+        EndOwner();
+        EXPECT_TRUE(Run("wl-copy", {"--clear"}, folder / "cleared.txt"));
+        EXPECT_TRUE(KeyboardBack());
+        input.Key(XK_a, {XK_Control_L});
+        input.Key(XK_c, {XK_Control_L});
+        Settle();
+        const std::filesystem::path copied = folder / "shown.txt";
+        EXPECT_TRUE(Run("wl-paste", {"--no-newline", "--type", "text/plain"}, copied));
+        EXPECT_TRUE(KeyboardBack());
+        std::string shown;
+        {
+            std::ifstream in(copied, std::ios::binary);
+            std::ostringstream text;
+            text << in.rdbuf();
+            shown = text.str();
+        }
+        std::printf("Wayland, %s of text, %d pastes into %s: %s to %s of %s; anonymous %s, then %s; %zu bytes shown\n",
+                    desktop::InMiB(step.offer->bytes).c_str(), step.times, step.name, desktop::InMiB(before).c_str(), desktop::InMiB(peak).c_str(),
+                    desktop::InMiB(wp::kGroupLimit).c_str(), desktop::InMiB(anonymousBefore).c_str(), desktop::InMiB(anonymousAfter).c_str(),
+                    shown.size());
+        std::fflush(stdout);
+        EXPECT_LE(peak, before + step.offer->bytes * 13 / 10 + wp::kBesideTheText) << desktop::InMiB(peak - before) << " rise";
+        EXPECT_LE(anonymousAfter, anonymousBefore + 2 * shown.size() + 20 * 1000 * 1000)
+            << "kept " << desktop::InMiB(anonymousAfter - std::min(anonymousAfter, anonymousBefore));
+        EXPECT_EQ(shown.rfind("Line 0 of another program's text", 0), 0u) << shown.substr(0, 80);
+        EXPECT_LT(shown.size(), step.offer->bytes);
+    }
+}
+
+TEST_F(ForeignPastesOnWayland, EscInAWindowOfOursEndsTheReadAfterAnotherProgramTookTheKeyboard)
+{
+    EscEndsTheReadAfterAnotherProgramTookTheKeyboard();
+}
+TEST_F(ForeignPastesOnMutter, EscInAWindowOfOursEndsTheReadAfterAnotherProgramTookTheKeyboard)
+{
+    EscEndsTheReadAfterAnotherProgramTookTheKeyboard();
+}
+
+void ForeignPastesOnWayland::EscEndsTheReadAfterAnotherProgramTookTheKeyboard()
+{
+#ifndef WAYLAND_OWNER_PATH
+    GTEST_SKIP() << "no owner of the Wayland clipboard was built (libwayland-dev, wayland-protocols)";
+#else
+    namespace wp = waylandpaste;
+    const std::string terminalProgram = wp::Program("weston-terminal");
+    if (terminalProgram.empty())
+        GTEST_SKIP() << "weston-terminal is not installed (scripts/deps installs weston)";
+    const wp::Target collection{"a new collection", "", 0, 2, true};
+    ASSERT_NO_FATAL_FAILURE(StartAtThePalette());
+    ASSERT_NO_FATAL_FAILURE(Front(collection));
+    // Two bytes a second: never the 5 s without one that ends a read.
+    ASSERT_NO_FATAL_FAILURE(Own(WAYLAND_OWNER_PATH, {"--every-ms=500", "--piece=1", wp::kText, "not records "}));
+    const std::size_t from = Log().size();
+    input.Key(XK_v, {XK_Control_L});
+    ASSERT_TRUE(Eventually("the offer asked for", [&] { return wp::AskedSince(Log(), from).reads > 0; }));
+    ASSERT_TRUE(Eventually("a few bytes sent", [&] { return owner_->Output().find("sent") != std::string::npos; }));
+    // Once the offer is asked for, the window that had the keyboard has it back.
+    EXPECT_TRUE(KeyboardHandedOn(from)) << "the read kept the keyboard";
+    // Another program's window takes the keyboard in the middle of the read.
+    const std::size_t taken = Log().size();
+    auto terminal = std::make_unique<desktop::ApplicationProcess>(
+        terminalProgram, std::vector<std::string>{}, home.Path().string(), (folder / "terminal.txt").string(),
+        std::vector<std::string>{"XDG_RUNTIME_DIR=" + runtime_.Path().string(), "WAYLAND_DISPLAY=" + socket_});
+    ASSERT_TRUE(Eventually("the keyboard taken by the terminal", [&] {
+        const std::string log = Log();
+        return log.find(".leave(", taken) != std::string::npos && !wp::HasTheKeyboard(log);
+    })) << terminal->Output();
+    ASSERT_EQ(owner_->Output().find("let go"), std::string::npos) << "the read ended by itself";
+    // The terminal gone, the compositor hands the keyboard to a window of
+    // ours, where the user presses Esc.
+    const std::size_t gone = Log().size();
+    terminal.reset();
+    ASSERT_TRUE(KeyboardHandedOn(gone));
+    // Shown in front again, it is drawn so in the middle of the read.
+    EXPECT_TRUE(Eventually("a window of ours drawn again", [&] {
+        const std::string log = Log();
+        for (std::size_t at = log.find("-> wl_surface@", gone); at != std::string::npos;
+             at = log.find("-> wl_surface@", at + 1))
+            if (log.compare(log.find('.', at), 9, ".commit()") == 0)
+                return true;
+        return false;
+    }));
+    Settle();
+    ASSERT_EQ(owner_->Output().find("let go"), std::string::npos) << "the read ended by itself";
+    const std::size_t escaped = Log().size();
+    const auto pressed = std::chrono::steady_clock::now();
+    input.Key(XK_Escape);
+    std::optional<long long> ms;
+    if (desktop::RunUntil([&] { return wp::ReadEndedSince(Log(), escaped); }, 3000))
+        ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - pressed).count();
+    ASSERT_TRUE(ms) << "Esc in a window of ours did not end the read; the owner: " << owner_->Output()
+                    << "\nthe log since the terminal went:\n" << Log().substr(gone, 8000);
+    std::printf("Wayland (%s), another program's window took the keyboard mid-read: Esc in ours ended it in %lld ms\n",
+                Mutter() ? "mutter" : "weston", *ms);
+    EXPECT_LT(*ms, 1000);
+    EXPECT_TRUE(Eventually("the owner's pipe closed", [&] {
+        return owner_->Output().find("let go") != std::string::npos;
+    })) << owner_->Output();
+    EXPECT_FALSE(wp::Shows(wp::AskedSince(Log(), from), "Vantorel 6")) << "a message about the text";
+    EXPECT_TRUE(app_->Running());
+#endif
+}
+
+// weston 10 has no primary selection; mutter has one.
+TEST_F(ForeignPastesOnWayland, ThePrimarySelectionIsLeftToQtWhereTheCompositorHasNone)
+{
+    PrimaryReadWhereTheCompositorHasOne(false);
+}
+TEST_F(ForeignPastesOnMutter, ThePrimarySelectionIsReadByTheCountedRoad) { PrimaryReadWhereTheCompositorHasOne(true); }
+
+void ForeignPastesOnWayland::PrimaryReadWhereTheCompositorHasOne(bool has)
+{
+#ifndef WAYLAND_READ_MODULE
+    (void)has;
+    GTEST_SKIP() << "no read of ours was built (libwayland-dev, wayland-protocols)";
+#else
+    namespace fs = std::filesystem;
+    const fs::path libraries = InstalledLibraryFolder();
+    ASSERT_FALSE(libraries.empty());
+    fs::create_directories(libraries);
+    std::error_code linked;
+    fs::create_symlink(WAYLAND_READ_MODULE, libraries / fs::path(WAYLAND_READ_MODULE).filename(), linked);
+    // This process reads the compositor's selections itself.
+    const std::string runtimeWas = std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "";
+    ::setenv("XDG_RUNTIME_DIR", runtime_.Path().string().c_str(), 1);
+    ::setenv("WAYLAND_DISPLAY", socket_.c_str(), 1);
+    // The clipboard holds another text: the primary selection's is the one read.
+    ASSERT_TRUE(Run("wl-copy", {"clipboard text"}, folder / "clipboard.txt"));
+    if (has) {
+        ASSERT_TRUE(Run("wl-copy", {"--primary", "primary \xc3\xa9"}, folder / "primary.txt"));
+    }
+    QElapsedTimer clock;
+    clock.start();
+    const SelectionWait wait{[&] { return clock.elapsed() * 60 / 1000; }, [] { return true; }};
+    SpecimenMemory::IncomingText text;
+    const SelectionRead read = ReadWaylandSelection(text, wait, nullptr, true);
+    SpecimenMemory::IncomingText clipboard;
+    const SelectionRead clipboardRead = ReadWaylandSelection(clipboard, wait);
+    ::unsetenv("WAYLAND_DISPLAY");
+    runtimeWas.empty() ? (void)::unsetenv("XDG_RUNTIME_DIR") : (void)::setenv("XDG_RUNTIME_DIR", runtimeWas.c_str(), 1);
+    if (has) {
+        EXPECT_EQ(read, SelectionRead::Read);
+        EXPECT_EQ(std::string(text.Text()), "primary \xc3\xa9");
+    } else {
+        EXPECT_EQ(read, SelectionRead::Unavailable);
+        EXPECT_TRUE(text.Text().empty());
+    }
+    EXPECT_EQ(clipboardRead, SelectionRead::Read);
+    EXPECT_EQ(std::string(clipboard.Text()), "clipboard text");
+    if (!has)
+        return;
+    // A long primary selection comes by the counted road: held once, as it
+    // comes, never an array grown by copying.
+    const Offer large = WriteOffer(folder / "primary-large", 64 * kMiB);
+    ::setenv("XDG_RUNTIME_DIR", runtime_.Path().string().c_str(), 1);
+    ::setenv("WAYLAND_DISPLAY", socket_.c_str(), 1);
+    ASSERT_TRUE(Run("wl-copy", {"--primary", "--clear"}, folder / "cleared.txt"));
+    copiesBefore_ = WlCopyCopies();
+    copies_ = large.file.filename();
+    owner_ = std::make_unique<desktop::ApplicationProcess>(
+        "/bin/sh",
+        std::vector<std::string>{"-c", "exec \"$0\" --foreground --primary --type \"$1\" < \"$2\"",
+                                 programs_["wl-copy"], kText, large.file.string()},
+        home.Path().string(), (folder / "owner.txt").string(),
+        std::vector<std::string>{"XDG_RUNTIME_DIR=" + runtime_.Path().string(), "WAYLAND_DISPLAY=" + socket_});
+    // Asked now and then: wl-paste takes the keyboard, which the owner
+    // needs for a moment to take the selection.
+    ASSERT_TRUE(desktop::RunUntil(
+        [&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            if (!Run("wl-paste", {"--primary", "--list-types"}, folder / "types.txt"))
+                return false;
+            std::ifstream types(folder / "types.txt");
+            std::ostringstream listed;
+            listed << types.rdbuf();
+            return listed.str().find(kText) != std::string::npos;
+        },
+        20000));
+    const auto status = [](const char* field) {
+        std::ifstream in("/proc/self/status");
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind(field, 0) == 0)
+                return std::stoull(line.substr(std::strlen(field))) * 1024;
+        return 0ULL;
+    };
+    // The peak counted from here.
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const uint64_t before = status("VmRSS:");
+    SpecimenMemory::IncomingText long_;
+    EXPECT_EQ(ReadWaylandSelection(long_, wait, nullptr, true), SelectionRead::Read);
+    const uint64_t peak = status("VmHWM:");
+    ::unsetenv("WAYLAND_DISPLAY");
+    runtimeWas.empty() ? (void)::unsetenv("XDG_RUNTIME_DIR") : (void)::setenv("XDG_RUNTIME_DIR", runtimeWas.c_str(), 1);
+    EXPECT_EQ(long_.Text().size(), large.bytes);
+    std::printf("Wayland (mutter), %s of the primary selection read: %s to %s resident\n", InMiB(large.bytes).c_str(),
+                InMiB(before).c_str(), InMiB(peak).c_str());
+    EXPECT_LE(peak - before, large.bytes * 13 / 10 + 48 * kMiB);
 #endif
 }

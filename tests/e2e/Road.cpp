@@ -53,7 +53,7 @@ QAction* RoadTest::MenuItem(QWidget* window, const QString& menu, const QString&
             continue;
         emit m->aboutToShow();
         for (QAction* a : m->actions())
-            if (a->text() == item)
+            if (a->text().remove(QLatin1Char('&')) == item)
                 return a;
     }
     return nullptr;

@@ -4,11 +4,16 @@
 #include "SerialSim.h"
 #include "WinInstrumentFixture.h"
 #include "instruments/PRxxx.h"
+#include "support/TempFolder.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+
+#include <cstdlib>
+#include <filesystem>
+#include <initializer_list>
 
 namespace {
 
@@ -74,12 +79,95 @@ TEST_F(WinInstrumentTest, DeviceRowsKeepTheDevicesTheyName)
               1);
 }
 
-TEST_F(WinInstrumentTest, AMissingLibraryIsReportedAndTheFixedNamesStayListed)
+// The folder an install keeps the makers' libraries in, holding only `present`
+// of the simulated ones: what a user has who installed some of them.
+class LibraryFolder {
+public:
+    explicit LibraryFolder(std::initializer_list<const char*> present)
+    {
+        for (const char* file : present)
+            std::filesystem::create_symlink(std::filesystem::path(VANTOREL_SIM_DIR) / file, folder_ / file);
+        setenv("VANTOREL_FRAMEWORKS", folder_.Path().c_str(), 1);
+    }
+    std::string operator/(const char* file) const { return (folder_ / file).string(); }
+
+private:
+    TempFolder folder_{"frameworks"};
+};
+
+const QStringList kFixedRows{"MYIRO-1", "eXact", "FD-7", "Spectrolino", "ColorEye XTH", "Photo Research"};
+
+TEST_F(WinInstrumentTest, AMakersLibraryNotInstalledListsNoneOfItsDevicesAndOpensWithoutAMessage)
 {
-    setenv("VANTOREL_FRAMEWORKS", "/nonexistent", 1);
-    WinInstrument* w = WinInstrument::Instance();
-    EXPECT_EQ(w->PopInstrument->count(), 6);
-    EXPECT_EQ(rec.Messages.size(), 2u); // one per library
+    SetDevices(i1, 1, "i1Pro");
+    SetDevices(i1Pro3, 1, "i1Pro3(SA)");
+    struct Case {
+        std::initializer_list<const char*> present;
+        QStringList devices; // the rows' types, ahead of the fixed rows
+    } cases[] = {
+        {{}, {}},
+        {{"libi1Pro3.so"}, {"i1Pro3(SA)"}},
+        {{"libi1Pro.so"}, {"i1Pro"}},
+        {{"libi1Pro.so", "libi1Pro3.so"}, {"i1Pro", "i1Pro3(SA)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringList(c.present.begin(), c.present.end()).join(' ').toStdString());
+        const LibraryFolder installed(c.present);
+        rec.Messages.clear();
+        rec.Beeps = 0;
+        WinInstrument* w = WinInstrument::Instance();
+        QStringList types;
+        const QStringList rows = Rows(w->PopInstrument);
+        for (const QString& row : rows.mid(0, rows.size() - kFixedRows.size()))
+            types << row.section(' ', 0, 0);
+        EXPECT_EQ(types, c.devices);
+        EXPECT_EQ(rows.mid(rows.size() - kFixedRows.size()), kFixedRows);
+        EXPECT_EQ(w->PopInstrument->currentIndex(), -1);
+        EXPECT_EQ(rec.MessageTexts(), std::vector<std::string>{});
+        EXPECT_EQ(rec.Beeps, 0);
+        // Each device row still reaches its own device.
+        if (!c.devices.isEmpty()) {
+            w->PopInstrument->setCurrentIndex(0);
+            EXPECT_TRUE(w->TxtConnect->text().startsWith("Connected to " + c.devices[0])) << w->TxtConnect->text().toStdString();
+        }
+        CloseWindow();
+        EXPECT_EQ(rec.MessageTexts(), std::vector<std::string>{});
+    }
+}
+
+// The instruments offered whatever is installed say which library they lack
+// when they are chosen or connected, and leave nothing connected.
+TEST_F(WinInstrumentTest, ChoosingAnInstrumentWhoseLibraryIsMissingSaysWhereItGoes)
+{
+    struct Case {
+        const char* row;
+        bool connectButton;
+        const char* library;
+        const char* function;
+    } cases[] = {
+        {"MYIRO-1", false, "libFDXSDK.so", "FDX_RegisterDeviceEventHandler"},
+        {"eXact", false, "libeXact.so", "Connect"},
+        {"FD-7", true, "libfxAPI.so", "DIEnumDevice"},
+    };
+    const LibraryFolder installed({"libi1Pro.so", "libi1Pro3.so"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        rec.Messages.clear();
+        WinInstrument* w = WinInstrument::Instance();
+        w->PopInstrument->setCurrentText(c.row);
+        if (c.connectButton)
+            w->BtnConnect->click();
+        const std::vector<std::string> said = rec.MessageTexts();
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_EQ(said[0], "** Error ** The instrument library " + (installed / c.library) + " is not installed (function "
+                               + c.function + "). Put the maker's library there to use this instrument.");
+        EXPECT_FALSE(application->InstrumentConnected);
+        EXPECT_TRUE(w->PopInstrument->isEnabled());
+        EXPECT_TRUE(w->GrpOptions->isHidden());
+        EXPECT_TRUE(w->GrpCalibration->isHidden());
+        EXPECT_FALSE(w->TxtConnect->text().startsWith("Connected")) << w->TxtConnect->text().toStdString();
+        CloseWindow();
+    }
 }
 
 TEST_F(WinInstrumentTest, OptionListsChooseListOrLabel)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <functional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -34,30 +35,46 @@ TEST(MenuModel, HoldsFiveMenusWithTheirItems)
     EXPECT_EQ(menus[4].Children.size(), 3u);
 }
 
-// Each tool is reached by the menu's access key and its own, which no other
-// title of the menu bar and no other tool takes; no tool takes a shortcut.
+namespace {
+char AccessKey(const std::string& text)
+{
+    const std::size_t at = text.find('&');
+    return at == std::string::npos || at + 1 >= text.size() ? '\0' : char(std::tolower(text[at + 1]));
+}
+} // namespace
+
+// Every menu of the menu bar opens with Alt and a letter of its own, and no
+// two items of one menu, submenus too, share an access key.
+TEST(MenuModel, EveryMenuHasAnAccessKeyAndNoMenuRepeatsOne)
+{
+    MenuModel model;
+    std::string titles;
+    for (const MenuItemData& menu : model.Root().Children)
+        titles += AccessKey(menu.Text);
+    EXPECT_EQ(titles, "fetwh");
+    EXPECT_EQ(AccessKey(model.FindItem("FileImport")->Text), 'i');
+    std::function<void(const MenuItemData&)> walk = [&](const MenuItemData& menu) {
+        std::set<char> keys;
+        for (const MenuItemData& item : menu.Children) {
+            if (const char key = AccessKey(item.Text)) {
+                EXPECT_TRUE(keys.insert(key).second) << menu.Name << ": " << item.Text;
+            }
+            walk(item);
+        }
+    };
+    walk(model.Root());
+}
+
+// Each tool is reached by the menu's access key and its own; no tool takes a shortcut.
 TEST(MenuModel, EveryToolHasAnAccessKeyOfItsOwnAndNoShortcut)
 {
     MenuModel model;
-    auto accessKey = [](const std::string& text) {
-        const std::size_t at = text.find('&');
-        return at == std::string::npos || at + 1 >= text.size() ? '\0' : char(std::tolower(text[at + 1]));
-    };
-    std::set<char> titles;
-    for (const MenuItemData& menu : model.Root().Children) {
-        if (const char key = accessKey(menu.Text)) {
-            EXPECT_TRUE(titles.insert(key).second) << menu.Text;
-        }
-    }
-    EXPECT_EQ(accessKey(model.Root().Child("ToolsMenu")->Text), 't');
-    std::set<char> tools;
+    EXPECT_EQ(AccessKey(model.Root().Child("ToolsMenu")->Text), 't');
     for (const MenuItemData& tool : model.Root().Child("ToolsMenu")->Children) {
         SCOPED_TRACE(tool.Name);
         EXPECT_TRUE(tool.Shortcut.empty());
         EXPECT_TRUE(tool.AutoEnabled && tool.Visible);
-        const char key = accessKey(tool.Text);
-        EXPECT_NE(key, '\0');
-        EXPECT_TRUE(tools.insert(key).second) << tool.Text;
+        EXPECT_NE(AccessKey(tool.Text), '\0');
     }
 }
 
