@@ -190,15 +190,15 @@ protected:
     std::vector<std::unique_ptr<desktop::ApplicationProcess>> owners_;
 };
 
-enum class Road { ContextMenu, CtrlV, ShiftInsert, MiddleClick };
+enum class PasteRoad { ContextMenu, CtrlV, ShiftInsert, MiddleClick };
 
-const char* NameOf(Road road)
+const char* NameOf(PasteRoad road)
 {
     switch (road) {
-    case Road::ContextMenu: return "the context menu's Paste";
-    case Road::CtrlV: return "Ctrl+V";
-    case Road::ShiftInsert: return "Shift+Insert";
-    case Road::MiddleClick: return "a middle click";
+    case PasteRoad::ContextMenu: return "the context menu's Paste";
+    case PasteRoad::CtrlV: return "Ctrl+V";
+    case PasteRoad::ShiftInsert: return "Shift+Insert";
+    case PasteRoad::MiddleClick: return "a middle click";
     }
     return "";
 }
@@ -222,10 +222,10 @@ QAction* PasteOf(QMenu* menu)
 
 // Takes `road` into `c`; false where the road offered no way in (the menu's
 // Paste greyed). `menu` is the menu that asked, where one did.
-bool Take(Road road, const Control& c, QPointer<QMenu>& menu)
+bool Take(PasteRoad road, const Control& c, QPointer<QMenu>& menu)
 {
     switch (road) {
-    case Road::ContextMenu: {
+    case PasteRoad::ContextMenu: {
         menu = OpenMenu(c);
         if (!menu)
             return false;
@@ -242,13 +242,13 @@ bool Take(Road road, const Control& c, QPointer<QMenu>& menu)
         QTest::mouseClick(menu, Qt::LeftButton, {}, on);
         return true;
     }
-    case Road::CtrlV:
+    case PasteRoad::CtrlV:
         QTest::keyClick(c.Field, Qt::Key_V, Qt::ControlModifier);
         return true;
-    case Road::ShiftInsert:
+    case PasteRoad::ShiftInsert:
         QTest::keyClick(c.Field, Qt::Key_Insert, Qt::ShiftModifier);
         return true;
-    case Road::MiddleClick:
+    case PasteRoad::MiddleClick:
         QTest::mouseClick(c.Receiver, Qt::MiddleButton, {}, c.Receiver->rect().center());
         return true;
     }
@@ -279,7 +279,7 @@ TEST_F(PasteRoads, EveryRoadIntoEveryTextControlPastesAnotherProgramsTextAndNoth
         for (const Control& c : TextControlsOf(w)) {
             if (TextPaste::TakesNoEdits(c.Field))
                 continue;
-            for (const Road road : {Road::ContextMenu, Road::CtrlV, Road::ShiftInsert, Road::MiddleClick}) {
+            for (const PasteRoad road : {PasteRoad::ContextMenu, PasteRoad::CtrlV, PasteRoad::ShiftInsert, PasteRoad::MiddleClick}) {
                 SCOPED_TRACE(c.Name + ", " + NameOf(road));
                 w->activateWindow();
                 c.Field->setFocus();
@@ -304,7 +304,7 @@ TEST_F(PasteRoads, EveryRoadIntoEveryTextControlPastesAnotherProgramsTextAndNoth
                 EXPECT_FALSE(queued) << "a queued call ran inside the read";
                 EXPECT_EQ(ticks, 0) << "a timer fired inside the read";
                 ASSERT_TRUE(field) << "the field went inside the read";
-                if (road == Road::ContextMenu) {
+                if (road == PasteRoad::ContextMenu) {
                     EXPECT_TRUE(menu) << "the menu went inside the read";
                 }
                 // What was held comes once the loop runs: the call, the
@@ -322,7 +322,7 @@ TEST_F(PasteRoads, EveryRoadIntoEveryTextControlPastesAnotherProgramsTextAndNoth
     }
     // The fields the user meets first took it by every road.
     for (const char* field : {"FldIdentifier1", "FldInfoNotes", "FldDescription", "FldAcquireNotes"}) {
-        for (const Road road : {Road::ContextMenu, Road::CtrlV, Road::ShiftInsert, Road::MiddleClick}) {
+        for (const PasteRoad road : {PasteRoad::ContextMenu, PasteRoad::CtrlV, PasteRoad::ShiftInsert, PasteRoad::MiddleClick}) {
             EXPECT_NE(std::find(taken.begin(), taken.end(), std::string(field) + " " + NameOf(road)), taken.end())
                 << field << " by " << NameOf(road);
         }
@@ -361,7 +361,7 @@ TEST_F(PasteRoads, ATextAreaAsksQtsClipboardNothingBeforeOurRead)
         OwnMisbehaving("CLIPBOARD", o.Options, "8642");
         OwnMisbehaving("PRIMARY", o.Options, "8642");
         for (const Control& c : areas) {
-            for (const Road road : {Road::ContextMenu, Road::CtrlV, Road::ShiftInsert, Road::MiddleClick}) {
+            for (const PasteRoad road : {PasteRoad::ContextMenu, PasteRoad::CtrlV, PasteRoad::ShiftInsert, PasteRoad::MiddleClick}) {
                 SCOPED_TRACE(c.Name + ", " + NameOf(road));
                 collection->activateWindow();
                 c.Field->setFocus();
