@@ -383,7 +383,7 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions)
 void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const ColorModule::IlluminantWeights& weights)
 {
     SettleDeferred(conditions);
-    ComputeFields(conditions, weights, conditions.SpectraAsComputed);
+    ComputeFields(conditions, weights, conditions.SpectraAsComputed, {Type, false});
 }
 
 void Specimen::SettleDeferred(const CollectionConditions& conditions)
@@ -413,8 +413,9 @@ void Specimen::DropDeferred()
 }
 
 void Specimen::ComputeFields(const CollectionConditions& conditions, const ColorModule::IlluminantWeights& weights,
-                             bool spectraAsComputed)
+                             bool spectraAsComputed, const Computing& as)
 {
+    const int64_t type = as.Type;
     const bool relative = conditions.RelCalculate;
     const Specimen* reference = conditions.RelSpec.get();
     const double La = conditions.LuminanceAmbient;
@@ -426,14 +427,14 @@ void Specimen::ComputeFields(const CollectionConditions& conditions, const Color
     const int64_t companding = conditions.compand;
 
     namespace CM = ColorModule;
-    SpecimenValues& d = Derived();
+    SpecimenValues& d = derived_.Make();
     const int64_t observerCode = weights.observer;
     const std::span<const double> illuminant(weights.illuminant);
 
     // Everything that can refuse the call does so before a field is written.
     const VisiblePart v = FindVisiblePart(*this);
-    const bool emissive = Type == SpectrumType::Light || Type == SpectrumType::Monitor;
-    const bool surface = Type == SpectrumType::Reflective || Type == SpectrumType::Transmissive;
+    const bool emissive = type == SpectrumType::Light || type == SpectrumType::Monitor;
+    const bool surface = type == SpectrumType::Reflective || type == SpectrumType::Transmissive;
     if (emissive && relative) {
         if (reference == nullptr)
             throw std::invalid_argument("Relative colorimetry needs a reference specimen");
@@ -465,7 +466,8 @@ void Specimen::ComputeFields(const CollectionConditions& conditions, const Color
         return *gridValues;
     };
 
-    observer = observerCode;
+    if (!as.Completing)
+        observer = observerCode;
 
     // The first greatest visible sample; each one beyond those held is 0.
     const SampleSpan held = DataOriginal.values();
@@ -502,7 +504,7 @@ void Specimen::ComputeFields(const CollectionConditions& conditions, const Color
     const std::span<const double> samples =
         bands ? DataVOriginal.values().first(static_cast<std::size_t>(v.count())).Widened(sampleRoom)
               : std::span<const double>();
-    const bool whitenessSums = Type == SpectrumType::Reflective && !keepWhiteness;
+    const bool whitenessSums = type == SpectrumType::Reflective && !keepWhiteness;
     bool reflective = false;
     if (keepSpectrumValues)
         reflective = bands ? CM::ReflectiveTristimulus(weights, *bands, samples, whitenessSums, fused)
@@ -524,7 +526,7 @@ void Specimen::ComputeFields(const CollectionConditions& conditions, const Color
         Zt = Z;
     } else if (emissive) {
         double Xr = 0, Yr = 0, Zr = 0;
-        CM::SpectrumToXYZ(grid(), Type, observerCode, illuminant, X, Y, Z);
+        CM::SpectrumToXYZ(grid(), type, observerCode, illuminant, X, Y, Z);
         const Spectrum1nm::Values referenceGrid = reference->Data1nm.Read();
         CM::SpectrumToXYZ(referenceGrid, reference->Type, observerCode, illuminant, Xr, Yr, Zr);
         relativeValues = std::isfinite(Yr) && Yr != 0.0;
@@ -539,7 +541,7 @@ void Specimen::ComputeFields(const CollectionConditions& conditions, const Color
             Xt = Yt = Zt = kNoValue;
             Xw = Yw = Zw = kNoValue;
         }
-    } else if (Type == SpectrumType::Observer) {
+    } else if (type == SpectrumType::Observer) {
         CM::SpectrumToXYZ(grid(), 2, observerCode, illuminant, X, Y, Z);
         Xt = X;
         Yt = Y;
@@ -574,6 +576,8 @@ void Specimen::ComputeFields(const CollectionConditions& conditions, const Color
 
     CM::XYZtoxy(Xt, Yt, Zt, d.xc, d.yc);
 
+    if (!as.Completing)
+        SetAppearanceInputs(La, c, Nc, F);
     SetAppearance(Xw, Yw, Zw, La, c, Nc, F);
 
     CM::XYZtoLab(Xt, Yt, Zt, Xw, Yw, Zw, d.Lstar, d.astar, d.bstar);
@@ -606,12 +610,12 @@ void Specimen::ComputeFields(const CollectionConditions& conditions, const Color
     if (!relativeValues) {
         d.xc = d.yc = d.uprime = d.vprime = kNoValue;
         d.ustar = d.vstar = d.Cstaruv = d.huv = d.suv = kNoValue;
-        if (Type == SpectrumType::Light) {
+        if (type == SpectrumType::Light) {
             d.CRI8 = d.CRI14 = d.duv = kNoValue;
             d.CRIR.Assign(std::vector<double>(kCRISamples, kNoValue));
             d.CRIdEab.Assign(std::vector<double>(kCRISamples, kNoValue));
         }
-    } else if (GetsLightMetrics(Type)) {
+    } else if (GetsLightMetrics(type)) {
         LightMetricFields(grid(), u1931, v1931);
     }
 
@@ -625,9 +629,9 @@ void Specimen::ComputeFields(const CollectionConditions& conditions, const Color
     if (surface && !kept)
         d.SNI = reflective ? fused.SNI : CM::SpectrumToSNI(grid(), DataVStart, DataVEnd, 1);
 
-    if (!(kept && keepWhiteness && Type == SpectrumType::Reflective)) {
+    if (!(kept && keepWhiteness && type == SpectrumType::Reflective)) {
         d.CIEWIAvailable = false;
-        if (Type == SpectrumType::Reflective) {
+        if (type == SpectrumType::Reflective) {
             double W = fused.W, T = fused.T;
             if (reflective ? fused.WhitenessValid : CM::CIEWTI(weights, grid(), W, T)) {
                 d.CIEWI = W;
@@ -654,13 +658,17 @@ void Specimen::ComputeFields(const CollectionConditions& conditions, const Color
     }
 }
 
-void Specimen::SetAppearance(double Xw, double Yw, double Zw, double La, double c, double Nc, double F)
+void Specimen::SetAppearanceInputs(double La, double c, double Nc, double F)
 {
     CIECAM02La = La;
     CIECAM02ccoef = c;
     CIECAM02Nc = Nc;
     CIECAM02F = F;
-    SpecimenValues& d = Derived();
+}
+
+void Specimen::SetAppearance(double Xw, double Yw, double Zw, double La, double c, double Nc, double F)
+{
+    SpecimenValues& d = derived_.Make();
     double M = 0;
     ColorModule::XYZtoCIECAM02(Xt, Yt, Zt, Xw, Yw, Zw, La, c, Nc, F, d.JCAM02, d.CCAM02, M, d.HCAM02, d.aCAM02, d.bCAM02);
 }
@@ -673,6 +681,8 @@ void Specimen::ComputeAppearance(const CollectionConditions& conditions)
         return;
     }
     CompleteColorimetry();
+    SetAppearanceInputs(conditions.LuminanceAmbient, conditions.Ccoef, conditions.ChromInductFactor,
+                        conditions.DegreeOfAdapt);
     SetAppearance(Xn, Yn, Zn, conditions.LuminanceAmbient, conditions.Ccoef, conditions.ChromInductFactor,
                   conditions.DegreeOfAdapt);
 }
@@ -716,7 +726,7 @@ void Specimen::ComputeLightMetrics(std::span<const double> grid, double uprime19
 void Specimen::LightMetricFields(std::span<const double> grid, double uprime1931, double vprime1931)
 {
     namespace CM = ColorModule;
-    SpecimenValues& d = Derived();
+    SpecimenValues& d = derived_.Make();
     d.CRIAvailable = false;
     d.TMAvailable = false;
     LightOutputs& out = ThreadLightOutputs();
@@ -821,7 +831,7 @@ void Specimen::ComputeRowColorimetry(const std::shared_ptr<const CollectionCondi
     deferred_.rowDue_.store(true, std::memory_order_release);
 }
 
-void Specimen::RowValues(const CollectionConditions& c)
+void Specimen::RowValues(const CollectionConditions& c, int64_t type)
 {
     namespace CM = ColorModule;
     const CM::IlluminantWeights& weights = *c.Weights;
@@ -829,8 +839,8 @@ void Specimen::RowValues(const CollectionConditions& c)
         GridStats();
     deferred_.gridDue_ = false;
     const VisiblePart v = FindVisiblePart(*this);
-    const bool emissive = Type == SpectrumType::Light || Type == SpectrumType::Monitor;
-    const bool surface = Type == SpectrumType::Reflective || Type == SpectrumType::Transmissive;
+    const bool emissive = type == SpectrumType::Light || type == SpectrumType::Monitor;
+    const bool surface = type == SpectrumType::Reflective || type == SpectrumType::Transmissive;
     Xn = weights.Xn;
     Yn = weights.Yn;
     Zn = weights.Zn;
@@ -844,7 +854,7 @@ void Specimen::RowValues(const CollectionConditions& c)
     double X = 0, Y = 0, Z = 0;
     if (emissive) {
         CM::SpectrumToXYZIllumAbs(grid(), weights.observer, X, Y, Z);
-    } else if (Type == SpectrumType::Observer) {
+    } else if (type == SpectrumType::Observer) {
         CM::SpectrumToXYZ(grid(), 2, weights.observer, std::span<const double>(weights.illuminant), X, Y, Z);
     } else if (surface) {
         CM::ReflectiveValues fused;
@@ -865,7 +875,7 @@ void Specimen::RowValues(const CollectionConditions& c)
             CM::SpectrumToXYZRefl(weights.refl, grid(), X, Y, Z);
         }
     }
-    if (emissive || surface || Type == SpectrumType::Observer) {
+    if (emissive || surface || type == SpectrumType::Observer) {
         Xt = X;
         Yt = Y;
         Zt = Z;
@@ -882,14 +892,12 @@ void Specimen::CompleteRowValuesDeferred() const
     auto& self = const_cast<Specimen&>(*this);
     // Kept by the specimen until its values are complete; not copied, as a
     // copy would count on the line every completing thread writes.
+    // The values are those of the type at the read, whatever it is now.
     const CollectionConditions& c = *deferred_.conditions_;
-    const int64_t type = Type;
-    self.Type = deferred_.type_;
     try {
-        self.RowValues(c);
+        self.RowValues(c, deferred_.type_);
     } catch (const std::exception&) {
     }
-    self.Type = type;
     self.deferred_.rowDue_.store(false, std::memory_order_release);
 }
 
@@ -905,26 +913,19 @@ void Specimen::CompleteDeferred() const
 void Specimen::ComputeDeferred()
 {
     const std::shared_ptr<const CollectionConditions> c = std::move(deferred_.conditions_);
-    // What the read set and a user may have changed since stays as it is.
-    const int64_t type = Type, observerCode = observer;
-    const double La = CIECAM02La, ccoef = CIECAM02ccoef, Nc = CIECAM02Nc, F = CIECAM02F;
-    Type = deferred_.type_;
+    // Under the type of the read; the type, observer and viewing conditions
+    // the specimen shows (the read's, or a user's since) are not written:
+    // others may be reading them.
     try {
         if (deferred_.gridDue_)
             GridStats();
         deferred_.gridDue_ = false;
         // Nothing of the spectrum's own was computed to be kept.
-        ComputeFields(*c, *c->Weights, false);
+        ComputeFields(*c, *c->Weights, false, {deferred_.type_, true});
     } catch (const std::exception&) {
         // Raw fields changed since the read into ones that cannot be computed:
         // the values of the read's part stand.
     }
-    Type = type;
-    observer = observerCode;
-    CIECAM02La = La;
-    CIECAM02ccoef = ccoef;
-    CIECAM02Nc = Nc;
-    CIECAM02F = F;
     deferred_.Clear();
 }
 

@@ -252,15 +252,7 @@ struct SpecimenFields : SpecimenSizes, SpecimenTexts {
     double CIECAM02Nc = 0;
     double CIECAM02F = 0;
 
-    // Every other derived value, held once computed.
-    SpecimenValuesBlock derived_;
-
-    // Those values: none (all zero) until computed or written. The const
-    // form allocates nothing; the other makes the block when first used
-    // (safe from several threads).
-    const SpecimenValues& Derived() const { return derived_.Get(); }
-    SpecimenValues& Derived() { return derived_.Make(); }
-    // Whether any of them are held.
+    // Whether any of the other derived values (Specimen::Derived) are held.
     bool HoldsDerived() const { return derived_.Held(); }
 
     // Display.
@@ -268,6 +260,11 @@ struct SpecimenFields : SpecimenSizes, SpecimenTexts {
     bool RGBClipped = false;         // SpecColor was scaled into the display gamut
     Color SpotColor;                 // user's curve colour
     bool DrawWithSpecColor = false;  // draw the curve in SpecColor instead of SpotColor
+
+protected:
+    // Every other derived value, held once computed: reached through
+    // Specimen::Derived, which computes what a read left first.
+    SpecimenValuesBlock derived_;
 };
 
 class Specimen : public SpecimenFields {
@@ -347,9 +344,9 @@ public:
     // it is ComputeColorimetry.
     void ComputeRowColorimetry(const std::shared_ptr<const CollectionConditions>& conditions);
     // Computes the values left to compute at the read, once; safe from several
-    // threads. Every reader of a derived value other than the row's calls it
-    // first (values are logically the specimen's: the call changes none that
-    // a reader could have seen).
+    // threads. Derived() calls it; a reader of SpecColor, RGBClipped or the
+    // grid's peak calls it first (values are logically the specimen's: the
+    // call changes none that a reader could have seen).
     void CompleteColorimetry() const
     {
         // The process-wide mark first: read often, it stays at hand.
@@ -357,6 +354,21 @@ public:
             CompleteDeferred();
     }
     bool ColorimetryPending() const { return deferred_.Pending(); }
+
+    // The derived values beyond the row's, those a read left computed first:
+    // none (all zero) where nothing computed or wrote them. The const form
+    // allocates nothing else; the other makes the block when first used
+    // (safe from several threads).
+    const SpecimenValues& Derived() const
+    {
+        CompleteColorimetry();
+        return derived_.Get();
+    }
+    SpecimenValues& Derived()
+    {
+        CompleteColorimetry();
+        return derived_.Make();
+    }
     // Only the values a row shows (Xt, Yt, Zt, Xn, Yn, Zn), where a read or
     // a recalculation left them to compute too: for the swatch.
     void CompleteRowValues() const
@@ -381,11 +393,19 @@ private:
     // its peak and linearity left to GridStats; false where they were found.
     bool MakeGrid(bool later = false);
     void GridStats();
-    void RowValues(const CollectionConditions& c);
+    // What a computation works under: the type it computes the values of
+    // (the read's, for values a read left), and whether it completes what a
+    // read left, writing none of the fields the read set (the type, the
+    // observer, the viewing conditions) that readers may be reading.
+    struct Computing {
+        int64_t Type = 0;
+        bool Completing = false;
+    };
+    void RowValues(const CollectionConditions& c, int64_t type);
     void DropDeferred();
     void LightMetricFields(std::span<const double> grid, double uprime1931, double vprime1931);
     void ComputeFields(const CollectionConditions& conditions, const ColorModule::IlluminantWeights& weights,
-                       bool spectraAsComputed);
+                       bool spectraAsComputed, const Computing& as);
     // Before a computation replaces the values: what is left to compute is
     // computed first where the replacement keeps some of them.
     void SettleDeferred(const CollectionConditions& conditions);
@@ -393,6 +413,7 @@ private:
 
     // The CIECAM02 fields from Xt, Yt, Zt against the white Xw, Yw, Zw.
     void SetAppearance(double Xw, double Yw, double Zw, double La, double c, double Nc, double F);
+    void SetAppearanceInputs(double La, double c, double Nc, double F);
 
     DeferredColorimetry deferred_;
 };

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <memory>
@@ -217,6 +218,78 @@ TEST_F(ValuesWhenAsked, AChangeOfConditionsLeavesWhatWasNotAskedForToTheNewCondi
     }
     for (std::size_t i = 0; i < at.size(); ++i)
         EXPECT_EQ(DerivedBits(*model.spec[i]), DerivedBits(*at[i])) << at[i]->Id1;
+}
+
+// A reader that asks for no computation first gets the values computed.
+TEST_F(ValuesWhenAsked, AReaderThatAsksForNothingFirstGetsComputedValues)
+{
+    const CollectionDocument doc = Read();
+    const std::vector<std::shared_ptr<Specimen>> at = Computed();
+    const SpecimenQuantity asked[] = {&SpecimenValues::Lstar, &SpecimenValues::CCT, &SpecimenValues::AdensR,
+                                      &SpecimenValues::TMRf, &SpecimenValues::JCAM02, &SpecimenValues::CIEWI};
+    for (std::size_t i = 0; i < at.size(); ++i) {
+        const Specimen& s = *doc.Specimens[i];
+        SCOPED_TRACE(s.Id1);
+        ASSERT_TRUE(s.ColorimetryPending());
+        // Each specimen is first asked for another of them.
+        for (std::size_t k = 0; k < std::size(asked); ++k) {
+            const SpecimenQuantity q = asked[(i + k) % std::size(asked)];
+            EXPECT_EQ(std::bit_cast<uint64_t>(q.Of(s)), std::bit_cast<uint64_t>(q.Of(*at[i])));
+        }
+        EXPECT_FALSE(s.ColorimetryPending());
+    }
+}
+
+// Completing on the pool computes the values of the type of the read and
+// writes none of the fields the read set: another thread reading them meanwhile
+// sees what a user set since, all along.
+TEST_F(ValuesWhenAsked, CompletingOnThePoolWritesNoFieldTheReadSet)
+{
+    ChartCollection::Options chart;
+    chart.Reflective = 6000;  // enough to be completed side by side
+    chart.Emissive = 0;
+    specimens_ = ChartCollection::MakeSpecimens(chart);
+    std::string error;
+    ASSERT_TRUE(WriteCollectionDocument(50, specimens_, {"on the pool"}, bytes_, error)) << error;
+    const CollectionDocument doc = Read();
+    const std::vector<std::shared_ptr<Specimen>> at = Computed();
+    ASSERT_EQ(doc.Specimens[0]->Type, SpectrumType::Reflective);
+    constexpr double kLa = 12.5;
+    constexpr int64_t kObserver = 7;
+    for (const auto& s : doc.Specimens) {
+        s->Type = SpectrumType::Transmissive;
+        s->observer = kObserver;
+        s->CIECAM02La = kLa;
+    }
+    std::atomic<bool> started{false}, done{false};
+    std::atomic<int64_t> seen{0};
+    std::thread reader([&] {
+        while (!done.load()) {
+            int64_t changed = 0;
+            for (const auto& s : doc.Specimens)
+                changed += s->Type != SpectrumType::Transmissive || s->observer != kObserver || s->CIECAM02La != kLa;
+            seen += changed;
+            started = true;
+        }
+    });
+    while (!started.load())
+        std::this_thread::yield();
+    CompleteColorimetry(doc.Specimens);
+    done = true;
+    reader.join();
+    EXPECT_EQ(seen.load(), 0);
+    for (std::size_t i = 0; i < at.size(); i += 997) {
+        const Specimen& s = *doc.Specimens[i];
+        EXPECT_FALSE(s.ColorimetryPending());
+        EXPECT_EQ(s.Type, SpectrumType::Transmissive);
+        EXPECT_EQ(s.observer, kObserver);
+        EXPECT_EQ(s.CIECAM02La, kLa);
+        // A reflective specimen's values, whiteness included.
+        EXPECT_EQ(s.Derived().CIEWIAvailable, at[i]->Derived().CIEWIAvailable);
+        for (const SpecimenQuantity q : {SpecimenQuantity(&SpecimenValues::CIEWI), SpecimenQuantity(&SpecimenValues::Lstar),
+                                         SpecimenQuantity(&SpecimenValues::HCAM02), SpecimenQuantity(&SpecimenValues::TdensB)})
+            EXPECT_EQ(std::bit_cast<uint64_t>(q.Of(s)), std::bit_cast<uint64_t>(q.Of(*at[i]))) << s.Id1;
+    }
 }
 
 } // namespace
