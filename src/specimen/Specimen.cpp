@@ -209,6 +209,95 @@ std::size_t FirstGreatest(const double* v, std::size_t n, double floor)
 
 } // namespace
 
+namespace {
+
+// Specimens completing their values, a lock for each of a few: readers on
+// several threads (the read's pool, Select All) may ask for the same one.
+std::mutex& CompletionLock(const void* specimen)
+{
+    static std::array<std::mutex, 64> locks;
+    return locks[(reinterpret_cast<std::uintptr_t>(specimen) >> 6) % locks.size()];
+}
+
+
+// The colour spaces of tristimulus values against a white.
+struct SpaceInputs {
+    double X, Y, Z, Xw, Yw, Zw, La, c, Nc, F;
+};
+constexpr unsigned kChromaticitySpace = 1, kAppearanceSpace = 2, kLabSpace = 4, kLuvSpace = 8;
+constexpr unsigned kEverySpace = kChromaticitySpace | kAppearanceSpace | kLabSpace | kLuvSpace;
+
+// Those values where no specimen keeps them.
+struct ColourSpaceValues {
+    double xc = 0, yc = 0;
+    double JCAM02 = 0, CCAM02 = 0, HCAM02 = 0, aCAM02 = 0, bCAM02 = 0;
+    double Lstar = 0, astar = 0, bstar = 0, Cstarab = 0, hab = 0;
+    double uprime = 0, vprime = 0, ustar = 0, vstar = 0, Cstaruv = 0, huv = 0, suv = 0;
+};
+
+// The same steps whatever keeps them, so that each value is the same to the bit.
+template <class Values>
+void ColourSpaces(const SpaceInputs& in, unsigned spaces, Values& d)
+{
+    namespace CM = ColorModule;
+    if (spaces & kChromaticitySpace)
+        CM::XYZtoxy(in.X, in.Y, in.Z, d.xc, d.yc);
+    if (spaces & kAppearanceSpace) {
+        double M = 0;
+        CM::XYZtoCIECAM02(in.X, in.Y, in.Z, in.Xw, in.Yw, in.Zw, in.La, in.c, in.Nc, in.F, d.JCAM02, d.CCAM02, M,
+                          d.HCAM02, d.aCAM02, d.bCAM02);
+    }
+    if (spaces & kLabSpace) {
+        CM::XYZtoLab(in.X, in.Y, in.Z, in.Xw, in.Yw, in.Zw, d.Lstar, d.astar, d.bstar);
+        CM::abtoCh(d.astar, d.bstar, d.Cstarab, d.hab);
+    }
+    if (spaces & kLuvSpace) {
+        double Luv = 0;
+        CM::XYZtoLuvprime(in.X, in.Y, in.Z, in.Xw, in.Yw, in.Zw, Luv, d.uprime, d.vprime);
+        CM::XYZtoLuv(in.X, in.Y, in.Z, in.Xw, in.Yw, in.Zw, Luv, d.ustar, d.vstar);
+        CM::LuvtoChs(Luv, d.ustar, d.vstar, d.Cstaruv, d.huv, d.suv);
+    }
+}
+
+struct SpaceMemberOf {
+    double SpecimenValues::*Kept;
+    double ColourSpaceValues::*Own;
+    unsigned Space;
+};
+using SV = SpecimenValues;
+using CV = ColourSpaceValues;
+const SpaceMemberOf kSpaceMembers[] = {
+    {&SV::xc, &CV::xc, kChromaticitySpace},          {&SV::yc, &CV::yc, kChromaticitySpace},
+    {&SV::JCAM02, &CV::JCAM02, kAppearanceSpace},    {&SV::CCAM02, &CV::CCAM02, kAppearanceSpace},
+    {&SV::HCAM02, &CV::HCAM02, kAppearanceSpace},    {&SV::aCAM02, &CV::aCAM02, kAppearanceSpace},
+    {&SV::bCAM02, &CV::bCAM02, kAppearanceSpace},    {&SV::Lstar, &CV::Lstar, kLabSpace},
+    {&SV::astar, &CV::astar, kLabSpace},             {&SV::bstar, &CV::bstar, kLabSpace},
+    {&SV::Cstarab, &CV::Cstarab, kLabSpace},         {&SV::hab, &CV::hab, kLabSpace},
+    {&SV::uprime, &CV::uprime, kLuvSpace},           {&SV::vprime, &CV::vprime, kLuvSpace},
+    {&SV::ustar, &CV::ustar, kLuvSpace},             {&SV::vstar, &CV::vstar, kLuvSpace},
+    {&SV::Cstaruv, &CV::Cstaruv, kLuvSpace},         {&SV::huv, &CV::huv, kLuvSpace},
+    {&SV::suv, &CV::suv, kLuvSpace},
+};
+
+// The colour space a derived value belongs to; 0 for the others.
+unsigned SpaceOf(double SpecimenValues::*quantity)
+{
+    for (const SpaceMemberOf& m : kSpaceMembers)
+        if (m.Kept == quantity)
+            return m.Space;
+    return 0;
+}
+
+double ColourSpaceValues::*SpaceMember(double SpecimenValues::*quantity)
+{
+    for (const SpaceMemberOf& m : kSpaceMembers)
+        if (m.Kept == quantity)
+            return m.Own;
+    return nullptr;
+}
+
+} // namespace
+
 const SpecimenValues& SpecimenValuesBlock::None()
 {
     static const SpecimenValues none;
@@ -574,19 +663,9 @@ void Specimen::ComputeFields(const CollectionConditions& conditions, const Color
     }
     d.Photometric = Y;
 
-    CM::XYZtoxy(Xt, Yt, Zt, d.xc, d.yc);
-
     if (!as.Completing)
         SetAppearanceInputs(La, c, Nc, F);
-    SetAppearance(Xw, Yw, Zw, La, c, Nc, F);
-
-    CM::XYZtoLab(Xt, Yt, Zt, Xw, Yw, Zw, d.Lstar, d.astar, d.bstar);
-    CM::abtoCh(d.astar, d.bstar, d.Cstarab, d.hab);
-
-    double Luv = 0;
-    CM::XYZtoLuvprime(Xt, Yt, Zt, Xw, Yw, Zw, Luv, d.uprime, d.vprime);
-    CM::XYZtoLuv(Xt, Yt, Zt, Xw, Yw, Zw, Luv, d.ustar, d.vstar);
-    CM::LuvtoChs(Luv, d.ustar, d.vstar, d.Cstaruv, d.huv, d.suv);
+    ColourSpaces({Xt, Yt, Zt, Xw, Yw, Zw, La, c, Nc, F}, kEverySpace, d);
 
     int64_t r = 0, g = 0, b = 0;
     RGBClipped = CM::XYZtoRGB(Xt, Yt, Zt, matrix, invGamma, companding, r, g, b);
@@ -668,9 +747,28 @@ void Specimen::SetAppearanceInputs(double La, double c, double Nc, double F)
 
 void Specimen::SetAppearance(double Xw, double Yw, double Zw, double La, double c, double Nc, double F)
 {
-    SpecimenValues& d = derived_.Make();
-    double M = 0;
-    ColorModule::XYZtoCIECAM02(Xt, Yt, Zt, Xw, Yw, Zw, La, c, Nc, F, d.JCAM02, d.CCAM02, M, d.HCAM02, d.aCAM02, d.bCAM02);
+    ColourSpaces({Xt, Yt, Zt, Xw, Yw, Zw, La, c, Nc, F}, kAppearanceSpace, derived_.Make());
+}
+
+double Specimen::ValueOf(double SpecimenValues::*quantity) const
+{
+    // A colour-space value a read left is worked out from the row's values
+    // alone, as the whole computation works it out, and not kept: one
+    // column of 100,000 rows needs no more.
+    if (DeferredColorimetry::AnyPending() && deferred_.Pending()) {
+        if (const unsigned space = SpaceOf(quantity)) {
+            CompleteRowValues();
+            const std::lock_guard<std::mutex> hold(CompletionLock(this));
+            if (deferred_.pending_.load(std::memory_order_relaxed)) {
+                const CollectionConditions& c = *deferred_.conditions_;
+                ColourSpaceValues v;
+                ColourSpaces({Xt, Yt, Zt, Xn, Yn, Zn, c.LuminanceAmbient, c.Ccoef, c.ChromInductFactor, c.DegreeOfAdapt},
+                             space, v);
+                return v.*(SpaceMember(quantity));
+            }
+        }
+    }
+    return Derived().*quantity;
 }
 
 void Specimen::ComputeAppearance(const CollectionConditions& conditions)
@@ -766,18 +864,6 @@ void Specimen::LightMetricFields(std::span<const double> grid, double uprime1931
             targets[i]->Assign(bins[i]);
     }
 }
-
-namespace {
-
-// Specimens completing their values, a lock for each of a few: readers on
-// several threads (the read's pool, Select All) may ask for the same one.
-std::mutex& CompletionLock(const void* specimen)
-{
-    static std::array<std::mutex, 64> locks;
-    return locks[(reinterpret_cast<std::uintptr_t>(specimen) >> 6) % locks.size()];
-}
-
-} // namespace
 
 void DeferredColorimetry::Set(std::shared_ptr<const CollectionConditions> conditions, int64_t type)
 {

@@ -369,6 +369,9 @@ public:
         CompleteColorimetry();
         return derived_.Make();
     }
+    // One of them, computed alone where it can be and not kept (the colour
+    // spaces of a specimen a read left); the others through Derived().
+    double ValueOf(double SpecimenValues::*quantity) const;
     // Only the values a row shows (Xt, Yt, Zt, Xn, Yn, Zn), where a read or
     // a recalculation left them to compute too: for the swatch.
     void CompleteRowValues() const
@@ -428,10 +431,22 @@ public:
     constexpr SpecimenQuantity(double SpecimenValues::*derived) : derived_(derived) {}
 
     constexpr explicit operator bool() const { return own_ || derived_; }
-    double Of(const Specimen& s) const { return own_ ? s.*own_ : s.Derived().*derived_; }
+    double Of(const Specimen& s) const
+    {
+        if (!own_)
+            return s.ValueOf(derived_);
+        s.CompleteRowValues();
+        return s.*own_;
+    }
     // The same with the specimen's derived values `v` taken beforehand.
     double Of(const Specimen& s, const SpecimenValues& v) const { return own_ ? s.*own_ : v.*derived_; }
-    double& Of(Specimen& s) const { return own_ ? s.*own_ : s.Derived().*derived_; }
+    double& Of(Specimen& s) const
+    {
+        if (!own_)
+            return s.Derived().*derived_;
+        s.CompleteRowValues();
+        return s.*own_;
+    }
 
     friend constexpr bool operator==(const SpecimenQuantity& a, const SpecimenQuantity& b)
     {
