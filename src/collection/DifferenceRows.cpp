@@ -2,6 +2,7 @@
 
 #include "colour/ColorModule.h"
 #include "common/NumberFormat.h"
+#include "common/ParallelFor.h"
 #include "common/TextCompare.h"
 #include "specimen/Specimen.h"
 #include "specimen/StatusDensities.h"
@@ -280,46 +281,63 @@ PanelQuantities DifferenceQuantities(const Specimen& first, const Specimen& seco
 
 PanelQuantities MeanQuantities(const std::vector<const Specimen*>& selection)
 {
-    CompleteColorimetry(selection);
     PanelQuantities q;
     if (selection.empty())
         return q;
-    // One visit of each specimen: every sum still adds in list order.
+    // What each specimen adds, worked out side by side a piece of the
+    // selection at a time and then added in list order: the sums are the
+    // same whatever the number of threads. Values a read left are computed
+    // for the average and not kept.
+    struct Terms {
+        std::array<double, kPlainQuantities.size()> Plain;
+        double Hab, Huv, HCAM02, CCT;
+        bool HasCCT, Chromatic;
+    };
+    constexpr std::size_t kPiece = 8192;
+    std::vector<Terms> terms(std::min(kPiece, selection.size()));
     std::array<double, kPlainQuantities.size()> sums{};
     double habX = 0, habY = 0, huvX = 0, huvY = 0, camX = 0, camY = 0;
     double cct = 0;
     bool allCCT = true;
     bool allChromaticity = true;
-    // The specimens and their derived values lie wherever they were made:
-    // each is asked of memory a few specimens ahead, so that the sums do not
-    // wait for one after another.
-    constexpr std::size_t kAhead = 4;
-    const auto prefetch = [](const void* at, std::size_t bytes) {
-        for (std::size_t b = 0; b < bytes; b += 64)
-            __builtin_prefetch(static_cast<const char*>(at) + b);
-    };
-    for (std::size_t i = 0; i < std::min(2 * kAhead, selection.size()); ++i)
-        prefetch(selection[i], sizeof(Specimen));
-    for (std::size_t i = 0; i < std::min(kAhead, selection.size()); ++i)
-        prefetch(&selection[i]->Derived(), sizeof(SpecimenValues));
-    for (std::size_t i = 0; i < selection.size(); ++i) {
-        if (i + 2 * kAhead < selection.size())
-            prefetch(selection[i + 2 * kAhead], sizeof(Specimen));
-        if (i + kAhead < selection.size())
-            prefetch(&selection[i + kAhead]->Derived(), sizeof(SpecimenValues));
-        const Specimen* s = selection[i];
-        const SpecimenValues& v = s->Derived();
-        for (std::size_t k = 0; k < kPlainQuantities.size(); ++k)
-            sums[k] += kPlainQuantities[k].second.Of(*s, v);
-        habX += std::cos(v.hab * kDegree);
-        habY += std::sin(v.hab * kDegree);
-        huvX += std::cos(v.huv * kDegree);
-        huvY += std::sin(v.huv * kDegree);
-        camX += std::cos(v.HCAM02 * kDegree);
-        camY += std::sin(v.HCAM02 * kDegree);
-        allCCT = allCCT && HasCCT(*s);
-        cct += v.CCT;
-        allChromaticity = allChromaticity && HasChromaticity(*s);
+    for (std::size_t from = 0; from < selection.size(); from += kPiece) {
+        const std::size_t n = std::min(kPiece, selection.size() - from);
+        const auto work = [&](std::size_t begin, std::size_t end) {
+            SpecimenValues room;
+            for (std::size_t i = begin; i < end; ++i) {
+                const Specimen* s = selection[from + i];
+                const SpecimenValues& v = s->ValuesAside(room);
+                Terms& t = terms[i];
+                for (std::size_t k = 0; k < kPlainQuantities.size(); ++k)
+                    t.Plain[k] = kPlainQuantities[k].second.Of(*s, v);
+                t.Hab = v.hab;
+                t.Huv = v.huv;
+                t.HCAM02 = v.HCAM02;
+                t.CCT = v.CCT;
+                // As HasCCT and HasChromaticity.
+                t.HasCCT = v.CCT > 0;
+                t.Chromatic = HasChromaticity(*s);
+            }
+        };
+        // A computation takes some microseconds: below this many, threads cost more than they save.
+        if (n >= 2048 && DeferredColorimetry::AnyPending())
+            ParallelFor(n, 512, work);
+        else
+            work(0, n);
+        for (std::size_t i = 0; i < n; ++i) {
+            const Terms& t = terms[i];
+            for (std::size_t k = 0; k < kPlainQuantities.size(); ++k)
+                sums[k] += t.Plain[k];
+            habX += std::cos(t.Hab * kDegree);
+            habY += std::sin(t.Hab * kDegree);
+            huvX += std::cos(t.Huv * kDegree);
+            huvY += std::sin(t.Huv * kDegree);
+            camX += std::cos(t.HCAM02 * kDegree);
+            camY += std::sin(t.HCAM02 * kDegree);
+            allCCT = allCCT && t.HasCCT;
+            cct += t.CCT;
+            allChromaticity = allChromaticity && t.Chromatic;
+        }
     }
     const double n = static_cast<double>(selection.size());
     for (std::size_t k = 0; k < kPlainQuantities.size(); ++k)

@@ -516,7 +516,7 @@ void Specimen::ComputeFields(const CollectionConditions& conditions, const Color
     const int64_t companding = conditions.compand;
 
     namespace CM = ColorModule;
-    SpecimenValues& d = derived_.Make();
+    SpecimenValues& d = as.Into ? *as.Into : derived_.Make();
     const int64_t observerCode = weights.observer;
     const std::span<const double> illuminant(weights.illuminant);
 
@@ -533,9 +533,14 @@ void Specimen::ComputeFields(const CollectionConditions& conditions, const Color
 
     double X = 0, Y = 0, Z = 0;
 
-    DataVStart = v.startNm;
-    DataVEnd = v.endNm;
-    DataVNumData = v.count();
+    // Computed aside, the specimen's own fields are left as they are: they
+    // hold these values already.
+    const int64_t vStart = v.startNm, vEnd = v.endNm;
+    if (!as.Into) {
+        DataVStart = vStart;
+        DataVEnd = vEnd;
+        DataVNumData = v.count();
+    }
 
     // After a change of conditions alone, a surface colour keeps what its
     // spectrum gives by itself; the whiteness too under the same observer.
@@ -580,9 +585,11 @@ void Specimen::ComputeFields(const CollectionConditions& conditions, const Color
     }
     d.NmMax = static_cast<double>(v.count() > 0 ? DataStart + DataInc * peak : v.startNm);
 
-    Xn = weights.Xn;
-    Yn = weights.Yn;
-    Zn = weights.Zn;
+    if (!as.Into) {
+        Xn = weights.Xn;
+        Yn = weights.Yn;
+        Zn = weights.Zn;
+    }
 
     // A reflective or transmissive spectrum's sums, all in one pass: over its
     // own samples where its grid spectrum is their plain resampling.
@@ -597,22 +604,23 @@ void Specimen::ComputeFields(const CollectionConditions& conditions, const Color
     bool reflective = false;
     if (keepSpectrumValues)
         reflective = bands ? CM::ReflectiveTristimulus(weights, *bands, samples, whitenessSums, fused)
-                           : CM::ReflectiveTristimulus(weights, grid(), DataVStart, DataVEnd, whitenessSums, fused);
+                           : CM::ReflectiveTristimulus(weights, grid(), vStart, vEnd, whitenessSums, fused);
     else if (surface)
         reflective = bands ? CM::ReflectiveColorimetry(weights, *bands, samples, grid(), fused)
-                           : CM::ReflectiveColorimetry(weights, grid(), DataVStart, DataVEnd, fused);
+                           : CM::ReflectiveColorimetry(weights, grid(), vStart, vEnd, fused);
     const bool kept = reflective && keepSpectrumValues;
 
-    double Xw = Xn, Yw = Yn, Zw = Zn;
+    double Xw = weights.Xn, Yw = weights.Yn, Zw = weights.Zn;
     // Relative to a reference without luminance there is no relative value:
     // the tristimulus values and all that is built on them (the chromaticity,
     // the temperature and colour rendering from it) are left not a number.
     bool relativeValues = true;
+    double tX = Xt, tY = Yt, tZ = Zt;
     if (emissive && !relative) {
         CM::SpectrumToXYZIllumAbs(grid(), observerCode, X, Y, Z);
-        Xt = X;
-        Yt = Y;
-        Zt = Z;
+        tX = X;
+        tY = Y;
+        tZ = Z;
     } else if (emissive) {
         double Xr = 0, Yr = 0, Zr = 0;
         CM::SpectrumToXYZ(grid(), type, observerCode, illuminant, X, Y, Z);
@@ -620,33 +628,39 @@ void Specimen::ComputeFields(const CollectionConditions& conditions, const Color
         CM::SpectrumToXYZ(referenceGrid, reference->Type, observerCode, illuminant, Xr, Yr, Zr);
         relativeValues = std::isfinite(Yr) && Yr != 0.0;
         if (relativeValues) {
-            Xt = 100.0 * X / Yr;
-            Yt = 100.0 * Y / Yr;
-            Zt = 100.0 * Z / Yr;
+            tX = 100.0 * X / Yr;
+            tY = 100.0 * Y / Yr;
+            tZ = 100.0 * Z / Yr;
             Xw = 100.0 * Xr / Yr;
             Yw = 100.0;
             Zw = 100.0 * Zr / Yr;
         } else {
-            Xt = Yt = Zt = kNoValue;
+            tX = tY = tZ = kNoValue;
             Xw = Yw = Zw = kNoValue;
         }
     } else if (type == SpectrumType::Observer) {
         CM::SpectrumToXYZ(grid(), 2, observerCode, illuminant, X, Y, Z);
-        Xt = X;
-        Yt = Y;
-        Zt = Z;
+        tX = X;
+        tY = Y;
+        tZ = Z;
     } else if (reflective) {
         X = fused.X;
         Y = fused.Y;
         Z = fused.Z;
-        Xt = X;
-        Yt = Y;
-        Zt = Z;
+        tX = X;
+        tY = Y;
+        tZ = Z;
     } else if (surface) {
         CM::SpectrumToXYZRefl(weights.refl, grid(), X, Y, Z);
-        Xt = X;
-        Yt = Y;
-        Zt = Z;
+        tX = X;
+        tY = Y;
+        tZ = Z;
+    }
+
+    if (!as.Into) {
+        Xt = tX;
+        Yt = tY;
+        Zt = tZ;
     }
 
     if (!kept) {
@@ -665,11 +679,14 @@ void Specimen::ComputeFields(const CollectionConditions& conditions, const Color
 
     if (!as.Completing)
         SetAppearanceInputs(La, c, Nc, F);
-    ColourSpaces({Xt, Yt, Zt, Xw, Yw, Zw, La, c, Nc, F}, kEverySpace, d);
+    ColourSpaces({tX, tY, tZ, Xw, Yw, Zw, La, c, Nc, F}, kEverySpace, d);
 
     int64_t r = 0, g = 0, b = 0;
-    RGBClipped = CM::XYZtoRGB(Xt, Yt, Zt, matrix, invGamma, companding, r, g, b);
-    SpecColor = Color::RGB(static_cast<int>(r), static_cast<int>(g), static_cast<int>(b));
+    const bool clipped = CM::XYZtoRGB(tX, tY, tZ, matrix, invGamma, companding, r, g, b);
+    if (!as.Into) {
+        RGBClipped = clipped;
+        SpecColor = Color::RGB(static_cast<int>(r), static_cast<int>(g), static_cast<int>(b));
+    }
 
     // CCT, Duv and the colour rendering are defined on the CIE 1931 2° observer,
     // whatever the collection's: a light's own 2° chromaticity where xc, yc are not it.
@@ -695,18 +712,18 @@ void Specimen::ComputeFields(const CollectionConditions& conditions, const Color
             d.CRIdEab.Assign(std::vector<double>(kCRISamples, kNoValue));
         }
     } else if (GetsLightMetrics(type)) {
-        LightMetricFields(grid(), u1931, v1931);
+        LightMetricFields(d, grid(), u1931, v1931);
     }
 
     // Dominant wavelength always against the illuminant's white, also in relative mode,
     // and on the spectrum locus of the observer the chromaticity was integrated with.
     if (relativeValues)
-        CM::xytoDomNmPurity(d.xc, d.yc, Xn, Yn, Zn, observerCode, d.domwave, d.pe);
+        CM::xytoDomNmPurity(d.xc, d.yc, weights.Xn, weights.Yn, weights.Zn, observerCode, d.domwave, d.pe);
     else
         d.domwave = d.pe = kNoValue;
 
     if (surface && !kept)
-        d.SNI = reflective ? fused.SNI : CM::SpectrumToSNI(grid(), DataVStart, DataVEnd, 1);
+        d.SNI = reflective ? fused.SNI : CM::SpectrumToSNI(grid(), vStart, vEnd, 1);
 
     if (!(kept && keepWhiteness && type == SpectrumType::Reflective)) {
         d.CIEWIAvailable = false;
@@ -732,7 +749,7 @@ void Specimen::ComputeFields(const CollectionConditions& conditions, const Color
     } else if (surface) {
         for (const StatusDensity& status : kStatusDensities) {
             const auto& [r, g, b] = status.Densities;
-            status.Compute(grid(), DataVStart, DataVEnd, 1, d.*r, d.*g, d.*b);
+            status.Compute(grid(), vStart, vEnd, 1, d.*r, d.*g, d.*b);
         }
     }
 }
@@ -785,6 +802,32 @@ void Specimen::ComputeAppearance(const CollectionConditions& conditions)
                   conditions.DegreeOfAdapt);
 }
 
+const SpecimenValues& Specimen::ValuesAside(SpecimenValues& room) const
+{
+    if (!(DeferredColorimetry::AnyPending() && deferred_.Pending()))
+        return derived_.Get();
+    // The row's values and the grid's findings first: they are the
+    // specimen's and kept; the computation below writes nothing of it.
+    CompleteRowValues();
+    {
+        const std::lock_guard<std::mutex> hold(CompletionLock(this));
+        if (!deferred_.pending_.load(std::memory_order_relaxed))
+            return derived_.Get();
+        if (Data1nmAvailable && !deferred_.gridDue_ && !deferred_.rowDue_.load(std::memory_order_relaxed)) {
+            const CollectionConditions& c = *deferred_.conditions_;
+            // As the block would start: values a type does not get stay.
+            room = derived_.Held() ? derived_.Get() : SpecimenValues();
+            try {
+                const_cast<Specimen*>(this)->ComputeFields(c, *c.Weights, false, {deferred_.type_, true, &room});
+            } catch (const std::exception&) {
+                room = derived_.Held() ? derived_.Get() : SpecimenValues();
+            }
+            return room;
+        }
+    }
+    return Derived();
+}
+
 namespace {
 
 // What a light's metrics are written into before the specimen keeps them, kept
@@ -818,13 +861,13 @@ LightOutputs& ThreadLightOutputs()
 void Specimen::ComputeLightMetrics(std::span<const double> grid, double uprime1931, double vprime1931)
 {
     CompleteColorimetry();
-    LightMetricFields(grid, uprime1931, vprime1931);
+    LightMetricFields(derived_.Make(), grid, uprime1931, vprime1931);
 }
 
-void Specimen::LightMetricFields(std::span<const double> grid, double uprime1931, double vprime1931)
+void Specimen::LightMetricFields(SpecimenValues& d, std::span<const double> grid, double uprime1931,
+                                 double vprime1931)
 {
     namespace CM = ColorModule;
-    SpecimenValues& d = derived_.Make();
     d.CRIAvailable = false;
     d.TMAvailable = false;
     LightOutputs& out = ThreadLightOutputs();

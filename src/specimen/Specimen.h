@@ -372,6 +372,10 @@ public:
     // One of them, computed alone where it can be and not kept (the colour
     // spaces of a specimen a read left); the others through Derived().
     double ValueOf(double SpecimenValues::*quantity) const;
+    // All of them: those a read left computed into `room` and not kept (for
+    // a reader that needs them once, as an average of 100,000 does), the
+    // specimen's own otherwise. Each is what Derived() would give.
+    const SpecimenValues& ValuesAside(SpecimenValues& room) const;
     // Only the values a row shows (Xt, Yt, Zt, Xn, Yn, Zn), where a read or
     // a recalculation left them to compute too: for the swatch.
     void CompleteRowValues() const
@@ -399,14 +403,16 @@ private:
     // What a computation works under: the type it computes the values of
     // (the read's, for values a read left), and whether it completes what a
     // read left, writing none of the fields the read set (the type, the
-    // observer, the viewing conditions) that readers may be reading.
+    // observer, the viewing conditions) that readers may be reading. With
+    // Into, the values go there and no field of the specimen is written.
     struct Computing {
         int64_t Type = 0;
         bool Completing = false;
+        SpecimenValues* Into = nullptr;
     };
     void RowValues(const CollectionConditions& c, int64_t type);
     void DropDeferred();
-    void LightMetricFields(std::span<const double> grid, double uprime1931, double vprime1931);
+    void LightMetricFields(SpecimenValues& d, std::span<const double> grid, double uprime1931, double vprime1931);
     void ComputeFields(const CollectionConditions& conditions, const ColorModule::IlluminantWeights& weights,
                        bool spectraAsComputed, const Computing& as);
     // Before a computation replaces the values: what is left to compute is

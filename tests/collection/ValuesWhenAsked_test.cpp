@@ -5,11 +5,14 @@
 #include "ChartCollection.h"
 #include "collection/CollectionDocument.h"
 #include "collection/CollectionModel.h"
+#include "collection/DifferenceRows.h"
 #include "specimen/CollectionConditions.h"
 #include "specimen/SpecModule.h"
 #include "support/Tables.h"
 
 #include <gtest/gtest.h>
+
+#include <sched.h>
 
 #include <atomic>
 #include <bit>
@@ -290,6 +293,52 @@ TEST_F(ValuesWhenAsked, CompletingOnThePoolWritesNoFieldTheReadSet)
                                          SpecimenQuantity(&SpecimenValues::HCAM02), SpecimenQuantity(&SpecimenValues::TdensB)})
             EXPECT_EQ(std::bit_cast<uint64_t>(q.Of(s)), std::bit_cast<uint64_t>(q.Of(*at[i]))) << s.Id1;
     }
+}
+
+// The averages of a selection a read left to compute are those of the
+// specimens computed at once, to the bit, on one thread or many; what they
+// computed is not kept.
+TEST_F(ValuesWhenAsked, AveragesComputeAsideTheSameWhateverTheThreads)
+{
+    ChartCollection::Options chart;
+    chart.Reflective = 5000;  // enough to be averaged side by side
+    chart.Emissive = 40;
+    specimens_ = ChartCollection::MakeSpecimens(chart);
+    std::string error;
+    ASSERT_TRUE(WriteCollectionDocument(50, specimens_, {"averaged"}, bytes_, error)) << error;
+    const auto quantities = [](const std::vector<std::shared_ptr<Specimen>>& specimens) {
+        std::vector<const Specimen*> selection;
+        for (const auto& s : specimens)
+            selection.push_back(s.get());
+        const PanelQuantities q = MeanQuantities(selection);
+        std::vector<uint64_t> bits;
+        for (const std::optional<double>* v : {&q.SumSpectrum, &q.Xt, &q.Zt, &q.xc, &q.Lstar, &q.bstar, &q.Cstarab,
+                                               &q.vstar, &q.suv, &q.JCAM02, &q.Hab, &q.Huv, &q.HCAM02, &q.uprime,
+                                               &q.SNI, &q.Photometric, &q.Vdens, &q.ISO2dens, &q.AdensR, &q.TdensB,
+                                               &q.MdensG, &q.CCT})
+            bits.push_back(v->has_value() ? std::bit_cast<uint64_t>(**v) : 1);
+        return bits;
+    };
+    const std::vector<uint64_t> want = quantities(Computed());
+    const CollectionDocument many = Read(), one = Read();
+    EXPECT_EQ(quantities(many.Specimens), want);
+    cpu_set_t saved, first;
+    ASSERT_EQ(sched_getaffinity(0, sizeof saved, &saved), 0);
+    CPU_ZERO(&first);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &saved)) {
+            CPU_SET(cpu, &first);
+            break;
+        }
+    ASSERT_EQ(sched_setaffinity(0, sizeof first, &first), 0);
+    const std::vector<uint64_t> alone = quantities(one.Specimens);
+    sched_setaffinity(0, sizeof saved, &saved);
+    EXPECT_EQ(alone, want);
+    for (const CollectionDocument* doc : {&many, &one})
+        for (const auto& s : doc->Specimens) {
+            EXPECT_TRUE(s->ColorimetryPending()) << s->Id1;
+            EXPECT_FALSE(s->HoldsDerived()) << s->Id1;
+        }
 }
 
 } // namespace
