@@ -7,7 +7,8 @@
 
 G2DGroup ChromaticityGroup(const std::vector<const Specimen*>& selected, bool relative)
 {
-    CompleteColorimetry(selected);
+    // Each value computed as it is asked for, none kept.
+    CompleteRowValues(selected);
     G2DGroup group;
     G2DPoint point;
     point.Size = 10;
@@ -16,9 +17,9 @@ G2DGroup ChromaticityGroup(const std::vector<const Specimen*>& selected, bool re
         if (!s || !(s->Type == SpectrumType::Reflective || s->Type == SpectrumType::Transmissive || relative)
             || !HasColourValues(*s) || !HasTristimulusValues(*s))
             continue;
-        point.X = s->Derived().astar;
-        point.Y = s->Derived().bstar;
-        point.FillColor = s->SpecColor;
+        point.X = s->ValueOf(&SpecimenValues::astar);
+        point.Y = s->ValueOf(&SpecimenValues::bstar);
+        point.FillColor = s->DisplayColor();
         point.Name = ShownPart(s->Id1);
         group.AddPoint(point);
     }

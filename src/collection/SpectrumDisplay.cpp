@@ -169,12 +169,13 @@ SpectraPlot::SpectraPlot(std::vector<std::shared_ptr<Specimen>> specimens, const
 
 void SpectraPlot::Plot(const std::vector<const Specimen*>& specimens)
 {
-    CompleteColorimetry(specimens);
+    // The row's values and the grid's peaks, side by side where many are left.
+    CompleteRowValues(specimens);
     // Survey: the selection's maxima and wavelength range, and whether it
     // mixes emissive with non-emissive spectra.
     int64_t firstType = -1;
     for (const Specimen* s : specimens) {
-        maxVal_ = std::max(maxVal_, s->Derived().MaxVal);
+        maxVal_ = std::max(maxVal_, s->ValueOf(&SpecimenValues::MaxVal));
         maxVal1nm_ = std::max(maxVal1nm_, s->MaxVal1nm);
         minStart_ = std::min(minStart_, s->DataStart);
         maxEnd_ = std::max(maxEnd_, s->DataEnd);
@@ -194,8 +195,6 @@ SpectraPlot::~SpectraPlot() = default;
 
 SpectraPlot::CurveScale SpectraPlot::ScaleOf(const Specimen* s, bool withFactor) const
 {
-    if (s)
-        s->CompleteColorimetry();
     const double F = F_;
     const double logMin = logMin_;
     const bool factor = factorWording_;
@@ -207,7 +206,11 @@ SpectraPlot::CurveScale SpectraPlot::ScaleOf(const Specimen* s, bool withFactor)
     const SpectrumDisplayOptions& o = o_;
     CurveScale c;
     double& plotFactor = c.factor;
-    const double ownMax = o.OriginalData ? s->Derived().MaxVal : s->MaxVal1nm;
+    // Each value computed as it is asked for, none kept: a selection of
+    // 100,000 holds nothing for its curves.
+    const double rawMax = s->ValueOf(&SpecimenValues::MaxVal);
+    s->CompleteRowValues();
+    const double ownMax = o.OriginalData ? rawMax : s->MaxVal1nm;
     switch (s->Type) {
     case SpectrumType::Light:
         if (mixed) {
@@ -238,12 +241,12 @@ SpectraPlot::CurveScale SpectraPlot::ScaleOf(const Specimen* s, bool withFactor)
         break;
     case SpectrumType::Monitor:
         if (mixed) {
-            plotFactor = Normalising(s->Derived().MaxVal);
+            plotFactor = Normalising(rawMax);
             c.label = "";
             c.format = "";
         } else {
             plotFactor = 1;
-            c.Linear(0, s->Derived().MaxVal, s->Derived().MaxVal / 2, s->Derived().MaxVal / 10);
+            c.Linear(0, rawMax, rawMax / 2, rawMax / 10);
             c.label = "Emission, W/(m^2 sr)";
             c.format = "-0.00e-0";
         }
@@ -420,7 +423,7 @@ std::size_t SpectraPlot::Apply(Graph2DCore& g)
         }
         group.SetCurve(wavelengths, CurveArray(std::shared_ptr<const CurveMaker>(book_, &curve)));
 
-        const Color colour = s->DrawWithSpecColor ? s->SpecColor : s->SpotColor;
+        const Color colour = s->DrawWithSpecColor ? s->DisplayColor() : s->SpotColor;
         group.LineColor = colour;
         group.FillColor = colour;
         group.LineWidth = static_cast<double>(o_.LineWidth);

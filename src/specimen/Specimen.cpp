@@ -279,6 +279,32 @@ const SpaceMemberOf kSpaceMembers[] = {
     {&SV::suv, &CV::suv, kLuvSpace},
 };
 
+// The first greatest visible sample and its wavelength; each one beyond
+// those held is 0.
+void RawPeak(const Specimen& s, const VisiblePart& v, double& maxVal, double& nmMax)
+{
+    const SampleSpan held = s.DataOriginal.values();
+    maxVal = Specimen::kMaxValNone;
+    int64_t peak = v.first;
+    const int64_t heldEnd = std::min(v.last + 1, static_cast<int64_t>(held.size()));
+    if (v.first < heldEnd) {
+        const auto from = static_cast<std::size_t>(v.first), n = static_cast<std::size_t>(heldEnd - v.first);
+        // At most the grid's count: the visible part.
+        std::array<double, Specimen::kGridSize> room;
+        const std::span<const double> part = held.subspan(from, n).Widened(room);
+        const std::size_t k = FirstGreatest(part.data(), n, Specimen::kMaxValNone);
+        if (k < n) {
+            maxVal = part[k];
+            peak = v.first + static_cast<int64_t>(k);
+        }
+    }
+    if (v.count() > 0 && v.last >= heldEnd && 0.0 > maxVal) {
+        maxVal = 0.0;
+        peak = std::max(v.first, heldEnd);
+    }
+    nmMax = static_cast<double>(v.count() > 0 ? s.DataStart + s.DataInc * peak : v.startNm);
+}
+
 // The colour space a derived value belongs to; 0 for the others.
 unsigned SpaceOf(double SpecimenValues::*quantity)
 {
@@ -563,27 +589,7 @@ void Specimen::ComputeFields(const CollectionConditions& conditions, const Color
     if (!as.Completing)
         observer = observerCode;
 
-    // The first greatest visible sample; each one beyond those held is 0.
-    const SampleSpan held = DataOriginal.values();
-    d.MaxVal = kMaxValNone;
-    int64_t peak = v.first;
-    const int64_t heldEnd = std::min(v.last + 1, static_cast<int64_t>(held.size()));
-    if (v.first < heldEnd) {
-        const auto from = static_cast<std::size_t>(v.first), n = static_cast<std::size_t>(heldEnd - v.first);
-        // At most the grid's count: the visible part.
-        std::array<double, kGridSize> room;
-        const std::span<const double> part = held.subspan(from, n).Widened(room);
-        const std::size_t k = FirstGreatest(part.data(), n, kMaxValNone);
-        if (k < n) {
-            d.MaxVal = part[k];
-            peak = v.first + static_cast<int64_t>(k);
-        }
-    }
-    if (v.count() > 0 && v.last >= heldEnd && 0.0 > d.MaxVal) {
-        d.MaxVal = 0.0;
-        peak = std::max(v.first, heldEnd);
-    }
-    d.NmMax = static_cast<double>(v.count() > 0 ? DataStart + DataInc * peak : v.startNm);
+    RawPeak(*this, v, d.MaxVal, d.NmMax);
 
     if (!as.Into) {
         Xn = weights.Xn;
@@ -785,7 +791,34 @@ double Specimen::ValueOf(double SpecimenValues::*quantity) const
             }
         }
     }
+    // The raw spectrum's peak reads its samples alone.
+    if ((quantity == &SpecimenValues::MaxVal || quantity == &SpecimenValues::NmMax) && DeferredColorimetry::AnyPending()
+        && deferred_.Pending()) {
+        try {
+            double maxVal = 0, nmMax = 0;
+            RawPeak(*this, FindVisiblePart(*this), maxVal, nmMax);
+            return quantity == &SpecimenValues::MaxVal ? maxVal : nmMax;
+        } catch (const std::out_of_range&) {
+        }
+    }
     return Derived().*quantity;
+}
+
+Color Specimen::DisplayColor() const
+{
+    if (DeferredColorimetry::AnyPending() && deferred_.Pending()) {
+        CompleteRowValues();
+        const std::lock_guard<std::mutex> hold(CompletionLock(this));
+        if (deferred_.pending_.load(std::memory_order_relaxed)) {
+            // As the computation of the rest makes it, from the row's values.
+            const CollectionConditions& c = *deferred_.conditions_;
+            int64_t r = 0, g = 0, b = 0;
+            ColorModule::XYZtoRGB(Xt, Yt, Zt, c.matXYZtoRGB, c.minvgamma, c.compand, r, g, b);
+            return Color::RGB(static_cast<int>(r), static_cast<int>(g), static_cast<int>(b));
+        }
+    }
+    CompleteColorimetry();
+    return SpecColor;
 }
 
 void Specimen::ComputeAppearance(const CollectionConditions& conditions)
@@ -1060,7 +1093,7 @@ void Specimen::ComputeDeferred()
 
 namespace {
 
-template <class Each>
+template <bool RowValuesOnly = false, class Each>
 void CompleteEach(std::size_t count, const Each& each)
 {
     // A computation takes some microseconds: below this many, threads cost more than they save.
@@ -1073,8 +1106,12 @@ void CompleteEach(std::size_t count, const Each& each)
             ++pending;
     const auto run = [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i)
-            if (const Specimen* s = each(i))
-                s->CompleteColorimetry();
+            if (const Specimen* s = each(i)) {
+                if constexpr (RowValuesOnly)
+                    s->CompleteRowValues();
+                else
+                    s->CompleteColorimetry();
+            }
     };
     if (pending < kAlone)
         run(0, count);
@@ -1092,6 +1129,11 @@ void CompleteColorimetry(const std::vector<std::shared_ptr<Specimen>>& specimens
 void CompleteColorimetry(const std::vector<const Specimen*>& specimens)
 {
     CompleteEach(specimens.size(), [&](std::size_t i) { return specimens[i]; });
+}
+
+void CompleteRowValues(const std::vector<const Specimen*>& specimens)
+{
+    CompleteEach<true>(specimens.size(), [&](std::size_t i) { return specimens[i]; });
 }
 
 double ColorModule::RMSE(const Specimen& first, const Specimen& second)

@@ -376,6 +376,8 @@ public:
     // a reader that needs them once, as an average of 100,000 does), the
     // specimen's own otherwise. Each is what Derived() would give.
     const SpecimenValues& ValuesAside(SpecimenValues& room) const;
+    // SpecColor, computed alone and not kept where a read left it.
+    Color DisplayColor() const;
     // Only the values a row shows (Xt, Yt, Zt, Xn, Yn, Zn), where a read or
     // a recalculation left them to compute too: for the swatch.
     void CompleteRowValues() const
@@ -468,6 +470,8 @@ private:
 // on a few of the pool's threads where many have values left to compute.
 void CompleteColorimetry(const std::vector<std::shared_ptr<Specimen>>& specimens);
 void CompleteColorimetry(const std::vector<const Specimen*>& specimens);
+// Specimen::CompleteRowValues of each, the same way.
+void CompleteRowValues(const std::vector<const Specimen*>& specimens);
 
 namespace ColorModule {
 // Root-mean-square difference of the Data1nm of two specimens.
