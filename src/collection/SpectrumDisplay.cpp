@@ -5,6 +5,7 @@
 #include "graph/G2DGroup.h"
 #include "graph/Graph2DCore.h"
 #include "specimen/SpecModule.h"
+#include "common/ParallelFor.h"
 #include "specimen/Specimen.h"
 #include "common/ShownText.h"
 
@@ -169,13 +170,24 @@ SpectraPlot::SpectraPlot(std::vector<std::shared_ptr<Specimen>> specimens, const
 
 void SpectraPlot::Plot(const std::vector<const Specimen*>& specimens)
 {
-    // The row's values and the grid's peaks, side by side where many are left.
+    // The row's values, the grid's peaks and the raw ones, side by side
+    // where many are left.
     CompleteRowValues(specimens);
+    std::vector<double> rawMax(specimens.size());
+    const auto peaks = [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i)
+            rawMax[i] = specimens[i]->ValueOf(&SpecimenValues::MaxVal);
+    };
+    if (specimens.size() >= 4096 && DeferredColorimetry::AnyPending())
+        ParallelFor(specimens.size(), 2048, peaks);
+    else
+        peaks(0, specimens.size());
     // Survey: the selection's maxima and wavelength range, and whether it
     // mixes emissive with non-emissive spectra.
     int64_t firstType = -1;
-    for (const Specimen* s : specimens) {
-        maxVal_ = std::max(maxVal_, s->ValueOf(&SpecimenValues::MaxVal));
+    for (std::size_t i = 0; i < specimens.size(); ++i) {
+        const Specimen* s = specimens[i];
+        maxVal_ = std::max(maxVal_, rawMax[i]);
         maxVal1nm_ = std::max(maxVal1nm_, s->MaxVal1nm);
         minStart_ = std::min(minStart_, s->DataStart);
         maxEnd_ = std::max(maxEnd_, s->DataEnd);
@@ -208,9 +220,9 @@ SpectraPlot::CurveScale SpectraPlot::ScaleOf(const Specimen* s, bool withFactor)
     double& plotFactor = c.factor;
     // Each value computed as it is asked for, none kept: a selection of
     // 100,000 holds nothing for its curves.
-    const double rawMax = s->ValueOf(&SpecimenValues::MaxVal);
+    const auto rawMax = [s] { return s->ValueOf(&SpecimenValues::MaxVal); };
     s->CompleteRowValues();
-    const double ownMax = o.OriginalData ? rawMax : s->MaxVal1nm;
+    const double ownMax = o.OriginalData ? rawMax() : s->MaxVal1nm;
     switch (s->Type) {
     case SpectrumType::Light:
         if (mixed) {
@@ -241,12 +253,12 @@ SpectraPlot::CurveScale SpectraPlot::ScaleOf(const Specimen* s, bool withFactor)
         break;
     case SpectrumType::Monitor:
         if (mixed) {
-            plotFactor = Normalising(rawMax);
+            plotFactor = Normalising(rawMax());
             c.label = "";
             c.format = "";
         } else {
             plotFactor = 1;
-            c.Linear(0, rawMax, rawMax / 2, rawMax / 10);
+            c.Linear(0, rawMax(), rawMax() / 2, rawMax() / 10);
             c.label = "Emission, W/(m^2 sr)";
             c.format = "-0.00e-0";
         }
