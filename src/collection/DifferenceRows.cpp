@@ -290,7 +290,8 @@ PanelQuantities MeanQuantities(const std::vector<const Specimen*>& selection)
     // for the average and not kept.
     struct Terms {
         std::array<double, kPlainQuantities.size()> Plain;
-        double Hab, Huv, HCAM02, CCT;
+        // The hue angles' directions, worked out side by side too.
+        double HabX, HabY, HuvX, HuvY, CamX, CamY, CCT;
         bool HasCCT, Chromatic;
     };
     constexpr std::size_t kPiece = 8192;
@@ -310,9 +311,12 @@ PanelQuantities MeanQuantities(const std::vector<const Specimen*>& selection)
                 Terms& t = terms[i];
                 for (std::size_t k = 0; k < kPlainQuantities.size(); ++k)
                     t.Plain[k] = kPlainQuantities[k].second.Of(*s, v);
-                t.Hab = v.hab;
-                t.Huv = v.huv;
-                t.HCAM02 = v.HCAM02;
+                t.HabX = std::cos(v.hab * kDegree);
+                t.HabY = std::sin(v.hab * kDegree);
+                t.HuvX = std::cos(v.huv * kDegree);
+                t.HuvY = std::sin(v.huv * kDegree);
+                t.CamX = std::cos(v.HCAM02 * kDegree);
+                t.CamY = std::sin(v.HCAM02 * kDegree);
                 t.CCT = v.CCT;
                 // As HasCCT and HasChromaticity.
                 t.HasCCT = v.CCT > 0;
@@ -328,12 +332,12 @@ PanelQuantities MeanQuantities(const std::vector<const Specimen*>& selection)
             const Terms& t = terms[i];
             for (std::size_t k = 0; k < kPlainQuantities.size(); ++k)
                 sums[k] += t.Plain[k];
-            habX += std::cos(t.Hab * kDegree);
-            habY += std::sin(t.Hab * kDegree);
-            huvX += std::cos(t.Huv * kDegree);
-            huvY += std::sin(t.Huv * kDegree);
-            camX += std::cos(t.HCAM02 * kDegree);
-            camY += std::sin(t.HCAM02 * kDegree);
+            habX += t.HabX;
+            habY += t.HabY;
+            huvX += t.HuvX;
+            huvY += t.HuvY;
+            camX += t.CamX;
+            camY += t.CamY;
             allCCT = allCCT && t.HasCCT;
             cct += t.CCT;
             allChromaticity = allChromaticity && t.Chromatic;

@@ -479,13 +479,29 @@ void SpecimenListModel::sort(int column, Qt::SortOrder order)
         return;
     const bool numeric = NumericColumn && NumericColumn(column);
     const int rows = rowCount();
-    std::vector<QString> texts(static_cast<std::size_t>(rows));
+    // A quantity column's rows still to be filled are filled for their keys:
+    // the row's values they are computed from side by side first.
+    if (dueColumns_ && column >= 2 && column < columnCount() - 1) {
+        std::vector<const Specimen*> due;
+        for (const CollectionRow& r : collection_.Rows)
+            if (r.ColumnsDue)
+                due.push_back(collection_.At(r.Index));
+        CompleteRowValues(due);
+    }
+    std::vector<QString> texts(numeric ? 0 : static_cast<std::size_t>(rows));
     std::vector<double> values(numeric ? static_cast<std::size_t>(rows) : 0);
     for (int r = 0; r < rows; ++r) {
-        texts[static_cast<std::size_t>(r)] = Cell(r, column);
-        if (numeric)
-            // Cells are written with the start-up decimal separator.
-            values[static_cast<std::size_t>(r)] = ValLocal(texts[static_cast<std::size_t>(r)].toStdString());
+        if (!numeric) {
+            texts[static_cast<std::size_t>(r)] = Cell(r, column);
+            continue;
+        }
+        // Cells are written with the start-up decimal separator.
+        if (column == columnCount() - 1) {
+            values[static_cast<std::size_t>(r)] = ValLocal(Cell(r, column).toStdString());
+        } else {
+            const std::optional<std::string_view> text = CellText(collection_.Rows[static_cast<std::size_t>(r)], column);
+            values[static_cast<std::size_t>(r)] = text ? ValLocal(*text) : ValLocal(std::string_view());
+        }
     }
     auto less = [&](int a, int b) {
         if (numeric)
