@@ -284,26 +284,67 @@ PanelQuantities MeanQuantities(const std::vector<const Specimen*>& selection)
     PanelQuantities q;
     if (selection.empty())
         return q;
-    // What each specimen adds, worked out side by side a piece of the
-    // selection at a time and then added in list order: the sums are the
-    // same whatever the number of threads. Values a read left are computed
-    // for the average and not kept.
-    struct Terms {
-        std::array<double, kPlainQuantities.size()> Plain;
-        // The hue angles' directions, worked out side by side too.
-        double HabX, HabY, HuvX, HuvY, CamX, CamY, CCT;
-        bool HasCCT, Chromatic;
-    };
-    constexpr std::size_t kPiece = 8192;
-    std::vector<Terms> terms(std::min(kPiece, selection.size()));
     std::array<double, kPlainQuantities.size()> sums{};
     double habX = 0, habY = 0, huvX = 0, huvY = 0, camX = 0, camY = 0;
     double cct = 0;
     bool allCCT = true;
     bool allChromaticity = true;
-    for (std::size_t from = 0; from < selection.size(); from += kPiece) {
+    // Values a read left are computed for the average and not kept.
+    const bool sideBySide = selection.size() >= 2048 && DeferredColorimetry::AnyPending();
+    if (!sideBySide) {
+        // One visit of each specimen: every sum still adds in list order.
+        // The specimens and their derived values lie wherever they were
+        // made: each is asked of memory a few specimens ahead, so that the
+        // sums do not wait for one after another (values to compute aside,
+        // they are not asked ahead).
+        const bool ahead = !DeferredColorimetry::AnyPending();
+        constexpr std::size_t kAhead = 4;
+        const auto prefetch = [](const void* at, std::size_t bytes) {
+            for (std::size_t b = 0; b < bytes; b += 64)
+                __builtin_prefetch(static_cast<const char*>(at) + b);
+        };
+        if (ahead) {
+            for (std::size_t i = 0; i < std::min(2 * kAhead, selection.size()); ++i)
+                prefetch(selection[i], sizeof(Specimen));
+            for (std::size_t i = 0; i < std::min(kAhead, selection.size()); ++i)
+                prefetch(&selection[i]->Derived(), sizeof(SpecimenValues));
+        }
+        SpecimenValues room;
+        for (std::size_t i = 0; i < selection.size(); ++i) {
+            if (ahead && i + 2 * kAhead < selection.size())
+                prefetch(selection[i + 2 * kAhead], sizeof(Specimen));
+            if (ahead && i + kAhead < selection.size())
+                prefetch(&selection[i + kAhead]->Derived(), sizeof(SpecimenValues));
+            const Specimen* s = selection[i];
+            const SpecimenValues& v = s->ValuesAside(room);
+            for (std::size_t k = 0; k < kPlainQuantities.size(); ++k)
+                sums[k] += kPlainQuantities[k].second.Of(*s, v);
+            habX += std::cos(v.hab * kDegree);
+            habY += std::sin(v.hab * kDegree);
+            huvX += std::cos(v.huv * kDegree);
+            huvY += std::sin(v.huv * kDegree);
+            camX += std::cos(v.HCAM02 * kDegree);
+            camY += std::sin(v.HCAM02 * kDegree);
+            // As HasCCT.
+            allCCT = allCCT && v.CCT > 0;
+            cct += v.CCT;
+            allChromaticity = allChromaticity && HasChromaticity(*s);
+        }
+    }
+    // Many left to compute: what each specimen adds is worked out side by
+    // side a piece of the selection at a time and then added in list order,
+    // the same additions as above, so the sums are the same whatever the
+    // number of threads.
+    struct Terms {
+        std::array<double, kPlainQuantities.size()> Plain;
+        double HabX, HabY, HuvX, HuvY, CamX, CamY, CCT;
+        bool Chromatic;
+    };
+    constexpr std::size_t kPiece = 8192;
+    std::vector<Terms> terms(sideBySide ? std::min(kPiece, selection.size()) : 0);
+    for (std::size_t from = 0; sideBySide && from < selection.size(); from += kPiece) {
         const std::size_t n = std::min(kPiece, selection.size() - from);
-        const auto work = [&](std::size_t begin, std::size_t end) {
+        ParallelFor(n, 512, [&](std::size_t begin, std::size_t end) {
             SpecimenValues room;
             for (std::size_t i = begin; i < end; ++i) {
                 const Specimen* s = selection[from + i];
@@ -318,16 +359,9 @@ PanelQuantities MeanQuantities(const std::vector<const Specimen*>& selection)
                 t.CamX = std::cos(v.HCAM02 * kDegree);
                 t.CamY = std::sin(v.HCAM02 * kDegree);
                 t.CCT = v.CCT;
-                // As HasCCT and HasChromaticity.
-                t.HasCCT = v.CCT > 0;
                 t.Chromatic = HasChromaticity(*s);
             }
-        };
-        // A computation takes some microseconds: below this many, threads cost more than they save.
-        if (n >= 2048 && DeferredColorimetry::AnyPending())
-            ParallelFor(n, 512, work);
-        else
-            work(0, n);
+        });
         for (std::size_t i = 0; i < n; ++i) {
             const Terms& t = terms[i];
             for (std::size_t k = 0; k < kPlainQuantities.size(); ++k)
@@ -338,7 +372,7 @@ PanelQuantities MeanQuantities(const std::vector<const Specimen*>& selection)
             huvY += t.HuvY;
             camX += t.CamX;
             camY += t.CamY;
-            allCCT = allCCT && t.HasCCT;
+            allCCT = allCCT && t.CCT > 0;
             cct += t.CCT;
             allChromaticity = allChromaticity && t.Chromatic;
         }

@@ -464,6 +464,17 @@ void SpecimenListModel::SpecimensAboutToChange(const std::vector<int64_t>* rows)
     }
 }
 
+std::optional<std::string> SpecimenListModel::DueText(const CollectionRow& r, int column) const
+{
+    if (!r.ColumnsDue || !dueColumns_ || column < 2)
+        return std::nullopt;
+    const auto at = static_cast<std::size_t>(column - 2);
+    const Specimen* s = collection_.At(r.Index);
+    if (!s || at >= dueColumns_->Columns.size())
+        return std::nullopt;
+    return ListColumnText(dueColumns_->Columns[at], *s, dueColumns_->View);
+}
+
 void SpecimenListModel::SettleColumns()
 {
     if (!dueColumns_)
@@ -496,10 +507,14 @@ void SpecimenListModel::sort(int column, Qt::SortOrder order)
             continue;
         }
         // Cells are written with the start-up decimal separator.
+        CollectionRow& row = collection_.Rows[static_cast<std::size_t>(r)];
         if (column == columnCount() - 1) {
             values[static_cast<std::size_t>(r)] = ValLocal(Cell(r, column).toStdString());
+        } else if (const std::optional<std::string> due = DueText(row, column)) {
+            // The key of a row still to be filled, the row left to be filled when shown.
+            values[static_cast<std::size_t>(r)] = ValLocal(*due);
         } else {
-            const std::optional<std::string_view> text = CellText(collection_.Rows[static_cast<std::size_t>(r)], column);
+            const std::optional<std::string_view> text = CellText(row, column);
             values[static_cast<std::size_t>(r)] = text ? ValLocal(*text) : ValLocal(std::string_view());
         }
     }

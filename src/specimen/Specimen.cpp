@@ -835,10 +835,8 @@ void Specimen::ComputeAppearance(const CollectionConditions& conditions)
                   conditions.DegreeOfAdapt);
 }
 
-const SpecimenValues& Specimen::ValuesAside(SpecimenValues& room) const
+const SpecimenValues& Specimen::ValuesAsideDeferred(SpecimenValues& room) const
 {
-    if (!(DeferredColorimetry::AnyPending() && deferred_.Pending()))
-        return derived_.Get();
     // The row's values and the grid's findings first: they are the
     // specimen's and kept; the computation below writes nothing of it.
     CompleteRowValues();

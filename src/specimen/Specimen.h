@@ -375,7 +375,12 @@ public:
     // All of them: those a read left computed into `room` and not kept (for
     // a reader that needs them once, as an average of 100,000 does), the
     // specimen's own otherwise. Each is what Derived() would give.
-    const SpecimenValues& ValuesAside(SpecimenValues& room) const;
+    const SpecimenValues& ValuesAside(SpecimenValues& room) const
+    {
+        if (DeferredColorimetry::AnyPending() && deferred_.Pending())
+            return ValuesAsideDeferred(room);
+        return derived_.Get();
+    }
     // SpecColor, computed alone and not kept where a read left it.
     Color DisplayColor() const;
     // Only the values a row shows (Xt, Yt, Zt, Xn, Yn, Zn), where a read or
@@ -392,6 +397,7 @@ public:
 
 private:
     void CompleteDeferred() const;
+    const SpecimenValues& ValuesAsideDeferred(SpecimenValues& room) const;
     void CompleteRowValuesDeferred() const;
     static const SpecimenFields& Completed(const Specimen& s)
     {
