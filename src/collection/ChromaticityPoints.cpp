@@ -18,33 +18,36 @@ G2DGroup ChromaticityGroup(const std::vector<const Specimen*>& selected, bool re
         double X = 0, Y = 0;
         Color Fill;
     };
-    std::vector<Place> places(selected.size());
-    const auto work = [&](std::size_t begin, std::size_t end) {
-        for (std::size_t i = begin; i < end; ++i) {
-            const Specimen* s = selected[i];
-            if (!s || !(s->Type == SpectrumType::Reflective || s->Type == SpectrumType::Transmissive || relative)
-                || !HasColourValues(*s) || !HasTristimulusValues(*s))
-                continue;
-            places[i] = {true, s->ValueOf(&SpecimenValues::astar), s->ValueOf(&SpecimenValues::bstar),
-                         s->DisplayColor()};
-        }
+    const auto placeOf = [relative](const Specimen* s) {
+        if (!s || !(s->Type == SpectrumType::Reflective || s->Type == SpectrumType::Transmissive || relative)
+            || !HasColourValues(*s) || !HasTristimulusValues(*s))
+            return Place{};
+        return Place{true, s->ValueOf(&SpecimenValues::astar), s->ValueOf(&SpecimenValues::bstar), s->DisplayColor()};
     };
-    if (selected.size() >= 4096 && DeferredColorimetry::AnyPending())
-        ParallelFor(selected.size(), 1024, work);
-    else
-        work(0, selected.size());
     G2DGroup group;
     G2DPoint point;
     point.Size = 10;
     group.Group.reserve(selected.size());
-    for (std::size_t i = 0; i < selected.size(); ++i) {
-        if (!places[i].Shown)
-            continue;
-        point.X = places[i].X;
-        point.Y = places[i].Y;
-        point.FillColor = places[i].Fill;
-        point.Name = ShownPart(selected[i]->Id1);
+    const auto add = [&](const Place& place, const Specimen* s) {
+        if (!place.Shown)
+            return;
+        point.X = place.X;
+        point.Y = place.Y;
+        point.FillColor = place.Fill;
+        point.Name = ShownPart(s->Id1);
         group.AddPoint(point);
+    };
+    if (selected.size() >= 4096 && DeferredColorimetry::AnyPending()) {
+        std::vector<Place> places(selected.size());
+        ParallelFor(selected.size(), 1024, [&](std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i)
+                places[i] = placeOf(selected[i]);
+        });
+        for (std::size_t i = 0; i < selected.size(); ++i)
+            add(places[i], selected[i]);
+    } else {
+        for (const Specimen* s : selected)
+            add(placeOf(s), s);
     }
     group.Connect = false;
     return group;

@@ -173,21 +173,19 @@ void SpectraPlot::Plot(const std::vector<const Specimen*>& specimens)
     // The row's values, the grid's peaks and the raw ones, side by side
     // where many are left.
     CompleteRowValues(specimens);
-    std::vector<double> rawMax(specimens.size());
-    const auto peaks = [&](std::size_t begin, std::size_t end) {
-        for (std::size_t i = begin; i < end; ++i)
-            rawMax[i] = specimens[i]->ValueOf(&SpecimenValues::MaxVal);
-    };
-    if (specimens.size() >= 4096 && DeferredColorimetry::AnyPending())
-        ParallelFor(specimens.size(), 2048, peaks);
-    else
-        peaks(0, specimens.size());
+    const bool sideBySide = specimens.size() >= 4096 && DeferredColorimetry::AnyPending();
+    std::vector<double> rawMax(sideBySide ? specimens.size() : 0);
+    if (sideBySide)
+        ParallelFor(specimens.size(), 2048, [&](std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i)
+                rawMax[i] = specimens[i]->ValueOf(&SpecimenValues::MaxVal);
+        });
     // Survey: the selection's maxima and wavelength range, and whether it
     // mixes emissive with non-emissive spectra.
     int64_t firstType = -1;
     for (std::size_t i = 0; i < specimens.size(); ++i) {
         const Specimen* s = specimens[i];
-        maxVal_ = std::max(maxVal_, rawMax[i]);
+        maxVal_ = std::max(maxVal_, sideBySide ? rawMax[i] : s->ValueOf(&SpecimenValues::MaxVal));
         maxVal1nm_ = std::max(maxVal1nm_, s->MaxVal1nm);
         minStart_ = std::min(minStart_, s->DataStart);
         maxEnd_ = std::max(maxEnd_, s->DataEnd);

@@ -773,27 +773,24 @@ void Specimen::SetAppearance(double Xw, double Yw, double Zw, double La, double 
     ColourSpaces({Xt, Yt, Zt, Xw, Yw, Zw, La, c, Nc, F}, kAppearanceSpace, derived_.Make());
 }
 
-double Specimen::ValueOf(double SpecimenValues::*quantity) const
+double Specimen::ValueOfDeferred(double SpecimenValues::*quantity) const
 {
     // A colour-space value a read left is worked out from the row's values
     // alone, as the whole computation works it out, and not kept: one
     // column of 100,000 rows needs no more.
-    if (DeferredColorimetry::AnyPending() && deferred_.Pending()) {
-        if (const unsigned space = SpaceOf(quantity)) {
-            CompleteRowValues();
-            const std::lock_guard<std::mutex> hold(CompletionLock(this));
-            if (deferred_.pending_.load(std::memory_order_relaxed)) {
-                const CollectionConditions& c = *deferred_.conditions_;
-                ColourSpaceValues v;
-                ColourSpaces({Xt, Yt, Zt, Xn, Yn, Zn, c.LuminanceAmbient, c.Ccoef, c.ChromInductFactor, c.DegreeOfAdapt},
-                             space, v);
-                return v.*(SpaceMember(quantity));
-            }
+    if (const unsigned space = SpaceOf(quantity)) {
+        CompleteRowValues();
+        const std::lock_guard<std::mutex> hold(CompletionLock(this));
+        if (deferred_.pending_.load(std::memory_order_relaxed)) {
+            const CollectionConditions& c = *deferred_.conditions_;
+            ColourSpaceValues v;
+            ColourSpaces({Xt, Yt, Zt, Xn, Yn, Zn, c.LuminanceAmbient, c.Ccoef, c.ChromInductFactor, c.DegreeOfAdapt},
+                         space, v);
+            return v.*(SpaceMember(quantity));
         }
     }
     // The raw spectrum's peak reads its samples alone.
-    if ((quantity == &SpecimenValues::MaxVal || quantity == &SpecimenValues::NmMax) && DeferredColorimetry::AnyPending()
-        && deferred_.Pending()) {
+    if ((quantity == &SpecimenValues::MaxVal || quantity == &SpecimenValues::NmMax) && deferred_.Pending()) {
         try {
             double maxVal = 0, nmMax = 0;
             RawPeak(*this, FindVisiblePart(*this), maxVal, nmMax);
@@ -804,10 +801,10 @@ double Specimen::ValueOf(double SpecimenValues::*quantity) const
     return Derived().*quantity;
 }
 
-Color Specimen::DisplayColor() const
+Color Specimen::DisplayColorDeferred() const
 {
-    if (DeferredColorimetry::AnyPending() && deferred_.Pending()) {
-        CompleteRowValues();
+    CompleteRowValues();
+    {
         const std::lock_guard<std::mutex> hold(CompletionLock(this));
         if (deferred_.pending_.load(std::memory_order_relaxed)) {
             // As the computation of the rest makes it, from the row's values.

@@ -371,7 +371,12 @@ public:
     }
     // One of them, computed alone where it can be and not kept (the colour
     // spaces of a specimen a read left); the others through Derived().
-    double ValueOf(double SpecimenValues::*quantity) const;
+    double ValueOf(double SpecimenValues::*quantity) const
+    {
+        if (DeferredColorimetry::AnyPending() && deferred_.Pending())
+            return ValueOfDeferred(quantity);
+        return derived_.Get().*quantity;
+    }
     // All of them: those a read left computed into `room` and not kept (for
     // a reader that needs them once, as an average of 100,000 does), the
     // specimen's own otherwise. Each is what Derived() would give.
@@ -382,7 +387,12 @@ public:
         return derived_.Get();
     }
     // SpecColor, computed alone and not kept where a read left it.
-    Color DisplayColor() const;
+    Color DisplayColor() const
+    {
+        if (DeferredColorimetry::AnyPending() && deferred_.Pending())
+            return DisplayColorDeferred();
+        return SpecColor;
+    }
     // Only the values a row shows (Xt, Yt, Zt, Xn, Yn, Zn), where a read or
     // a recalculation left them to compute too: for the swatch.
     void CompleteRowValues() const
@@ -398,6 +408,8 @@ public:
 private:
     void CompleteDeferred() const;
     const SpecimenValues& ValuesAsideDeferred(SpecimenValues& room) const;
+    double ValueOfDeferred(double SpecimenValues::*quantity) const;
+    Color DisplayColorDeferred() const;
     void CompleteRowValuesDeferred() const;
     static const SpecimenFields& Completed(const Specimen& s)
     {
