@@ -1,10 +1,19 @@
 // Texts of nine quantity columns for a whole collection list: the work of one
-// list refresh after a heading or the colorimetry changes.
+// list refresh after a heading or the colorimetry changes. Then a colour
+// column chosen for, and sorted by, on a read document's list: what the
+// list shows of a read whose values are computed as they are asked for.
+#include "ChartCollection.h"
+#include "collection/CollectionDocument.h"
+#include "collection/CollectionModel.h"
 #include "collection/ListColumns.h"
+#include "collection/SpecimenListModel.h"
+#include "colour/ColorModule.h"
+#include "common/FreedMemory.h"
 #include "specimen/Specimen.h"
 
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -69,6 +78,108 @@ void BM_RowByRowWithHeadingMatch(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0) * static_cast<int64_t>(kHeadings.size()));
 }
 BENCHMARK(BM_RowByRowWithHeadingMatch)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// A document of n chart patches as the collection window reads it.
+const std::vector<uint8_t>& ChartDocument(int64_t n)
+{
+    static std::map<int64_t, std::vector<uint8_t>> made;
+    std::vector<uint8_t>& bytes = made[n];
+    if (bytes.empty()) {
+        ChartCollection::Options options;
+        options.Reflective = n;
+        options.Emissive = 0;
+        std::string error;
+        WriteCollectionDocument(50, ChartCollection::MakeSpecimens(options), {ChartCollection::Description(options)},
+                                bytes, error);
+    }
+    return bytes;
+}
+
+// A list over a freshly read document, with one column besides ID1.
+struct ReadList {
+    explicit ReadList(int64_t n)
+    {
+        static const bool filled = [] {
+            ColorModule::FillStandardTables();
+            return true;
+        }();
+        (void)filled;
+        model.Conditions = ChartCollection::Conditions(0, 2);
+        CollectionConditions reading = model.Conditions;
+        PrepareWeights(reading);
+        CollectionReadOptions options;
+        options.Conditions = &reading;
+        CollectionDocument doc;
+        std::string error;
+        ReadCollectionDocument(ChartDocument(n), doc, error, options);
+        model.spec = std::move(doc.Specimens);
+        for (std::size_t i = 0; i < model.spec.size(); ++i)
+            model.AddRow(static_cast<int64_t>(i));
+        list.SetColumnCount(4);
+    }
+    // Column 2 shows `heading`; the rows a window shows are painted.
+    void Choose(const char* heading)
+    {
+        list.SetHeading(2, QString::fromUtf8(heading));
+        list.FillColumns(0, list.rowCount() - 1, view);
+        for (int row = 0; row < kShownRows; ++row)
+            benchmark::DoNotOptimize(list.data(list.index(row, 2), Qt::DisplayRole));
+    }
+
+    static constexpr int kShownRows = 40;
+    CollectionModel model;
+    SpecimenListModel list{model};
+    CollectionViewSettings view;
+};
+
+// Properties > List, Column 1 "L*", on a list just read: the processor time
+// of the choice and what it holds ("MB" resident beyond the open).
+void BM_ChooseColourColumn(benchmark::State& state)
+{
+    double held = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ReturnFreedMemory();
+        {
+            ReadList read(state.range(0));
+            ReturnFreedMemory();
+            const double before = ResidentMegabytes();
+            state.ResumeTiming();
+            read.Choose("L*");
+            state.PauseTiming();
+            ReturnFreedMemory();
+            held = std::max(held, ResidentMegabytes() - before);
+        }
+        state.ResumeTiming();
+    }
+    state.counters["MB"] = held;
+}
+BENCHMARK(BM_ChooseColourColumn)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// Then a click on its heading: the list sorted by L*.
+void BM_SortByColourColumn(benchmark::State& state)
+{
+    double held = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ReturnFreedMemory();
+        {
+            ReadList read(state.range(0));
+            ReturnFreedMemory();
+            const double before = ResidentMegabytes();
+            read.list.NumericColumn = [](int column) { return column == 2; };
+            read.Choose("L*");
+            state.ResumeTiming();
+            read.list.sort(2, Qt::AscendingOrder);
+            state.PauseTiming();
+            ReturnFreedMemory();
+            held = std::max(held, ResidentMegabytes() - before);
+        }
+        state.ResumeTiming();
+    }
+    state.counters["MB"] = held;
+}
+BENCHMARK(BM_SortByColourColumn)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

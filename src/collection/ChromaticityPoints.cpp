@@ -3,24 +3,51 @@
 #include "collection/ColorValues.h"
 
 #include "specimen/Specimen.h"
+#include "common/ParallelFor.h"
 #include "common/ShownText.h"
+
+#include <vector>
 
 G2DGroup ChromaticityGroup(const std::vector<const Specimen*>& selected, bool relative)
 {
-    CompleteColorimetry(selected);
+    // Each value computed as it is asked for, none kept; side by side where
+    // many are left, each point still added in the selection's order.
+    CompleteRowValues(selected);
+    struct Place {
+        bool Shown = false;
+        double X = 0, Y = 0;
+        Color Fill;
+    };
+    const auto placeOf = [relative](const Specimen* s) {
+        if (!s || !(s->Type == SpectrumType::Reflective || s->Type == SpectrumType::Transmissive || relative)
+            || !HasColourValues(*s) || !HasTristimulusValues(*s))
+            return Place{};
+        return Place{true, s->ValueOf(&SpecimenValues::astar), s->ValueOf(&SpecimenValues::bstar), s->DisplayColor()};
+    };
     G2DGroup group;
     G2DPoint point;
     point.Size = 10;
     group.Group.reserve(selected.size());
-    for (const Specimen* s : selected) {
-        if (!s || !(s->Type == SpectrumType::Reflective || s->Type == SpectrumType::Transmissive || relative)
-            || !HasColourValues(*s) || !HasTristimulusValues(*s))
-            continue;
-        point.X = s->Derived().astar;
-        point.Y = s->Derived().bstar;
-        point.FillColor = s->SpecColor;
+    const auto add = [&](const Place& place, const Specimen* s) {
+        if (!place.Shown)
+            return;
+        point.X = place.X;
+        point.Y = place.Y;
+        point.FillColor = place.Fill;
         point.Name = ShownPart(s->Id1);
         group.AddPoint(point);
+    };
+    if (selected.size() >= 4096 && DeferredColorimetry::AnyPending()) {
+        std::vector<Place> places(selected.size());
+        ParallelFor(selected.size(), 1024, [&](std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i)
+                places[i] = placeOf(selected[i]);
+        });
+        for (std::size_t i = 0; i < selected.size(); ++i)
+            add(places[i], selected[i]);
+    } else {
+        for (const Specimen* s : selected)
+            add(placeOf(s), s);
     }
     group.Connect = false;
     return group;

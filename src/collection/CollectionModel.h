@@ -68,6 +68,9 @@ struct CollectionRow {
     // its texts are set; it holds no cells till then (100,000 rows would
     // otherwise hold 8 MB of copies of their identifiers).
     bool ShowsId1 = false;
+    // Its quantity columns are still to be filled, under the columns and
+    // view the list keeps for them, when the row is first shown or asked for.
+    bool ColumnsDue = false;
 };
 
 // What a change of conditions changed, so a window refreshes each display once.

@@ -242,7 +242,7 @@ int64_t CollectionSession::EditRows(const std::vector<int64_t>& rows, const std:
 {
     int64_t edited = 0;
     if (!rows.empty())
-        Tell([](CollectionListener& l) { l.SpecimensAboutToChange(); });
+        Tell([&rows](CollectionListener& l) { l.SpecimensAboutToChange(&rows); });
     for (int64_t row : rows) {
         if (Specimen* s = model_.RowSpecimen(row)) {
             edit(*s);
@@ -255,7 +255,7 @@ int64_t CollectionSession::EditRows(const std::vector<int64_t>& rows, const std:
 
 ConditionsChange CollectionSession::ChangeConditions(CollectionConditions next)
 {
-    Tell([](CollectionListener& l) { l.SpecimensAboutToChange(); });
+    Tell([](CollectionListener& l) { l.SpecimensAboutToChange(nullptr); });
     ConditionsChange change = model_.ChangeConditions(std::move(next));
     if (change.Any())
         Tell([&change](CollectionListener& l) { l.ConditionsChanged(change); });

@@ -48,8 +48,9 @@ public:
     virtual void RowsAboutToBeReordered() {}
     // The rows stand in a new order (their specimens are unchanged).
     virtual void RowsReordered() {}
-    // The specimens' values are about to change in place (new conditions, an edit).
-    virtual void SpecimensAboutToChange() {}
+    // The specimens' values are about to change in place (new conditions, an
+    // edit): those of `rows`, or of every row where it is null.
+    virtual void SpecimensAboutToChange(const std::vector<int64_t>* /*rows*/) {}
     // A row's specimen changed in place.
     virtual void RowChanged(int64_t /*row*/) {}
     virtual void ConditionsChanged(const ConditionsChange& /*change*/) {}

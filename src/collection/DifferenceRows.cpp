@@ -2,6 +2,7 @@
 
 #include "colour/ColorModule.h"
 #include "common/NumberFormat.h"
+#include "common/ParallelFor.h"
 #include "common/TextCompare.h"
 #include "specimen/Specimen.h"
 #include "specimen/StatusDensities.h"
@@ -280,46 +281,101 @@ PanelQuantities DifferenceQuantities(const Specimen& first, const Specimen& seco
 
 PanelQuantities MeanQuantities(const std::vector<const Specimen*>& selection)
 {
-    CompleteColorimetry(selection);
     PanelQuantities q;
     if (selection.empty())
         return q;
-    // One visit of each specimen: every sum still adds in list order.
     std::array<double, kPlainQuantities.size()> sums{};
     double habX = 0, habY = 0, huvX = 0, huvY = 0, camX = 0, camY = 0;
     double cct = 0;
     bool allCCT = true;
     bool allChromaticity = true;
-    // The specimens and their derived values lie wherever they were made:
-    // each is asked of memory a few specimens ahead, so that the sums do not
-    // wait for one after another.
-    constexpr std::size_t kAhead = 4;
-    const auto prefetch = [](const void* at, std::size_t bytes) {
-        for (std::size_t b = 0; b < bytes; b += 64)
-            __builtin_prefetch(static_cast<const char*>(at) + b);
+    // Values a read left are computed for the average and not kept.
+    const bool sideBySide = selection.size() >= 2048 && DeferredColorimetry::AnyPending();
+    if (!sideBySide) {
+        // One visit of each specimen: every sum still adds in list order.
+        // The specimens and their derived values lie wherever they were
+        // made: each is asked of memory a few specimens ahead, so that the
+        // sums do not wait for one after another (values to compute aside,
+        // they are not asked ahead).
+        const bool ahead = !DeferredColorimetry::AnyPending();
+        constexpr std::size_t kAhead = 4;
+        const auto prefetch = [](const void* at, std::size_t bytes) {
+            for (std::size_t b = 0; b < bytes; b += 64)
+                __builtin_prefetch(static_cast<const char*>(at) + b);
+        };
+        if (ahead) {
+            for (std::size_t i = 0; i < std::min(2 * kAhead, selection.size()); ++i)
+                prefetch(selection[i], sizeof(Specimen));
+            for (std::size_t i = 0; i < std::min(kAhead, selection.size()); ++i)
+                prefetch(&selection[i]->Derived(), sizeof(SpecimenValues));
+        }
+        SpecimenValues room;
+        for (std::size_t i = 0; i < selection.size(); ++i) {
+            if (ahead && i + 2 * kAhead < selection.size())
+                prefetch(selection[i + 2 * kAhead], sizeof(Specimen));
+            if (ahead && i + kAhead < selection.size())
+                prefetch(&selection[i + kAhead]->Derived(), sizeof(SpecimenValues));
+            const Specimen* s = selection[i];
+            const SpecimenValues& v = s->ValuesAside(room);
+            for (std::size_t k = 0; k < kPlainQuantities.size(); ++k)
+                sums[k] += kPlainQuantities[k].second.Of(*s, v);
+            habX += std::cos(v.hab * kDegree);
+            habY += std::sin(v.hab * kDegree);
+            huvX += std::cos(v.huv * kDegree);
+            huvY += std::sin(v.huv * kDegree);
+            camX += std::cos(v.HCAM02 * kDegree);
+            camY += std::sin(v.HCAM02 * kDegree);
+            // As HasCCT.
+            allCCT = allCCT && v.CCT > 0;
+            cct += v.CCT;
+            allChromaticity = allChromaticity && HasChromaticity(*s);
+        }
+    }
+    // Many left to compute: what each specimen adds is worked out side by
+    // side a piece of the selection at a time and then added in list order,
+    // the same additions as above, so the sums are the same whatever the
+    // number of threads.
+    struct Terms {
+        std::array<double, kPlainQuantities.size()> Plain;
+        double HabX, HabY, HuvX, HuvY, CamX, CamY, CCT;
+        bool Chromatic;
     };
-    for (std::size_t i = 0; i < std::min(2 * kAhead, selection.size()); ++i)
-        prefetch(selection[i], sizeof(Specimen));
-    for (std::size_t i = 0; i < std::min(kAhead, selection.size()); ++i)
-        prefetch(&selection[i]->Derived(), sizeof(SpecimenValues));
-    for (std::size_t i = 0; i < selection.size(); ++i) {
-        if (i + 2 * kAhead < selection.size())
-            prefetch(selection[i + 2 * kAhead], sizeof(Specimen));
-        if (i + kAhead < selection.size())
-            prefetch(&selection[i + kAhead]->Derived(), sizeof(SpecimenValues));
-        const Specimen* s = selection[i];
-        const SpecimenValues& v = s->Derived();
-        for (std::size_t k = 0; k < kPlainQuantities.size(); ++k)
-            sums[k] += kPlainQuantities[k].second.Of(*s, v);
-        habX += std::cos(v.hab * kDegree);
-        habY += std::sin(v.hab * kDegree);
-        huvX += std::cos(v.huv * kDegree);
-        huvY += std::sin(v.huv * kDegree);
-        camX += std::cos(v.HCAM02 * kDegree);
-        camY += std::sin(v.HCAM02 * kDegree);
-        allCCT = allCCT && HasCCT(*s);
-        cct += v.CCT;
-        allChromaticity = allChromaticity && HasChromaticity(*s);
+    constexpr std::size_t kPiece = 8192;
+    std::vector<Terms> terms(sideBySide ? std::min(kPiece, selection.size()) : 0);
+    for (std::size_t from = 0; sideBySide && from < selection.size(); from += kPiece) {
+        const std::size_t n = std::min(kPiece, selection.size() - from);
+        ParallelFor(n, 512, [&](std::size_t begin, std::size_t end) {
+            SpecimenValues room;
+            for (std::size_t i = begin; i < end; ++i) {
+                const Specimen* s = selection[from + i];
+                const SpecimenValues& v = s->ValuesAside(room);
+                Terms& t = terms[i];
+                for (std::size_t k = 0; k < kPlainQuantities.size(); ++k)
+                    t.Plain[k] = kPlainQuantities[k].second.Of(*s, v);
+                t.HabX = std::cos(v.hab * kDegree);
+                t.HabY = std::sin(v.hab * kDegree);
+                t.HuvX = std::cos(v.huv * kDegree);
+                t.HuvY = std::sin(v.huv * kDegree);
+                t.CamX = std::cos(v.HCAM02 * kDegree);
+                t.CamY = std::sin(v.HCAM02 * kDegree);
+                t.CCT = v.CCT;
+                t.Chromatic = HasChromaticity(*s);
+            }
+        });
+        for (std::size_t i = 0; i < n; ++i) {
+            const Terms& t = terms[i];
+            for (std::size_t k = 0; k < kPlainQuantities.size(); ++k)
+                sums[k] += t.Plain[k];
+            habX += t.HabX;
+            habY += t.HabY;
+            huvX += t.HuvX;
+            huvY += t.HuvY;
+            camX += t.CamX;
+            camY += t.CamY;
+            allCCT = allCCT && t.CCT > 0;
+            cct += t.CCT;
+            allChromaticity = allChromaticity && t.Chromatic;
+        }
     }
     const double n = static_cast<double>(selection.size());
     for (std::size_t k = 0; k < kPlainQuantities.size(); ++k)

@@ -85,11 +85,13 @@ std::string Relative(const Specimen& s, const CollectionViewSettings& view, doub
     return ShowsRelativeValues(s.Type, view.RelCalculate) ? Tristimulus(s, value, mask) : std::string();
 }
 
-std::string ColumnComponent(const Specimen& s, uint8_t c)
+std::string ColumnComponent(const Specimen& s, uint8_t Color::*component)
 {
     if (!HasTristimulusValues(s))
         return {};
-    std::string text = Format(static_cast<double>(c), "###");
+    // The display colour comes with the rest of the values.
+    s.CompleteColorimetry();
+    std::string text = Format(static_cast<double>(s.SpecColor.*component), "###");
     if (s.RGBClipped)
         text += kClippedMarker;
     return text;
@@ -144,7 +146,7 @@ std::vector<ListColumn> FindListColumns(const std::vector<std::string>& headings
 
 namespace {
 
-// The text of one column of a specimen whose colorimetry is complete.
+// The text of one column: each quantity computed as it is asked for.
 std::optional<std::string> CompleteColumnText(ListColumn column, const Specimen& s, const CollectionViewSettings& view)
 {
     const bool refl = s.Type == SpectrumType::Reflective;
@@ -178,68 +180,68 @@ std::optional<std::string> CompleteColumnText(ListColumn column, const Specimen&
     case ListColumn::X: return Tristimulus(s, s.Xt, "#0.00");
     case ListColumn::Y: return Tristimulus(s, s.Yt, "#0.00");
     case ListColumn::Z: return Tristimulus(s, s.Zt, "#0.00");
-    case ListColumn::xc: return Chromatic(s, s.Derived().xc, "#0.00000");
-    case ListColumn::yc: return Chromatic(s, s.Derived().yc, "#0.00000");
-    case ListColumn::Sum: return Format(s.Derived().SumSpectrum, "#0.00");
-    case ListColumn::Lstar: return Relative(s, view, s.Derived().Lstar, "#0.00");
-    case ListColumn::astar: return Relative(s, view, s.Derived().astar, "-#0.00");
-    case ListColumn::bstar: return Relative(s, view, s.Derived().bstar, "-#0.00");
-    case ListColumn::Cab: return Relative(s, view, s.Derived().Cstarab, "#0.00");
-    case ListColumn::hab: return Relative(s, view, s.Derived().hab, "#0.00");
-    case ListColumn::ustar: return RelativeChromatic(s, view, s.Derived().ustar, "-#0.00");
-    case ListColumn::vstar: return RelativeChromatic(s, view, s.Derived().vstar, "-#0.00");
-    case ListColumn::Cuv: return RelativeChromatic(s, view, s.Derived().Cstaruv, "#0.00");
-    case ListColumn::huv: return RelativeChromatic(s, view, s.Derived().huv, "#0.00");
-    case ListColumn::s: return RelativeChromatic(s, view, s.Derived().suv, "#0.00");
+    case ListColumn::xc: return Chromatic(s, s.ValueOf(&SpecimenValues::xc), "#0.00000");
+    case ListColumn::yc: return Chromatic(s, s.ValueOf(&SpecimenValues::yc), "#0.00000");
+    case ListColumn::Sum: return Format(s.ValueOf(&SpecimenValues::SumSpectrum), "#0.00");
+    case ListColumn::Lstar: return Relative(s, view, s.ValueOf(&SpecimenValues::Lstar), "#0.00");
+    case ListColumn::astar: return Relative(s, view, s.ValueOf(&SpecimenValues::astar), "-#0.00");
+    case ListColumn::bstar: return Relative(s, view, s.ValueOf(&SpecimenValues::bstar), "-#0.00");
+    case ListColumn::Cab: return Relative(s, view, s.ValueOf(&SpecimenValues::Cstarab), "#0.00");
+    case ListColumn::hab: return Relative(s, view, s.ValueOf(&SpecimenValues::hab), "#0.00");
+    case ListColumn::ustar: return RelativeChromatic(s, view, s.ValueOf(&SpecimenValues::ustar), "-#0.00");
+    case ListColumn::vstar: return RelativeChromatic(s, view, s.ValueOf(&SpecimenValues::vstar), "-#0.00");
+    case ListColumn::Cuv: return RelativeChromatic(s, view, s.ValueOf(&SpecimenValues::Cstaruv), "#0.00");
+    case ListColumn::huv: return RelativeChromatic(s, view, s.ValueOf(&SpecimenValues::huv), "#0.00");
+    case ListColumn::s: return RelativeChromatic(s, view, s.ValueOf(&SpecimenValues::suv), "#0.00");
 
-    case ListColumn::CamJ: return RelativeChromatic(s, view, s.Derived().JCAM02, "#0.00");
-    case ListColumn::CamC: return RelativeChromatic(s, view, s.Derived().CCAM02, "#0.00");
-    case ListColumn::CamH: return RelativeChromatic(s, view, s.Derived().HCAM02, "#0.00");
-    case ListColumn::Cama: return RelativeChromatic(s, view, s.Derived().aCAM02, "-#0.00");
-    case ListColumn::Camb: return RelativeChromatic(s, view, s.Derived().bCAM02, "-#0.00");
-    case ListColumn::nm: return Chromatic(s, s.Derived().domwave, "-#0.0");
-    case ListColumn::pe: return Chromatic(s, s.Derived().pe, "#0.0");
-    case ListColumn::uprime: return RelativeChromatic(s, view, s.Derived().uprime, "-#0.00000");
-    case ListColumn::vprime: return RelativeChromatic(s, view, s.Derived().vprime, "-#0.00000");
-    case ListColumn::R: return ColumnComponent(s, s.SpecColor.r);
-    case ListColumn::G: return ColumnComponent(s, s.SpecColor.g);
-    case ListColumn::B: return ColumnComponent(s, s.SpecColor.b);
+    case ListColumn::CamJ: return RelativeChromatic(s, view, s.ValueOf(&SpecimenValues::JCAM02), "#0.00");
+    case ListColumn::CamC: return RelativeChromatic(s, view, s.ValueOf(&SpecimenValues::CCAM02), "#0.00");
+    case ListColumn::CamH: return RelativeChromatic(s, view, s.ValueOf(&SpecimenValues::HCAM02), "#0.00");
+    case ListColumn::Cama: return RelativeChromatic(s, view, s.ValueOf(&SpecimenValues::aCAM02), "-#0.00");
+    case ListColumn::Camb: return RelativeChromatic(s, view, s.ValueOf(&SpecimenValues::bCAM02), "-#0.00");
+    case ListColumn::nm: return Chromatic(s, s.ValueOf(&SpecimenValues::domwave), "-#0.0");
+    case ListColumn::pe: return Chromatic(s, s.ValueOf(&SpecimenValues::pe), "#0.0");
+    case ListColumn::uprime: return RelativeChromatic(s, view, s.ValueOf(&SpecimenValues::uprime), "-#0.00000");
+    case ListColumn::vprime: return RelativeChromatic(s, view, s.ValueOf(&SpecimenValues::vprime), "-#0.00000");
+    case ListColumn::R: return ColumnComponent(s, &Color::r);
+    case ListColumn::G: return ColumnComponent(s, &Color::g);
+    case ListColumn::B: return ColumnComponent(s, &Color::b);
 
     // Only reflective and transmissive spectra have an SNI; other types hold 0
     // or a value left from before.
-    case ListColumn::SNI: return (refl || trans) ? Format(s.Derived().SNI, "-#0.00") : std::string();
+    case ListColumn::SNI: return (refl || trans) ? Format(s.ValueOf(&SpecimenValues::SNI), "-#0.00") : std::string();
     case ListColumn::Photo:
         if (view.LightUnits == 0)
-            return Format(s.Derived().Photometric, "#0.0");
+            return Format(s.ValueOf(&SpecimenValues::Photometric), "#0.0");
         if (view.LightUnits == 1)
-            return Format(s.Derived().Radiometric, "#0.000");
+            return Format(s.ValueOf(&SpecimenValues::Radiometric), "#0.000");
         return std::nullopt;
     // Only emissive spectra have a CCT; a temperature not found shows as the
     // value panel shows it, one not computed (no tristimulus values) not at all.
     case ListColumn::CCT:
         if ((s.Type != SpectrumType::Light && s.Type != SpectrumType::Monitor) || !HasTristimulusValues(s))
             return std::string();
-        if (!(s.Derived().CCT > 0))
+        if (!(s.ValueOf(&SpecimenValues::CCT) > 0))
             return std::string("OOR");
-        return Format(s.Derived().CCT, "#0");
-    case ListColumn::V: return Density(s, refl || trans, s.Derived().Vdens);
-    case ListColumn::ISO1: return Density(s, refl, s.Derived().ISO1dens);
-    case ListColumn::ISO2: return Density(s, refl, s.Derived().ISO2dens);
-    case ListColumn::AR: return Density(s, refl || trans, s.Derived().AdensR);
-    case ListColumn::AG: return Density(s, refl || trans, s.Derived().AdensG);
-    case ListColumn::AB: return Density(s, refl || trans, s.Derived().AdensB);
-    case ListColumn::ER: return Density(s, refl, s.Derived().EdensR);
-    case ListColumn::EG: return Density(s, refl, s.Derived().EdensG);
-    case ListColumn::EB: return Density(s, refl, s.Derived().EdensB);
-    case ListColumn::IR: return Density(s, refl, s.Derived().IdensR);
-    case ListColumn::IG: return Density(s, refl, s.Derived().IdensG);
-    case ListColumn::IB: return Density(s, refl, s.Derived().IdensB);
-    case ListColumn::MR: return Density(s, trans, s.Derived().MdensR);
-    case ListColumn::MG: return Density(s, trans, s.Derived().MdensG);
-    case ListColumn::MB: return Density(s, trans, s.Derived().MdensB);
-    case ListColumn::TR: return Density(s, refl, s.Derived().TdensR);
-    case ListColumn::TG: return Density(s, refl, s.Derived().TdensG);
-    case ListColumn::TB: return Density(s, refl, s.Derived().TdensB);
+        return Format(s.ValueOf(&SpecimenValues::CCT), "#0");
+    case ListColumn::V: return Density(s, refl || trans, s.ValueOf(&SpecimenValues::Vdens));
+    case ListColumn::ISO1: return Density(s, refl, s.ValueOf(&SpecimenValues::ISO1dens));
+    case ListColumn::ISO2: return Density(s, refl, s.ValueOf(&SpecimenValues::ISO2dens));
+    case ListColumn::AR: return Density(s, refl || trans, s.ValueOf(&SpecimenValues::AdensR));
+    case ListColumn::AG: return Density(s, refl || trans, s.ValueOf(&SpecimenValues::AdensG));
+    case ListColumn::AB: return Density(s, refl || trans, s.ValueOf(&SpecimenValues::AdensB));
+    case ListColumn::ER: return Density(s, refl, s.ValueOf(&SpecimenValues::EdensR));
+    case ListColumn::EG: return Density(s, refl, s.ValueOf(&SpecimenValues::EdensG));
+    case ListColumn::EB: return Density(s, refl, s.ValueOf(&SpecimenValues::EdensB));
+    case ListColumn::IR: return Density(s, refl, s.ValueOf(&SpecimenValues::IdensR));
+    case ListColumn::IG: return Density(s, refl, s.ValueOf(&SpecimenValues::IdensG));
+    case ListColumn::IB: return Density(s, refl, s.ValueOf(&SpecimenValues::IdensB));
+    case ListColumn::MR: return Density(s, trans, s.ValueOf(&SpecimenValues::MdensR));
+    case ListColumn::MG: return Density(s, trans, s.ValueOf(&SpecimenValues::MdensG));
+    case ListColumn::MB: return Density(s, trans, s.ValueOf(&SpecimenValues::MdensB));
+    case ListColumn::TR: return Density(s, refl, s.ValueOf(&SpecimenValues::TdensR));
+    case ListColumn::TG: return Density(s, refl, s.ValueOf(&SpecimenValues::TdensG));
+    case ListColumn::TB: return Density(s, refl, s.ValueOf(&SpecimenValues::TdensB));
     }
     return std::nullopt;
 }
@@ -249,7 +251,6 @@ std::optional<std::string> CompleteColumnText(ListColumn column, const Specimen&
 std::optional<std::string> ListColumnText(ListColumn column, const Specimen& s,
                                           const CollectionViewSettings& view)
 {
-    s.CompleteColorimetry();
     return CompleteColumnText(column, s, view);
 }
 
@@ -258,7 +259,6 @@ void FillColumnTexts(const std::vector<ListColumn>& columns, const Specimen& spe
                      std::vector<std::optional<std::string>>& texts)
 {
     // What holds for the whole row is asked once, not once a column.
-    specimen.CompleteColorimetry();
     const bool values = HasColourValues(specimen);
     texts.resize(columns.size());
     for (std::size_t i = 0; i < columns.size(); ++i) {

@@ -24,8 +24,10 @@ namespace {
 
 } // namespace
 
-std::optional<std::string_view> SpecimenListModel::CellText(const CollectionRow& r, int column) const
+std::optional<std::string_view> SpecimenListModel::CellText(CollectionRow& r, int column) const
 {
+    if (column >= 2)
+        MakeColumns(r);
     if (!r.ShowsId1) {
         if (column >= 0 && column < static_cast<int>(r.Cells.size()))
             return std::string_view(r.Cells[static_cast<std::size_t>(column)]);
@@ -39,6 +41,8 @@ std::optional<std::string_view> SpecimenListModel::CellText(const CollectionRow&
 
 std::vector<std::string>& SpecimenListModel::HeldCells(CollectionRow& r) const
 {
+    // A cell written keeps the row's other cells as they were to be shown.
+    MakeColumns(r);
     if (r.ShowsId1) {
         const Specimen* s = collection_.At(r.Index);
         r.Cells.assign(2, std::string());
@@ -150,7 +154,7 @@ QVariant SpecimenListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const CollectionRow& r = collection_.Rows[static_cast<std::size_t>(index.row())];
+    CollectionRow& r = collection_.Rows[static_cast<std::size_t>(index.row())];
     const int c = index.column();
     switch (role) {
     case Qt::DisplayRole:
@@ -222,6 +226,9 @@ void SpecimenListModel::SetColumnCount(int count)
     } else {
         beginRemoveColumns(QModelIndex(), count, old - 1);
         headings_ = headings_.mid(0, count);
+        // Rows still to be filled fill only the columns that stay.
+        if (dueColumns_ && dueColumns_->Columns.size() + 2 > kept)
+            dueColumns_->Columns.resize(kept > 2 ? kept - 2 : 0);
         for (CollectionRow& r : collection_.Rows) {
             // A row showing its Id1 loses it with column 1.
             if (r.ShowsId1 && kept < 2)
@@ -292,7 +299,7 @@ QString SpecimenListModel::Cell(int row, int column) const
 {
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
         return {};
-    const CollectionRow& r = collection_.Rows[static_cast<std::size_t>(row)];
+    CollectionRow& r = collection_.Rows[static_cast<std::size_t>(row)];
     if (column == columnCount() - 1)
         return QString::number(r.Index);
     const std::optional<std::string_view> text = CellText(r, column);
@@ -405,36 +412,76 @@ void SpecimenListModel::FillColumns(int first, int last, const CollectionViewSet
     std::vector<std::string> headings;
     for (int c = 2; c <= columnCount() - 2; ++c)
         headings.push_back(Heading(c).toStdString());
-    const std::vector<ListColumn> columns = FindListColumns(headings);
+    std::vector<ListColumn> columns = FindListColumns(headings);
     if (columns.empty())
         return;
-    // Values left to compute, side by side where many are.
-    if (DeferredColorimetry::AnyPending()) {
-        std::vector<const Specimen*> shown;
-        shown.reserve(static_cast<std::size_t>(last - first + 1));
-        for (int row = first; row <= last; ++row)
-            shown.push_back(collection_.At(collection_.Rows[static_cast<std::size_t>(row)].Index));
-        CompleteColorimetry(shown);
+    // Rows still to be filled under other columns or another view keep what
+    // those would have shown.
+    if (dueColumns_ && (dueColumns_->Columns != columns || !(dueColumns_->View == view))) {
+        for (int row = 0; row < rowCount(); ++row)
+            if (row < first || row > last)
+                MakeColumns(collection_.Rows[static_cast<std::size_t>(row)]);
     }
-    std::vector<std::optional<std::string>> texts;
-    for (int row = first; row <= last; ++row) {
-        CollectionRow& r = collection_.Rows[static_cast<std::size_t>(row)];
-        const Specimen* s = collection_.At(r.Index);
-        if (!s)
-            continue;
-        FillColumnTexts(columns, *s, view, texts);
-        // A heading that names no quantity leaves its cell as it was.
-        for (std::size_t i = 0; i < texts.size(); ++i) {
-            if (!texts[i])
-                continue;
-            const std::size_t c = i + 2;
-            std::vector<std::string>& cells = HeldCells(r);
-            if (cells.size() <= c)
-                cells.resize(c + 1);
-            cells[c] = std::move(*texts[i]);
-        }
-    }
+    dueColumns_ = DueColumns{std::move(columns), view};
+    for (int row = first; row <= last; ++row)
+        collection_.Rows[static_cast<std::size_t>(row)].ColumnsDue = true;
     emit dataChanged(index(first, 2), index(last, std::max(columnCount() - 2, 2)));
+}
+
+void SpecimenListModel::MakeColumns(CollectionRow& r) const
+{
+    if (!r.ColumnsDue)
+        return;
+    r.ColumnsDue = false;
+    const Specimen* s = collection_.At(r.Index);
+    if (!s || !dueColumns_)
+        return;
+    std::vector<std::optional<std::string>> texts;
+    FillColumnTexts(dueColumns_->Columns, *s, dueColumns_->View, texts);
+    // A heading that names no quantity leaves its cell as it was.
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (!texts[i])
+            continue;
+        const std::size_t c = i + 2;
+        std::vector<std::string>& cells = HeldCells(r);
+        if (cells.size() <= c)
+            cells.resize(c + 1);
+        cells[c] = std::move(*texts[i]);
+    }
+}
+
+void SpecimenListModel::SpecimensAboutToChange(const std::vector<int64_t>* rows)
+{
+    SettleSwatches();
+    if (!dueColumns_)
+        return;
+    if (rows) {
+        for (int64_t row : *rows)
+            if (row >= 0 && row < rowCount())
+                MakeColumns(collection_.Rows[static_cast<std::size_t>(row)]);
+    } else if (!(RefilledAfterChange && RefilledAfterChange())) {
+        SettleColumns();
+    }
+}
+
+std::optional<std::string> SpecimenListModel::DueText(const CollectionRow& r, int column) const
+{
+    if (!r.ColumnsDue || !dueColumns_ || column < 2)
+        return std::nullopt;
+    const auto at = static_cast<std::size_t>(column - 2);
+    const Specimen* s = collection_.At(r.Index);
+    if (!s || at >= dueColumns_->Columns.size())
+        return std::nullopt;
+    return ListColumnText(dueColumns_->Columns[at], *s, dueColumns_->View);
+}
+
+void SpecimenListModel::SettleColumns()
+{
+    if (!dueColumns_)
+        return;
+    for (CollectionRow& r : collection_.Rows)
+        MakeColumns(r);
+    dueColumns_.reset();
 }
 
 void SpecimenListModel::sort(int column, Qt::SortOrder order)
@@ -443,13 +490,33 @@ void SpecimenListModel::sort(int column, Qt::SortOrder order)
         return;
     const bool numeric = NumericColumn && NumericColumn(column);
     const int rows = rowCount();
-    std::vector<QString> texts(static_cast<std::size_t>(rows));
+    // A quantity column's rows still to be filled are filled for their keys:
+    // the row's values they are computed from side by side first.
+    if (dueColumns_ && column >= 2 && column < columnCount() - 1) {
+        std::vector<const Specimen*> due;
+        for (const CollectionRow& r : collection_.Rows)
+            if (r.ColumnsDue)
+                due.push_back(collection_.At(r.Index));
+        CompleteRowValues(due);
+    }
+    std::vector<QString> texts(numeric ? 0 : static_cast<std::size_t>(rows));
     std::vector<double> values(numeric ? static_cast<std::size_t>(rows) : 0);
     for (int r = 0; r < rows; ++r) {
-        texts[static_cast<std::size_t>(r)] = Cell(r, column);
-        if (numeric)
-            // Cells are written with the start-up decimal separator.
-            values[static_cast<std::size_t>(r)] = ValLocal(texts[static_cast<std::size_t>(r)].toStdString());
+        if (!numeric) {
+            texts[static_cast<std::size_t>(r)] = Cell(r, column);
+            continue;
+        }
+        // Cells are written with the start-up decimal separator.
+        CollectionRow& row = collection_.Rows[static_cast<std::size_t>(r)];
+        if (column == columnCount() - 1) {
+            values[static_cast<std::size_t>(r)] = ValLocal(Cell(r, column).toStdString());
+        } else if (const std::optional<std::string> due = DueText(row, column)) {
+            // The key of a row still to be filled, the row left to be filled when shown.
+            values[static_cast<std::size_t>(r)] = ValLocal(*due);
+        } else {
+            const std::optional<std::string_view> text = CellText(row, column);
+            values[static_cast<std::size_t>(r)] = text ? ValLocal(*text) : ValLocal(std::string_view());
+        }
     }
     auto less = [&](int a, int b) {
         if (numeric)

@@ -7,6 +7,7 @@
 // filled in. Sized for tens of thousands of rows: the view asks only for the
 // rows it shows.
 #include "collection/CollectionSession.h"
+#include "collection/ListColumns.h"
 #include "colour/MonitorProfile.h"
 
 #include <QAbstractTableModel>
@@ -99,8 +100,20 @@ public:
     std::function<void(const QString&)> DropText;
 
     // Builds the quantity columns (2 to the one before the index) of rows
-    // first to last from each row's specimen, as their headings name them.
+    // first to last from each row's specimen, as their headings name them:
+    // each row when it is first shown or asked for, so that a column of
+    // 100,000 rows computes its quantity for the few dozen shown (a sort
+    // asks for every row).
     void FillColumns(int first, int last, const CollectionViewSettings& view);
+    // Fills every row's columns still to be filled: before the specimens'
+    // values change, so each row shows what it would have shown at once.
+    void SettleColumns();
+    // Swatches and columns settled before the values of `rows` (all where
+    // null) change.
+    void SpecimensAboutToChange(const std::vector<int64_t>* rows) override;
+    // Whether every row's columns are filled again after a change of every
+    // specimen's values (a recalculation), so that none need be settled first.
+    std::function<bool()> RefilledAfterChange;
 
     // Removes rows (row numbers) in one change of the list.
     void RemoveRows(const std::vector<int>& rows);
@@ -113,7 +126,7 @@ private:
     void RowsAboutToBeReordered() override;
     void RowsReordered() override;
     void RowChanged(int64_t row) override;
-    void SpecimensAboutToChange() override { SettleSwatches(); }
+
 
     // A change of the rows' order that views follow row by row: their
     // selection and current row move with the rows. newRowOf[old row] gives
@@ -124,12 +137,23 @@ private:
 
     // The text a row holds for a column (the index column aside): its cell,
     // or its specimen's Id1 where it shows that; none beyond its cells.
-    std::optional<std::string_view> CellText(const CollectionRow& r, int column) const;
+    std::optional<std::string_view> CellText(CollectionRow& r, int column) const;
     // The row's cells for writing, those it shows made first.
     std::vector<std::string>& HeldCells(CollectionRow& r) const;
     static inline const std::string kNoText;
     // Works out the row's swatch if it is still to be worked out.
     void MakeSwatch(CollectionRow& r) const;
+    // Fills the row's columns if they are still to be filled.
+    void MakeColumns(CollectionRow& r) const;
+    // The text column `column` of a row still to be filled would get, where
+    // it gets one, without filling the row.
+    std::optional<std::string> DueText(const CollectionRow& r, int column) const;
+
+    // The columns and view of the rows whose columns are still to be filled.
+    struct DueColumns {
+        std::vector<ListColumn> Columns;
+        CollectionViewSettings View;
+    };
 
     CollectionModel& collection_;
     CollectionSession* session_ = nullptr;
@@ -138,4 +162,5 @@ private:
     std::vector<int64_t> movingSpecs_;  // and the specimen indices of their rows
     // The monitor of the swatches still to be worked out, while any are.
     std::optional<MonitorProfile> swatchMonitor_;
+    std::optional<DueColumns> dueColumns_;
 };

@@ -5,6 +5,7 @@
 #include "graph/G2DGroup.h"
 #include "graph/Graph2DCore.h"
 #include "specimen/SpecModule.h"
+#include "common/ParallelFor.h"
 #include "specimen/Specimen.h"
 #include "common/ShownText.h"
 
@@ -169,12 +170,22 @@ SpectraPlot::SpectraPlot(std::vector<std::shared_ptr<Specimen>> specimens, const
 
 void SpectraPlot::Plot(const std::vector<const Specimen*>& specimens)
 {
-    CompleteColorimetry(specimens);
+    // The row's values, the grid's peaks and the raw ones, side by side
+    // where many are left.
+    CompleteRowValues(specimens);
+    const bool sideBySide = specimens.size() >= 4096 && DeferredColorimetry::AnyPending();
+    std::vector<double> rawMax(sideBySide ? specimens.size() : 0);
+    if (sideBySide)
+        ParallelFor(specimens.size(), 2048, [&](std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i)
+                rawMax[i] = specimens[i]->ValueOf(&SpecimenValues::MaxVal);
+        });
     // Survey: the selection's maxima and wavelength range, and whether it
     // mixes emissive with non-emissive spectra.
     int64_t firstType = -1;
-    for (const Specimen* s : specimens) {
-        maxVal_ = std::max(maxVal_, s->Derived().MaxVal);
+    for (std::size_t i = 0; i < specimens.size(); ++i) {
+        const Specimen* s = specimens[i];
+        maxVal_ = std::max(maxVal_, sideBySide ? rawMax[i] : s->ValueOf(&SpecimenValues::MaxVal));
         maxVal1nm_ = std::max(maxVal1nm_, s->MaxVal1nm);
         minStart_ = std::min(minStart_, s->DataStart);
         maxEnd_ = std::max(maxEnd_, s->DataEnd);
@@ -194,8 +205,6 @@ SpectraPlot::~SpectraPlot() = default;
 
 SpectraPlot::CurveScale SpectraPlot::ScaleOf(const Specimen* s, bool withFactor) const
 {
-    if (s)
-        s->CompleteColorimetry();
     const double F = F_;
     const double logMin = logMin_;
     const bool factor = factorWording_;
@@ -207,7 +216,11 @@ SpectraPlot::CurveScale SpectraPlot::ScaleOf(const Specimen* s, bool withFactor)
     const SpectrumDisplayOptions& o = o_;
     CurveScale c;
     double& plotFactor = c.factor;
-    const double ownMax = o.OriginalData ? s->Derived().MaxVal : s->MaxVal1nm;
+    // Each value computed as it is asked for, none kept: a selection of
+    // 100,000 holds nothing for its curves.
+    const auto rawMax = [s] { return s->ValueOf(&SpecimenValues::MaxVal); };
+    s->CompleteRowValues();
+    const double ownMax = o.OriginalData ? rawMax() : s->MaxVal1nm;
     switch (s->Type) {
     case SpectrumType::Light:
         if (mixed) {
@@ -238,12 +251,12 @@ SpectraPlot::CurveScale SpectraPlot::ScaleOf(const Specimen* s, bool withFactor)
         break;
     case SpectrumType::Monitor:
         if (mixed) {
-            plotFactor = Normalising(s->Derived().MaxVal);
+            plotFactor = Normalising(rawMax());
             c.label = "";
             c.format = "";
         } else {
             plotFactor = 1;
-            c.Linear(0, s->Derived().MaxVal, s->Derived().MaxVal / 2, s->Derived().MaxVal / 10);
+            c.Linear(0, rawMax(), rawMax() / 2, rawMax() / 10);
             c.label = "Emission, W/(m^2 sr)";
             c.format = "-0.00e-0";
         }
@@ -420,7 +433,7 @@ std::size_t SpectraPlot::Apply(Graph2DCore& g)
         }
         group.SetCurve(wavelengths, CurveArray(std::shared_ptr<const CurveMaker>(book_, &curve)));
 
-        const Color colour = s->DrawWithSpecColor ? s->SpecColor : s->SpotColor;
+        const Color colour = s->DrawWithSpecColor ? s->DisplayColor() : s->SpotColor;
         group.LineColor = colour;
         group.FillColor = colour;
         group.LineWidth = static_cast<double>(o_.LineWidth);

@@ -12,4 +12,6 @@ struct CollectionViewSettings {
     std::string RGBspace = "sRGB";     // title of the panel's RGB row
     std::string ObsIllum = "2°/D65 Abs.";
     bool DrawWithOriginalData = false; // panel maximum from the measured data, not the 1 nm data
+
+    friend bool operator==(const CollectionViewSettings&, const CollectionViewSettings&) = default;
 };

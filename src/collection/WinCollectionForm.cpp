@@ -248,6 +248,7 @@ void WinCollection::ConnectEvents(const ControlIndex& controls)
         return column >= 0 && column < static_cast<int>(ColNumSort.size()) && ColNumSort[static_cast<std::size_t>(column)];
     };
     listModel_->SelectedRows = [this] { return SelectedRows(); };
+    listModel_->RefilledAfterChange = [this] { return SelectedRows().size() <= 1; };  // as ListRefresh
     listModel_->DragReorderRows = [this] { return LstId_DragReorderRows(); };
     listModel_->DropText = [this](const QString& text) { LstId_DropObject(text); };
     // A refresh's list of selected rows is stale once the selection or the rows change.

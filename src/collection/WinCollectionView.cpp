@@ -71,7 +71,7 @@ void WinCollection::RecalcColorimetry()
 {
     if (RowCount() < 1)
         return;
-    listModel_->SettleSwatches();
+    listModel_->SpecimensAboutToChange(nullptr);
     const std::string failure = Collection().Recalculate();
     ListRefresh();
     if (!failure.empty())

@@ -209,6 +209,121 @@ std::size_t FirstGreatest(const double* v, std::size_t n, double floor)
 
 } // namespace
 
+namespace {
+
+// Specimens completing their values, a lock for each of a few: readers on
+// several threads (the read's pool, Select All) may ask for the same one.
+std::mutex& CompletionLock(const void* specimen)
+{
+    static std::array<std::mutex, 64> locks;
+    return locks[(reinterpret_cast<std::uintptr_t>(specimen) >> 6) % locks.size()];
+}
+
+
+// The colour spaces of tristimulus values against a white.
+struct SpaceInputs {
+    double X, Y, Z, Xw, Yw, Zw, La, c, Nc, F;
+};
+constexpr unsigned kChromaticitySpace = 1, kAppearanceSpace = 2, kLabSpace = 4, kLuvSpace = 8;
+constexpr unsigned kEverySpace = kChromaticitySpace | kAppearanceSpace | kLabSpace | kLuvSpace;
+
+// Those values where no specimen keeps them.
+struct ColourSpaceValues {
+    double xc = 0, yc = 0;
+    double JCAM02 = 0, CCAM02 = 0, HCAM02 = 0, aCAM02 = 0, bCAM02 = 0;
+    double Lstar = 0, astar = 0, bstar = 0, Cstarab = 0, hab = 0;
+    double uprime = 0, vprime = 0, ustar = 0, vstar = 0, Cstaruv = 0, huv = 0, suv = 0;
+};
+
+// The same steps whatever keeps them, so that each value is the same to the bit.
+template <class Values>
+void ColourSpaces(const SpaceInputs& in, unsigned spaces, Values& d)
+{
+    namespace CM = ColorModule;
+    if (spaces & kChromaticitySpace)
+        CM::XYZtoxy(in.X, in.Y, in.Z, d.xc, d.yc);
+    if (spaces & kAppearanceSpace) {
+        double M = 0;
+        CM::XYZtoCIECAM02(in.X, in.Y, in.Z, in.Xw, in.Yw, in.Zw, in.La, in.c, in.Nc, in.F, d.JCAM02, d.CCAM02, M,
+                          d.HCAM02, d.aCAM02, d.bCAM02);
+    }
+    if (spaces & kLabSpace) {
+        CM::XYZtoLab(in.X, in.Y, in.Z, in.Xw, in.Yw, in.Zw, d.Lstar, d.astar, d.bstar);
+        CM::abtoCh(d.astar, d.bstar, d.Cstarab, d.hab);
+    }
+    if (spaces & kLuvSpace) {
+        double Luv = 0;
+        CM::XYZtoLuvprime(in.X, in.Y, in.Z, in.Xw, in.Yw, in.Zw, Luv, d.uprime, d.vprime);
+        CM::XYZtoLuv(in.X, in.Y, in.Z, in.Xw, in.Yw, in.Zw, Luv, d.ustar, d.vstar);
+        CM::LuvtoChs(Luv, d.ustar, d.vstar, d.Cstaruv, d.huv, d.suv);
+    }
+}
+
+struct SpaceMemberOf {
+    double SpecimenValues::*Kept;
+    double ColourSpaceValues::*Own;
+    unsigned Space;
+};
+using SV = SpecimenValues;
+using CV = ColourSpaceValues;
+const SpaceMemberOf kSpaceMembers[] = {
+    {&SV::xc, &CV::xc, kChromaticitySpace},          {&SV::yc, &CV::yc, kChromaticitySpace},
+    {&SV::JCAM02, &CV::JCAM02, kAppearanceSpace},    {&SV::CCAM02, &CV::CCAM02, kAppearanceSpace},
+    {&SV::HCAM02, &CV::HCAM02, kAppearanceSpace},    {&SV::aCAM02, &CV::aCAM02, kAppearanceSpace},
+    {&SV::bCAM02, &CV::bCAM02, kAppearanceSpace},    {&SV::Lstar, &CV::Lstar, kLabSpace},
+    {&SV::astar, &CV::astar, kLabSpace},             {&SV::bstar, &CV::bstar, kLabSpace},
+    {&SV::Cstarab, &CV::Cstarab, kLabSpace},         {&SV::hab, &CV::hab, kLabSpace},
+    {&SV::uprime, &CV::uprime, kLuvSpace},           {&SV::vprime, &CV::vprime, kLuvSpace},
+    {&SV::ustar, &CV::ustar, kLuvSpace},             {&SV::vstar, &CV::vstar, kLuvSpace},
+    {&SV::Cstaruv, &CV::Cstaruv, kLuvSpace},         {&SV::huv, &CV::huv, kLuvSpace},
+    {&SV::suv, &CV::suv, kLuvSpace},
+};
+
+// The first greatest visible sample and its wavelength; each one beyond
+// those held is 0.
+void RawPeak(const Specimen& s, const VisiblePart& v, double& maxVal, double& nmMax)
+{
+    const SampleSpan held = s.DataOriginal.values();
+    maxVal = Specimen::kMaxValNone;
+    int64_t peak = v.first;
+    const int64_t heldEnd = std::min(v.last + 1, static_cast<int64_t>(held.size()));
+    if (v.first < heldEnd) {
+        const auto from = static_cast<std::size_t>(v.first), n = static_cast<std::size_t>(heldEnd - v.first);
+        // At most the grid's count: the visible part.
+        std::array<double, Specimen::kGridSize> room;
+        const std::span<const double> part = held.subspan(from, n).Widened(room);
+        const std::size_t k = FirstGreatest(part.data(), n, Specimen::kMaxValNone);
+        if (k < n) {
+            maxVal = part[k];
+            peak = v.first + static_cast<int64_t>(k);
+        }
+    }
+    if (v.count() > 0 && v.last >= heldEnd && 0.0 > maxVal) {
+        maxVal = 0.0;
+        peak = std::max(v.first, heldEnd);
+    }
+    nmMax = static_cast<double>(v.count() > 0 ? s.DataStart + s.DataInc * peak : v.startNm);
+}
+
+// The colour space a derived value belongs to; 0 for the others.
+unsigned SpaceOf(double SpecimenValues::*quantity)
+{
+    for (const SpaceMemberOf& m : kSpaceMembers)
+        if (m.Kept == quantity)
+            return m.Space;
+    return 0;
+}
+
+double ColourSpaceValues::*SpaceMember(double SpecimenValues::*quantity)
+{
+    for (const SpaceMemberOf& m : kSpaceMembers)
+        if (m.Kept == quantity)
+            return m.Own;
+    return nullptr;
+}
+
+} // namespace
+
 const SpecimenValues& SpecimenValuesBlock::None()
 {
     static const SpecimenValues none;
@@ -383,7 +498,7 @@ void Specimen::ComputeColorimetry(const CollectionConditions& conditions)
 void Specimen::ComputeColorimetry(const CollectionConditions& conditions, const ColorModule::IlluminantWeights& weights)
 {
     SettleDeferred(conditions);
-    ComputeFields(conditions, weights, conditions.SpectraAsComputed);
+    ComputeFields(conditions, weights, conditions.SpectraAsComputed, {Type, false});
 }
 
 void Specimen::SettleDeferred(const CollectionConditions& conditions)
@@ -413,8 +528,9 @@ void Specimen::DropDeferred()
 }
 
 void Specimen::ComputeFields(const CollectionConditions& conditions, const ColorModule::IlluminantWeights& weights,
-                             bool spectraAsComputed)
+                             bool spectraAsComputed, const Computing& as)
 {
+    const int64_t type = as.Type;
     const bool relative = conditions.RelCalculate;
     const Specimen* reference = conditions.RelSpec.get();
     const double La = conditions.LuminanceAmbient;
@@ -426,14 +542,14 @@ void Specimen::ComputeFields(const CollectionConditions& conditions, const Color
     const int64_t companding = conditions.compand;
 
     namespace CM = ColorModule;
-    SpecimenValues& d = Derived();
+    SpecimenValues& d = as.Into ? *as.Into : derived_.Make();
     const int64_t observerCode = weights.observer;
     const std::span<const double> illuminant(weights.illuminant);
 
     // Everything that can refuse the call does so before a field is written.
     const VisiblePart v = FindVisiblePart(*this);
-    const bool emissive = Type == SpectrumType::Light || Type == SpectrumType::Monitor;
-    const bool surface = Type == SpectrumType::Reflective || Type == SpectrumType::Transmissive;
+    const bool emissive = type == SpectrumType::Light || type == SpectrumType::Monitor;
+    const bool surface = type == SpectrumType::Reflective || type == SpectrumType::Transmissive;
     if (emissive && relative) {
         if (reference == nullptr)
             throw std::invalid_argument("Relative colorimetry needs a reference specimen");
@@ -443,9 +559,14 @@ void Specimen::ComputeFields(const CollectionConditions& conditions, const Color
 
     double X = 0, Y = 0, Z = 0;
 
-    DataVStart = v.startNm;
-    DataVEnd = v.endNm;
-    DataVNumData = v.count();
+    // Computed aside, the specimen's own fields are left as they are: they
+    // hold these values already.
+    const int64_t vStart = v.startNm, vEnd = v.endNm;
+    if (!as.Into) {
+        DataVStart = vStart;
+        DataVEnd = vEnd;
+        DataVNumData = v.count();
+    }
 
     // After a change of conditions alone, a surface colour keeps what its
     // spectrum gives by itself; the whiteness too under the same observer.
@@ -465,33 +586,16 @@ void Specimen::ComputeFields(const CollectionConditions& conditions, const Color
         return *gridValues;
     };
 
-    observer = observerCode;
+    if (!as.Completing)
+        observer = observerCode;
 
-    // The first greatest visible sample; each one beyond those held is 0.
-    const SampleSpan held = DataOriginal.values();
-    d.MaxVal = kMaxValNone;
-    int64_t peak = v.first;
-    const int64_t heldEnd = std::min(v.last + 1, static_cast<int64_t>(held.size()));
-    if (v.first < heldEnd) {
-        const auto from = static_cast<std::size_t>(v.first), n = static_cast<std::size_t>(heldEnd - v.first);
-        // At most the grid's count: the visible part.
-        std::array<double, kGridSize> room;
-        const std::span<const double> part = held.subspan(from, n).Widened(room);
-        const std::size_t k = FirstGreatest(part.data(), n, kMaxValNone);
-        if (k < n) {
-            d.MaxVal = part[k];
-            peak = v.first + static_cast<int64_t>(k);
-        }
-    }
-    if (v.count() > 0 && v.last >= heldEnd && 0.0 > d.MaxVal) {
-        d.MaxVal = 0.0;
-        peak = std::max(v.first, heldEnd);
-    }
-    d.NmMax = static_cast<double>(v.count() > 0 ? DataStart + DataInc * peak : v.startNm);
+    RawPeak(*this, v, d.MaxVal, d.NmMax);
 
-    Xn = weights.Xn;
-    Yn = weights.Yn;
-    Zn = weights.Zn;
+    if (!as.Into) {
+        Xn = weights.Xn;
+        Yn = weights.Yn;
+        Zn = weights.Zn;
+    }
 
     // A reflective or transmissive spectrum's sums, all in one pass: over its
     // own samples where its grid spectrum is their plain resampling.
@@ -502,60 +606,67 @@ void Specimen::ComputeFields(const CollectionConditions& conditions, const Color
     const std::span<const double> samples =
         bands ? DataVOriginal.values().first(static_cast<std::size_t>(v.count())).Widened(sampleRoom)
               : std::span<const double>();
-    const bool whitenessSums = Type == SpectrumType::Reflective && !keepWhiteness;
+    const bool whitenessSums = type == SpectrumType::Reflective && !keepWhiteness;
     bool reflective = false;
     if (keepSpectrumValues)
         reflective = bands ? CM::ReflectiveTristimulus(weights, *bands, samples, whitenessSums, fused)
-                           : CM::ReflectiveTristimulus(weights, grid(), DataVStart, DataVEnd, whitenessSums, fused);
+                           : CM::ReflectiveTristimulus(weights, grid(), vStart, vEnd, whitenessSums, fused);
     else if (surface)
         reflective = bands ? CM::ReflectiveColorimetry(weights, *bands, samples, grid(), fused)
-                           : CM::ReflectiveColorimetry(weights, grid(), DataVStart, DataVEnd, fused);
+                           : CM::ReflectiveColorimetry(weights, grid(), vStart, vEnd, fused);
     const bool kept = reflective && keepSpectrumValues;
 
-    double Xw = Xn, Yw = Yn, Zw = Zn;
+    double Xw = weights.Xn, Yw = weights.Yn, Zw = weights.Zn;
     // Relative to a reference without luminance there is no relative value:
     // the tristimulus values and all that is built on them (the chromaticity,
     // the temperature and colour rendering from it) are left not a number.
     bool relativeValues = true;
+    double tX = Xt, tY = Yt, tZ = Zt;
     if (emissive && !relative) {
         CM::SpectrumToXYZIllumAbs(grid(), observerCode, X, Y, Z);
-        Xt = X;
-        Yt = Y;
-        Zt = Z;
+        tX = X;
+        tY = Y;
+        tZ = Z;
     } else if (emissive) {
         double Xr = 0, Yr = 0, Zr = 0;
-        CM::SpectrumToXYZ(grid(), Type, observerCode, illuminant, X, Y, Z);
+        CM::SpectrumToXYZ(grid(), type, observerCode, illuminant, X, Y, Z);
         const Spectrum1nm::Values referenceGrid = reference->Data1nm.Read();
         CM::SpectrumToXYZ(referenceGrid, reference->Type, observerCode, illuminant, Xr, Yr, Zr);
         relativeValues = std::isfinite(Yr) && Yr != 0.0;
         if (relativeValues) {
-            Xt = 100.0 * X / Yr;
-            Yt = 100.0 * Y / Yr;
-            Zt = 100.0 * Z / Yr;
+            tX = 100.0 * X / Yr;
+            tY = 100.0 * Y / Yr;
+            tZ = 100.0 * Z / Yr;
             Xw = 100.0 * Xr / Yr;
             Yw = 100.0;
             Zw = 100.0 * Zr / Yr;
         } else {
-            Xt = Yt = Zt = kNoValue;
+            tX = tY = tZ = kNoValue;
             Xw = Yw = Zw = kNoValue;
         }
-    } else if (Type == SpectrumType::Observer) {
+    } else if (type == SpectrumType::Observer) {
         CM::SpectrumToXYZ(grid(), 2, observerCode, illuminant, X, Y, Z);
-        Xt = X;
-        Yt = Y;
-        Zt = Z;
+        tX = X;
+        tY = Y;
+        tZ = Z;
     } else if (reflective) {
         X = fused.X;
         Y = fused.Y;
         Z = fused.Z;
-        Xt = X;
-        Yt = Y;
-        Zt = Z;
+        tX = X;
+        tY = Y;
+        tZ = Z;
     } else if (surface) {
         CM::SpectrumToXYZRefl(weights.refl, grid(), X, Y, Z);
-        Xt = X;
-        Yt = Y;
-        Zt = Z;
+        tX = X;
+        tY = Y;
+        tZ = Z;
+    }
+
+    if (!as.Into) {
+        Xt = tX;
+        Yt = tY;
+        Zt = tZ;
     }
 
     if (!kept) {
@@ -572,21 +683,16 @@ void Specimen::ComputeFields(const CollectionConditions& conditions, const Color
     }
     d.Photometric = Y;
 
-    CM::XYZtoxy(Xt, Yt, Zt, d.xc, d.yc);
-
-    SetAppearance(Xw, Yw, Zw, La, c, Nc, F);
-
-    CM::XYZtoLab(Xt, Yt, Zt, Xw, Yw, Zw, d.Lstar, d.astar, d.bstar);
-    CM::abtoCh(d.astar, d.bstar, d.Cstarab, d.hab);
-
-    double Luv = 0;
-    CM::XYZtoLuvprime(Xt, Yt, Zt, Xw, Yw, Zw, Luv, d.uprime, d.vprime);
-    CM::XYZtoLuv(Xt, Yt, Zt, Xw, Yw, Zw, Luv, d.ustar, d.vstar);
-    CM::LuvtoChs(Luv, d.ustar, d.vstar, d.Cstaruv, d.huv, d.suv);
+    if (!as.Completing)
+        SetAppearanceInputs(La, c, Nc, F);
+    ColourSpaces({tX, tY, tZ, Xw, Yw, Zw, La, c, Nc, F}, kEverySpace, d);
 
     int64_t r = 0, g = 0, b = 0;
-    RGBClipped = CM::XYZtoRGB(Xt, Yt, Zt, matrix, invGamma, companding, r, g, b);
-    SpecColor = Color::RGB(static_cast<int>(r), static_cast<int>(g), static_cast<int>(b));
+    const bool clipped = CM::XYZtoRGB(tX, tY, tZ, matrix, invGamma, companding, r, g, b);
+    if (!as.Into) {
+        RGBClipped = clipped;
+        SpecColor = Color::RGB(static_cast<int>(r), static_cast<int>(g), static_cast<int>(b));
+    }
 
     // CCT, Duv and the colour rendering are defined on the CIE 1931 2° observer,
     // whatever the collection's: a light's own 2° chromaticity where xc, yc are not it.
@@ -606,28 +712,28 @@ void Specimen::ComputeFields(const CollectionConditions& conditions, const Color
     if (!relativeValues) {
         d.xc = d.yc = d.uprime = d.vprime = kNoValue;
         d.ustar = d.vstar = d.Cstaruv = d.huv = d.suv = kNoValue;
-        if (Type == SpectrumType::Light) {
+        if (type == SpectrumType::Light) {
             d.CRI8 = d.CRI14 = d.duv = kNoValue;
             d.CRIR.Assign(std::vector<double>(kCRISamples, kNoValue));
             d.CRIdEab.Assign(std::vector<double>(kCRISamples, kNoValue));
         }
-    } else if (GetsLightMetrics(Type)) {
-        LightMetricFields(grid(), u1931, v1931);
+    } else if (GetsLightMetrics(type)) {
+        LightMetricFields(d, grid(), u1931, v1931);
     }
 
     // Dominant wavelength always against the illuminant's white, also in relative mode,
     // and on the spectrum locus of the observer the chromaticity was integrated with.
     if (relativeValues)
-        CM::xytoDomNmPurity(d.xc, d.yc, Xn, Yn, Zn, observerCode, d.domwave, d.pe);
+        CM::xytoDomNmPurity(d.xc, d.yc, weights.Xn, weights.Yn, weights.Zn, observerCode, d.domwave, d.pe);
     else
         d.domwave = d.pe = kNoValue;
 
     if (surface && !kept)
-        d.SNI = reflective ? fused.SNI : CM::SpectrumToSNI(grid(), DataVStart, DataVEnd, 1);
+        d.SNI = reflective ? fused.SNI : CM::SpectrumToSNI(grid(), vStart, vEnd, 1);
 
-    if (!(kept && keepWhiteness && Type == SpectrumType::Reflective)) {
+    if (!(kept && keepWhiteness && type == SpectrumType::Reflective)) {
         d.CIEWIAvailable = false;
-        if (Type == SpectrumType::Reflective) {
+        if (type == SpectrumType::Reflective) {
             double W = fused.W, T = fused.T;
             if (reflective ? fused.WhitenessValid : CM::CIEWTI(weights, grid(), W, T)) {
                 d.CIEWI = W;
@@ -649,20 +755,67 @@ void Specimen::ComputeFields(const CollectionConditions& conditions, const Color
     } else if (surface) {
         for (const StatusDensity& status : kStatusDensities) {
             const auto& [r, g, b] = status.Densities;
-            status.Compute(grid(), DataVStart, DataVEnd, 1, d.*r, d.*g, d.*b);
+            status.Compute(grid(), vStart, vEnd, 1, d.*r, d.*g, d.*b);
         }
     }
 }
 
-void Specimen::SetAppearance(double Xw, double Yw, double Zw, double La, double c, double Nc, double F)
+void Specimen::SetAppearanceInputs(double La, double c, double Nc, double F)
 {
     CIECAM02La = La;
     CIECAM02ccoef = c;
     CIECAM02Nc = Nc;
     CIECAM02F = F;
-    SpecimenValues& d = Derived();
-    double M = 0;
-    ColorModule::XYZtoCIECAM02(Xt, Yt, Zt, Xw, Yw, Zw, La, c, Nc, F, d.JCAM02, d.CCAM02, M, d.HCAM02, d.aCAM02, d.bCAM02);
+}
+
+void Specimen::SetAppearance(double Xw, double Yw, double Zw, double La, double c, double Nc, double F)
+{
+    ColourSpaces({Xt, Yt, Zt, Xw, Yw, Zw, La, c, Nc, F}, kAppearanceSpace, derived_.Make());
+}
+
+double Specimen::ValueOfDeferred(double SpecimenValues::*quantity) const
+{
+    // A colour-space value a read left is worked out from the row's values
+    // alone, as the whole computation works it out, and not kept: one
+    // column of 100,000 rows needs no more.
+    if (const unsigned space = SpaceOf(quantity)) {
+        CompleteRowValues();
+        const std::lock_guard<std::mutex> hold(CompletionLock(this));
+        if (deferred_.pending_.load(std::memory_order_relaxed)) {
+            const CollectionConditions& c = *deferred_.conditions_;
+            ColourSpaceValues v;
+            ColourSpaces({Xt, Yt, Zt, Xn, Yn, Zn, c.LuminanceAmbient, c.Ccoef, c.ChromInductFactor, c.DegreeOfAdapt},
+                         space, v);
+            return v.*(SpaceMember(quantity));
+        }
+    }
+    // The raw spectrum's peak reads its samples alone.
+    if ((quantity == &SpecimenValues::MaxVal || quantity == &SpecimenValues::NmMax) && deferred_.Pending()) {
+        try {
+            double maxVal = 0, nmMax = 0;
+            RawPeak(*this, FindVisiblePart(*this), maxVal, nmMax);
+            return quantity == &SpecimenValues::MaxVal ? maxVal : nmMax;
+        } catch (const std::out_of_range&) {
+        }
+    }
+    return Derived().*quantity;
+}
+
+Color Specimen::DisplayColorDeferred() const
+{
+    CompleteRowValues();
+    {
+        const std::lock_guard<std::mutex> hold(CompletionLock(this));
+        if (deferred_.pending_.load(std::memory_order_relaxed)) {
+            // As the computation of the rest makes it, from the row's values.
+            const CollectionConditions& c = *deferred_.conditions_;
+            int64_t r = 0, g = 0, b = 0;
+            ColorModule::XYZtoRGB(Xt, Yt, Zt, c.matXYZtoRGB, c.minvgamma, c.compand, r, g, b);
+            return Color::RGB(static_cast<int>(r), static_cast<int>(g), static_cast<int>(b));
+        }
+    }
+    CompleteColorimetry();
+    return SpecColor;
 }
 
 void Specimen::ComputeAppearance(const CollectionConditions& conditions)
@@ -673,8 +826,34 @@ void Specimen::ComputeAppearance(const CollectionConditions& conditions)
         return;
     }
     CompleteColorimetry();
+    SetAppearanceInputs(conditions.LuminanceAmbient, conditions.Ccoef, conditions.ChromInductFactor,
+                        conditions.DegreeOfAdapt);
     SetAppearance(Xn, Yn, Zn, conditions.LuminanceAmbient, conditions.Ccoef, conditions.ChromInductFactor,
                   conditions.DegreeOfAdapt);
+}
+
+const SpecimenValues& Specimen::ValuesAsideDeferred(SpecimenValues& room) const
+{
+    // The row's values and the grid's findings first: they are the
+    // specimen's and kept; the computation below writes nothing of it.
+    CompleteRowValues();
+    {
+        const std::lock_guard<std::mutex> hold(CompletionLock(this));
+        if (!deferred_.pending_.load(std::memory_order_relaxed))
+            return derived_.Get();
+        if (Data1nmAvailable && !deferred_.gridDue_ && !deferred_.rowDue_.load(std::memory_order_relaxed)) {
+            const CollectionConditions& c = *deferred_.conditions_;
+            // As the block would start: values a type does not get stay.
+            room = derived_.Held() ? derived_.Get() : SpecimenValues();
+            try {
+                const_cast<Specimen*>(this)->ComputeFields(c, *c.Weights, false, {deferred_.type_, true, &room});
+            } catch (const std::exception&) {
+                room = derived_.Held() ? derived_.Get() : SpecimenValues();
+            }
+            return room;
+        }
+    }
+    return Derived();
 }
 
 namespace {
@@ -710,13 +889,13 @@ LightOutputs& ThreadLightOutputs()
 void Specimen::ComputeLightMetrics(std::span<const double> grid, double uprime1931, double vprime1931)
 {
     CompleteColorimetry();
-    LightMetricFields(grid, uprime1931, vprime1931);
+    LightMetricFields(derived_.Make(), grid, uprime1931, vprime1931);
 }
 
-void Specimen::LightMetricFields(std::span<const double> grid, double uprime1931, double vprime1931)
+void Specimen::LightMetricFields(SpecimenValues& d, std::span<const double> grid, double uprime1931,
+                                 double vprime1931)
 {
     namespace CM = ColorModule;
-    SpecimenValues& d = Derived();
     d.CRIAvailable = false;
     d.TMAvailable = false;
     LightOutputs& out = ThreadLightOutputs();
@@ -756,18 +935,6 @@ void Specimen::LightMetricFields(std::span<const double> grid, double uprime1931
             targets[i]->Assign(bins[i]);
     }
 }
-
-namespace {
-
-// Specimens completing their values, a lock for each of a few: readers on
-// several threads (the read's pool, Select All) may ask for the same one.
-std::mutex& CompletionLock(const void* specimen)
-{
-    static std::array<std::mutex, 64> locks;
-    return locks[(reinterpret_cast<std::uintptr_t>(specimen) >> 6) % locks.size()];
-}
-
-} // namespace
 
 void DeferredColorimetry::Set(std::shared_ptr<const CollectionConditions> conditions, int64_t type)
 {
@@ -821,7 +988,7 @@ void Specimen::ComputeRowColorimetry(const std::shared_ptr<const CollectionCondi
     deferred_.rowDue_.store(true, std::memory_order_release);
 }
 
-void Specimen::RowValues(const CollectionConditions& c)
+void Specimen::RowValues(const CollectionConditions& c, int64_t type)
 {
     namespace CM = ColorModule;
     const CM::IlluminantWeights& weights = *c.Weights;
@@ -829,8 +996,8 @@ void Specimen::RowValues(const CollectionConditions& c)
         GridStats();
     deferred_.gridDue_ = false;
     const VisiblePart v = FindVisiblePart(*this);
-    const bool emissive = Type == SpectrumType::Light || Type == SpectrumType::Monitor;
-    const bool surface = Type == SpectrumType::Reflective || Type == SpectrumType::Transmissive;
+    const bool emissive = type == SpectrumType::Light || type == SpectrumType::Monitor;
+    const bool surface = type == SpectrumType::Reflective || type == SpectrumType::Transmissive;
     Xn = weights.Xn;
     Yn = weights.Yn;
     Zn = weights.Zn;
@@ -844,7 +1011,7 @@ void Specimen::RowValues(const CollectionConditions& c)
     double X = 0, Y = 0, Z = 0;
     if (emissive) {
         CM::SpectrumToXYZIllumAbs(grid(), weights.observer, X, Y, Z);
-    } else if (Type == SpectrumType::Observer) {
+    } else if (type == SpectrumType::Observer) {
         CM::SpectrumToXYZ(grid(), 2, weights.observer, std::span<const double>(weights.illuminant), X, Y, Z);
     } else if (surface) {
         CM::ReflectiveValues fused;
@@ -865,7 +1032,7 @@ void Specimen::RowValues(const CollectionConditions& c)
             CM::SpectrumToXYZRefl(weights.refl, grid(), X, Y, Z);
         }
     }
-    if (emissive || surface || Type == SpectrumType::Observer) {
+    if (emissive || surface || type == SpectrumType::Observer) {
         Xt = X;
         Yt = Y;
         Zt = Z;
@@ -882,14 +1049,12 @@ void Specimen::CompleteRowValuesDeferred() const
     auto& self = const_cast<Specimen&>(*this);
     // Kept by the specimen until its values are complete; not copied, as a
     // copy would count on the line every completing thread writes.
+    // The values are those of the type at the read, whatever it is now.
     const CollectionConditions& c = *deferred_.conditions_;
-    const int64_t type = Type;
-    self.Type = deferred_.type_;
     try {
-        self.RowValues(c);
+        self.RowValues(c, deferred_.type_);
     } catch (const std::exception&) {
     }
-    self.Type = type;
     self.deferred_.rowDue_.store(false, std::memory_order_release);
 }
 
@@ -905,32 +1070,25 @@ void Specimen::CompleteDeferred() const
 void Specimen::ComputeDeferred()
 {
     const std::shared_ptr<const CollectionConditions> c = std::move(deferred_.conditions_);
-    // What the read set and a user may have changed since stays as it is.
-    const int64_t type = Type, observerCode = observer;
-    const double La = CIECAM02La, ccoef = CIECAM02ccoef, Nc = CIECAM02Nc, F = CIECAM02F;
-    Type = deferred_.type_;
+    // Under the type of the read; the type, observer and viewing conditions
+    // the specimen shows (the read's, or a user's since) are not written:
+    // others may be reading them.
     try {
         if (deferred_.gridDue_)
             GridStats();
         deferred_.gridDue_ = false;
         // Nothing of the spectrum's own was computed to be kept.
-        ComputeFields(*c, *c->Weights, false);
+        ComputeFields(*c, *c->Weights, false, {deferred_.type_, true});
     } catch (const std::exception&) {
         // Raw fields changed since the read into ones that cannot be computed:
         // the values of the read's part stand.
     }
-    Type = type;
-    observer = observerCode;
-    CIECAM02La = La;
-    CIECAM02ccoef = ccoef;
-    CIECAM02Nc = Nc;
-    CIECAM02F = F;
     deferred_.Clear();
 }
 
 namespace {
 
-template <class Each>
+template <bool RowValuesOnly = false, class Each>
 void CompleteEach(std::size_t count, const Each& each)
 {
     // A computation takes some microseconds: below this many, threads cost more than they save.
@@ -943,8 +1101,12 @@ void CompleteEach(std::size_t count, const Each& each)
             ++pending;
     const auto run = [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i)
-            if (const Specimen* s = each(i))
-                s->CompleteColorimetry();
+            if (const Specimen* s = each(i)) {
+                if constexpr (RowValuesOnly)
+                    s->CompleteRowValues();
+                else
+                    s->CompleteColorimetry();
+            }
     };
     if (pending < kAlone)
         run(0, count);
@@ -962,6 +1124,11 @@ void CompleteColorimetry(const std::vector<std::shared_ptr<Specimen>>& specimens
 void CompleteColorimetry(const std::vector<const Specimen*>& specimens)
 {
     CompleteEach(specimens.size(), [&](std::size_t i) { return specimens[i]; });
+}
+
+void CompleteRowValues(const std::vector<const Specimen*>& specimens)
+{
+    CompleteEach<true>(specimens.size(), [&](std::size_t i) { return specimens[i]; });
 }
 
 double ColorModule::RMSE(const Specimen& first, const Specimen& second)

@@ -252,15 +252,7 @@ struct SpecimenFields : SpecimenSizes, SpecimenTexts {
     double CIECAM02Nc = 0;
     double CIECAM02F = 0;
 
-    // Every other derived value, held once computed.
-    SpecimenValuesBlock derived_;
-
-    // Those values: none (all zero) until computed or written. The const
-    // form allocates nothing; the other makes the block when first used
-    // (safe from several threads).
-    const SpecimenValues& Derived() const { return derived_.Get(); }
-    SpecimenValues& Derived() { return derived_.Make(); }
-    // Whether any of them are held.
+    // Whether any of the other derived values (Specimen::Derived) are held.
     bool HoldsDerived() const { return derived_.Held(); }
 
     // Display.
@@ -268,6 +260,11 @@ struct SpecimenFields : SpecimenSizes, SpecimenTexts {
     bool RGBClipped = false;         // SpecColor was scaled into the display gamut
     Color SpotColor;                 // user's curve colour
     bool DrawWithSpecColor = false;  // draw the curve in SpecColor instead of SpotColor
+
+protected:
+    // Every other derived value, held once computed: reached through
+    // Specimen::Derived, which computes what a read left first.
+    SpecimenValuesBlock derived_;
 };
 
 class Specimen : public SpecimenFields {
@@ -347,9 +344,9 @@ public:
     // it is ComputeColorimetry.
     void ComputeRowColorimetry(const std::shared_ptr<const CollectionConditions>& conditions);
     // Computes the values left to compute at the read, once; safe from several
-    // threads. Every reader of a derived value other than the row's calls it
-    // first (values are logically the specimen's: the call changes none that
-    // a reader could have seen).
+    // threads. Derived() calls it; a reader of SpecColor, RGBClipped or the
+    // grid's peak calls it first (values are logically the specimen's: the
+    // call changes none that a reader could have seen).
     void CompleteColorimetry() const
     {
         // The process-wide mark first: read often, it stays at hand.
@@ -357,6 +354,45 @@ public:
             CompleteDeferred();
     }
     bool ColorimetryPending() const { return deferred_.Pending(); }
+
+    // The derived values beyond the row's, those a read left computed first:
+    // none (all zero) where nothing computed or wrote them. The const form
+    // allocates nothing else; the other makes the block when first used
+    // (safe from several threads).
+    const SpecimenValues& Derived() const
+    {
+        CompleteColorimetry();
+        return derived_.Get();
+    }
+    SpecimenValues& Derived()
+    {
+        CompleteColorimetry();
+        return derived_.Make();
+    }
+    // One of them, computed alone where it can be and not kept (the colour
+    // spaces of a specimen a read left); the others through Derived().
+    double ValueOf(double SpecimenValues::*quantity) const
+    {
+        if (DeferredColorimetry::AnyPending() && deferred_.Pending())
+            return ValueOfDeferred(quantity);
+        return derived_.Get().*quantity;
+    }
+    // All of them: those a read left computed into `room` and not kept (for
+    // a reader that needs them once, as an average of 100,000 does), the
+    // specimen's own otherwise. Each is what Derived() would give.
+    const SpecimenValues& ValuesAside(SpecimenValues& room) const
+    {
+        if (DeferredColorimetry::AnyPending() && deferred_.Pending())
+            return ValuesAsideDeferred(room);
+        return derived_.Get();
+    }
+    // SpecColor, computed alone and not kept where a read left it.
+    Color DisplayColor() const
+    {
+        if (DeferredColorimetry::AnyPending() && deferred_.Pending())
+            return DisplayColorDeferred();
+        return SpecColor;
+    }
     // Only the values a row shows (Xt, Yt, Zt, Xn, Yn, Zn), where a read or
     // a recalculation left them to compute too: for the swatch.
     void CompleteRowValues() const
@@ -371,6 +407,9 @@ public:
 
 private:
     void CompleteDeferred() const;
+    const SpecimenValues& ValuesAsideDeferred(SpecimenValues& room) const;
+    double ValueOfDeferred(double SpecimenValues::*quantity) const;
+    Color DisplayColorDeferred() const;
     void CompleteRowValuesDeferred() const;
     static const SpecimenFields& Completed(const Specimen& s)
     {
@@ -381,11 +420,21 @@ private:
     // its peak and linearity left to GridStats; false where they were found.
     bool MakeGrid(bool later = false);
     void GridStats();
-    void RowValues(const CollectionConditions& c);
+    // What a computation works under: the type it computes the values of
+    // (the read's, for values a read left), and whether it completes what a
+    // read left, writing none of the fields the read set (the type, the
+    // observer, the viewing conditions) that readers may be reading. With
+    // Into, the values go there and no field of the specimen is written.
+    struct Computing {
+        int64_t Type = 0;
+        bool Completing = false;
+        SpecimenValues* Into = nullptr;
+    };
+    void RowValues(const CollectionConditions& c, int64_t type);
     void DropDeferred();
-    void LightMetricFields(std::span<const double> grid, double uprime1931, double vprime1931);
+    void LightMetricFields(SpecimenValues& d, std::span<const double> grid, double uprime1931, double vprime1931);
     void ComputeFields(const CollectionConditions& conditions, const ColorModule::IlluminantWeights& weights,
-                       bool spectraAsComputed);
+                       bool spectraAsComputed, const Computing& as);
     // Before a computation replaces the values: what is left to compute is
     // computed first where the replacement keeps some of them.
     void SettleDeferred(const CollectionConditions& conditions);
@@ -393,6 +442,7 @@ private:
 
     // The CIECAM02 fields from Xt, Yt, Zt against the white Xw, Yw, Zw.
     void SetAppearance(double Xw, double Yw, double Zw, double La, double c, double Nc, double F);
+    void SetAppearanceInputs(double La, double c, double Nc, double F);
 
     DeferredColorimetry deferred_;
 };
@@ -407,10 +457,22 @@ public:
     constexpr SpecimenQuantity(double SpecimenValues::*derived) : derived_(derived) {}
 
     constexpr explicit operator bool() const { return own_ || derived_; }
-    double Of(const Specimen& s) const { return own_ ? s.*own_ : s.Derived().*derived_; }
+    double Of(const Specimen& s) const
+    {
+        if (!own_)
+            return s.ValueOf(derived_);
+        s.CompleteRowValues();
+        return s.*own_;
+    }
     // The same with the specimen's derived values `v` taken beforehand.
     double Of(const Specimen& s, const SpecimenValues& v) const { return own_ ? s.*own_ : v.*derived_; }
-    double& Of(Specimen& s) const { return own_ ? s.*own_ : s.Derived().*derived_; }
+    double& Of(Specimen& s) const
+    {
+        if (!own_)
+            return s.Derived().*derived_;
+        s.CompleteRowValues();
+        return s.*own_;
+    }
 
     friend constexpr bool operator==(const SpecimenQuantity& a, const SpecimenQuantity& b)
     {
@@ -426,6 +488,8 @@ private:
 // on a few of the pool's threads where many have values left to compute.
 void CompleteColorimetry(const std::vector<std::shared_ptr<Specimen>>& specimens);
 void CompleteColorimetry(const std::vector<const Specimen*>& specimens);
+// Specimen::CompleteRowValues of each, the same way.
+void CompleteRowValues(const std::vector<const Specimen*>& specimens);
 
 namespace ColorModule {
 // Root-mean-square difference of the Data1nm of two specimens.

@@ -5,12 +5,16 @@
 #include "ChartCollection.h"
 #include "collection/CollectionDocument.h"
 #include "collection/CollectionModel.h"
+#include "collection/DifferenceRows.h"
 #include "specimen/CollectionConditions.h"
 #include "specimen/SpecModule.h"
 #include "support/Tables.h"
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <memory>
@@ -217,6 +221,124 @@ TEST_F(ValuesWhenAsked, AChangeOfConditionsLeavesWhatWasNotAskedForToTheNewCondi
     }
     for (std::size_t i = 0; i < at.size(); ++i)
         EXPECT_EQ(DerivedBits(*model.spec[i]), DerivedBits(*at[i])) << at[i]->Id1;
+}
+
+// A reader that asks for no computation first gets the values computed.
+TEST_F(ValuesWhenAsked, AReaderThatAsksForNothingFirstGetsComputedValues)
+{
+    const CollectionDocument doc = Read();
+    const std::vector<std::shared_ptr<Specimen>> at = Computed();
+    const SpecimenQuantity asked[] = {&SpecimenValues::Lstar, &SpecimenValues::CCT, &SpecimenValues::AdensR,
+                                      &SpecimenValues::TMRf, &SpecimenValues::JCAM02, &SpecimenValues::CIEWI};
+    for (std::size_t i = 0; i < at.size(); ++i) {
+        const Specimen& s = *doc.Specimens[i];
+        SCOPED_TRACE(s.Id1);
+        ASSERT_TRUE(s.ColorimetryPending());
+        // Each specimen is first asked for another of them.
+        for (std::size_t k = 0; k < std::size(asked); ++k) {
+            const SpecimenQuantity q = asked[(i + k) % std::size(asked)];
+            EXPECT_EQ(std::bit_cast<uint64_t>(q.Of(s)), std::bit_cast<uint64_t>(q.Of(*at[i])));
+        }
+        EXPECT_FALSE(s.ColorimetryPending());
+    }
+}
+
+// Completing on the pool computes the values of the type of the read and
+// writes none of the fields the read set: another thread reading them meanwhile
+// sees what a user set since, all along.
+TEST_F(ValuesWhenAsked, CompletingOnThePoolWritesNoFieldTheReadSet)
+{
+    ChartCollection::Options chart;
+    chart.Reflective = 6000;  // enough to be completed side by side
+    chart.Emissive = 0;
+    specimens_ = ChartCollection::MakeSpecimens(chart);
+    std::string error;
+    ASSERT_TRUE(WriteCollectionDocument(50, specimens_, {"on the pool"}, bytes_, error)) << error;
+    const CollectionDocument doc = Read();
+    const std::vector<std::shared_ptr<Specimen>> at = Computed();
+    ASSERT_EQ(doc.Specimens[0]->Type, SpectrumType::Reflective);
+    constexpr double kLa = 12.5;
+    constexpr int64_t kObserver = 7;
+    for (const auto& s : doc.Specimens) {
+        s->Type = SpectrumType::Transmissive;
+        s->observer = kObserver;
+        s->CIECAM02La = kLa;
+    }
+    std::atomic<bool> started{false}, done{false};
+    std::atomic<int64_t> seen{0};
+    std::thread reader([&] {
+        while (!done.load()) {
+            int64_t changed = 0;
+            for (const auto& s : doc.Specimens)
+                changed += s->Type != SpectrumType::Transmissive || s->observer != kObserver || s->CIECAM02La != kLa;
+            seen += changed;
+            started = true;
+        }
+    });
+    while (!started.load())
+        std::this_thread::yield();
+    CompleteColorimetry(doc.Specimens);
+    done = true;
+    reader.join();
+    EXPECT_EQ(seen.load(), 0);
+    for (std::size_t i = 0; i < at.size(); i += 997) {
+        const Specimen& s = *doc.Specimens[i];
+        EXPECT_FALSE(s.ColorimetryPending());
+        EXPECT_EQ(s.Type, SpectrumType::Transmissive);
+        EXPECT_EQ(s.observer, kObserver);
+        EXPECT_EQ(s.CIECAM02La, kLa);
+        // A reflective specimen's values, whiteness included.
+        EXPECT_EQ(s.Derived().CIEWIAvailable, at[i]->Derived().CIEWIAvailable);
+        for (const SpecimenQuantity q : {SpecimenQuantity(&SpecimenValues::CIEWI), SpecimenQuantity(&SpecimenValues::Lstar),
+                                         SpecimenQuantity(&SpecimenValues::HCAM02), SpecimenQuantity(&SpecimenValues::TdensB)})
+            EXPECT_EQ(std::bit_cast<uint64_t>(q.Of(s)), std::bit_cast<uint64_t>(q.Of(*at[i]))) << s.Id1;
+    }
+}
+
+// The averages of a selection a read left to compute are those of the
+// specimens computed at once, to the bit, on one thread or many; what they
+// computed is not kept.
+TEST_F(ValuesWhenAsked, AveragesComputeAsideTheSameWhateverTheThreads)
+{
+    ChartCollection::Options chart;
+    chart.Reflective = 5000;  // enough to be averaged side by side
+    chart.Emissive = 40;
+    specimens_ = ChartCollection::MakeSpecimens(chart);
+    std::string error;
+    ASSERT_TRUE(WriteCollectionDocument(50, specimens_, {"averaged"}, bytes_, error)) << error;
+    const auto quantities = [](const std::vector<std::shared_ptr<Specimen>>& specimens) {
+        std::vector<const Specimen*> selection;
+        for (const auto& s : specimens)
+            selection.push_back(s.get());
+        const PanelQuantities q = MeanQuantities(selection);
+        std::vector<uint64_t> bits;
+        for (const std::optional<double>* v : {&q.SumSpectrum, &q.Xt, &q.Zt, &q.xc, &q.Lstar, &q.bstar, &q.Cstarab,
+                                               &q.vstar, &q.suv, &q.JCAM02, &q.Hab, &q.Huv, &q.HCAM02, &q.uprime,
+                                               &q.SNI, &q.Photometric, &q.Vdens, &q.ISO2dens, &q.AdensR, &q.TdensB,
+                                               &q.MdensG, &q.CCT})
+            bits.push_back(v->has_value() ? std::bit_cast<uint64_t>(**v) : 1);
+        return bits;
+    };
+    const std::vector<uint64_t> want = quantities(Computed());
+    const CollectionDocument many = Read(), one = Read();
+    EXPECT_EQ(quantities(many.Specimens), want);
+    cpu_set_t saved, first;
+    ASSERT_EQ(sched_getaffinity(0, sizeof saved, &saved), 0);
+    CPU_ZERO(&first);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &saved)) {
+            CPU_SET(cpu, &first);
+            break;
+        }
+    ASSERT_EQ(sched_setaffinity(0, sizeof first, &first), 0);
+    const std::vector<uint64_t> alone = quantities(one.Specimens);
+    sched_setaffinity(0, sizeof saved, &saved);
+    EXPECT_EQ(alone, want);
+    for (const CollectionDocument* doc : {&many, &one})
+        for (const auto& s : doc->Specimens) {
+            EXPECT_TRUE(s->ColorimetryPending()) << s->Id1;
+            EXPECT_FALSE(s->HoldsDerived()) << s->Id1;
+        }
 }
 
 } // namespace

@@ -719,6 +719,9 @@ TEST_F(OpenTest, ANewWindowsDocumentIsReadUnderTheWindowsOwnConditions)
         for (std::size_t i = 0; i < 1500; i += 149) {
             const Specimen& got = *begun->Collection().spec[i];
             const Specimen& want = *later->Collection().spec[i];
+            // Asked for as a reader of the row's values and the display colour asks.
+            got.CompleteColorimetry();
+            want.CompleteColorimetry();
             EXPECT_EQ(got.observer, 1);
             EXPECT_TRUE(got.DrawWithSpecColor);
             EXPECT_EQ(got.Xt, want.Xt) << i;
