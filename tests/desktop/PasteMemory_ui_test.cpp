@@ -207,6 +207,6 @@ TEST_P(PastesInASmallMemory, TheLargestCopyAcceptedPastesIntoEveryWindowOrIsRefu
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PastesInASmallMemory,
-                         ::testing::Values(pasting::Kind{"lights", true, 135000, 60000, 0.97},
+                         ::testing::Values(pasting::Kind{"lights", true, 190000, 60000, 0.97},
                                            pasting::Kind{"patches", false, 280000, 120000, 0.97}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -135,8 +135,10 @@ protected:
         // Owned once the server says so: a read before would find its old owner.
         ASSERT_TRUE(desktop::RunUntil(
             [&] {
-                return X11SelectionOwned(selection) && !QGuiApplication::clipboard()->ownsClipboard() &&
-                       !QGuiApplication::clipboard()->ownsSelection();
+                // A test before may have left our own text on the other one.
+                const bool primary = std::string(selection) == "PRIMARY";
+                QClipboard* clipboard = QGuiApplication::clipboard();
+                return X11SelectionOwned(selection) && !(primary ? clipboard->ownsSelection() : clipboard->ownsClipboard());
             },
             10000));
     }
