@@ -210,6 +210,20 @@ protected:
         return desktop::RunUntil([&] { return !run.Running(); }, ms) && run.ExitCode() == 0;
     }
 
+    // The application's copy offered on the clipboard since its log held
+    // `from` bytes. A long copy takes a while on a busy machine, and
+    // wl-paste asked before it finds the clipboard cleared.
+    bool Offered(std::size_t from) const
+    {
+        const std::string log = Log();
+        const std::size_t at = log.find(".set_selection(wl_data_source@", std::min(from, log.size()));
+        return at != std::string::npos && log.rfind("wl_data_device@", at) != std::string::npos;
+    }
+    ::testing::AssertionResult CopyOffered(std::size_t from)
+    {
+        return Eventually("the copy offered", [&] { return Offered(from); });
+    }
+
     // wl-copy and wl-paste take the keyboard for a moment, as they must to
     // reach the clipboard: the keys wait until the compositor hands it back.
     ::testing::AssertionResult KeyboardBack()
@@ -477,7 +491,10 @@ protected:
         else
             input.Key(XK_End, {XK_Control_L});
         Settle();
+        const std::size_t beforeCopy = Log().size();
         input.Key(XK_c, {XK_Control_L});
+        // An empty list offers nothing: then the wait ends at its limit.
+        desktop::RunUntil([&] { return Offered(beforeCopy); }, 5000);
         Settle();
         const fs::path copied = folder / "copied.txt";
         EXPECT_TRUE(Run("wl-paste", {"--no-newline", "--type", kText}, copied));
@@ -805,8 +822,10 @@ TEST_F(ForeignPastesOnWayland, EachTextControlHoldsWhatItShowsOfALongPaste)
         EndOwner();
         EXPECT_TRUE(Run("wl-copy", {"--clear"}, folder / "cleared.txt"));
         EXPECT_TRUE(KeyboardBack());
+        const std::size_t beforeCopy = Log().size();
         input.Key(XK_a, {XK_Control_L});
         input.Key(XK_c, {XK_Control_L});
+        EXPECT_TRUE(CopyOffered(beforeCopy));
         Settle();
         const std::filesystem::path copied = folder / "shown.txt";
         EXPECT_TRUE(Run("wl-paste", {"--no-newline", "--type", "text/plain"}, copied));
