@@ -457,6 +457,9 @@ public:
     constexpr SpecimenQuantity(double SpecimenValues::*derived) : derived_(derived) {}
 
     constexpr explicit operator bool() const { return own_ || derived_; }
+    // The field it reads: one of the two, the other null.
+    constexpr double SpecimenFields::*Own() const { return own_; }
+    constexpr double SpecimenValues::*Member() const { return derived_; }
     double Of(const Specimen& s) const
     {
         if (!own_)
