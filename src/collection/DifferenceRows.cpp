@@ -371,14 +371,17 @@ PanelQuantities MeanQuantities(const std::vector<const Specimen*>& selection)
     std::vector<Terms> terms(sideBySide ? std::min(kPiece, selection.size()) : 0);
     for (std::size_t from = 0; sideBySide && from < selection.size(); from += kPiece) {
         const std::size_t n = std::min(kPiece, selection.size() - from);
-        ParallelFor(n, 512, [&](std::size_t begin, std::size_t end) {
+        // Short chunks: a piece's last ones keep few threads waiting.
+        ParallelFor(n, 64, [&](std::size_t begin, std::size_t end) {
             SpecimenValues room;
             for (std::size_t i = begin; i < end; ++i) {
                 const Specimen* s = selection[from + i];
                 const SpecimenValues& v = s->ValuesAside(room);
                 Terms& t = terms[i];
-                for (std::size_t k = 0; k < kPlainQuantities.size(); ++k)
-                    t.Plain[k] = kPlainQuantities[k].second.Of(*s, v);
+                for (std::size_t j = 0; j < kDerivedQuantities.Count; ++j)
+                    t.Plain[kDerivedQuantities.At[j]] = v.*kDerivedQuantities.Fields[j];
+                for (std::size_t j = 0; j < kOwnQuantities.Count; ++j)
+                    t.Plain[kOwnQuantities.At[j]] = s->*kOwnQuantities.Fields[j];
                 t.HabX = std::cos(v.hab * kDegree);
                 t.HabY = std::sin(v.hab * kDegree);
                 t.HuvX = std::cos(v.huv * kDegree);
