@@ -12,7 +12,6 @@ G2DGroup ChromaticityGroup(const std::vector<const Specimen*>& selected, bool re
 {
     // Each value computed as it is asked for, none kept; side by side where
     // many are left, each point still added in the selection's order.
-    CompleteRowValues(selected);
     struct Place {
         bool Shown = false;
         double X = 0, Y = 0;
@@ -22,7 +21,10 @@ G2DGroup ChromaticityGroup(const std::vector<const Specimen*>& selected, bool re
         if (!s || !(s->Type == SpectrumType::Reflective || s->Type == SpectrumType::Transmissive || relative)
             || !HasColourValues(*s) || !HasTristimulusValues(*s))
             return Place{};
-        return Place{true, s->ValueOf(&SpecimenValues::astar), s->ValueOf(&SpecimenValues::bstar), s->DisplayColor()};
+        Place place;
+        place.Shown = true;
+        s->PointValues(place.X, place.Y, place.Fill);
+        return place;
     };
     G2DGroup group;
     G2DPoint point;
@@ -46,6 +48,7 @@ G2DGroup ChromaticityGroup(const std::vector<const Specimen*>& selected, bool re
         for (std::size_t i = 0; i < selected.size(); ++i)
             add(places[i], selected[i]);
     } else {
+        CompleteRowValues(selected);
         for (const Specimen* s : selected)
             add(placeOf(s), s);
     }

@@ -66,6 +66,31 @@ constexpr std::array<std::pair<Quantity, QuantityField>, 41> kPlainQuantities = 
     {&PanelQuantities::TdensB, &SpecimenValues::TdensB},
 }};
 
+// The plain quantities by where they are held, each with its place among
+// them: a mean's sums then add without asking which a quantity is.
+template <class Field>
+struct HeldQuantities {
+    std::array<std::size_t, kPlainQuantities.size()> At{};
+    std::array<double Field::*, kPlainQuantities.size()> Fields{};
+    std::size_t Count = 0;
+};
+
+template <class Field>
+constexpr HeldQuantities<Field> HeldIn(double Field::* (SpecimenQuantity::*of)() const)
+{
+    HeldQuantities<Field> held;
+    for (std::size_t k = 0; k < kPlainQuantities.size(); ++k)
+        if (const auto field = (kPlainQuantities[k].second.*of)()) {
+            held.At[held.Count] = k;
+            held.Fields[held.Count++] = field;
+        }
+    return held;
+}
+
+constexpr HeldQuantities<SpecimenFields> kOwnQuantities = HeldIn<SpecimenFields>(&SpecimenQuantity::Own);
+constexpr HeldQuantities<SpecimenValues> kDerivedQuantities = HeldIn<SpecimenValues>(&SpecimenQuantity::Member);
+static_assert(kOwnQuantities.Count + kDerivedQuantities.Count == kPlainQuantities.size());
+
 // What a spectrum without chromaticity (Y not above 0) has no value of.
 constexpr std::array<Quantity, 32> kChromaticQuantities = {
     &PanelQuantities::xc, &PanelQuantities::yc, &PanelQuantities::ustar, &PanelQuantities::vstar,
@@ -317,8 +342,10 @@ PanelQuantities MeanQuantities(const std::vector<const Specimen*>& selection)
                 prefetch(&selection[i + kAhead]->Derived(), sizeof(SpecimenValues));
             const Specimen* s = selection[i];
             const SpecimenValues& v = s->ValuesAside(room);
-            for (std::size_t k = 0; k < kPlainQuantities.size(); ++k)
-                sums[k] += kPlainQuantities[k].second.Of(*s, v);
+            for (std::size_t j = 0; j < kDerivedQuantities.Count; ++j)
+                sums[kDerivedQuantities.At[j]] += v.*kDerivedQuantities.Fields[j];
+            for (std::size_t j = 0; j < kOwnQuantities.Count; ++j)
+                sums[kOwnQuantities.At[j]] += s->*kOwnQuantities.Fields[j];
             habX += std::cos(v.hab * kDegree);
             habY += std::sin(v.hab * kDegree);
             huvX += std::cos(v.huv * kDegree);
@@ -344,14 +371,17 @@ PanelQuantities MeanQuantities(const std::vector<const Specimen*>& selection)
     std::vector<Terms> terms(sideBySide ? std::min(kPiece, selection.size()) : 0);
     for (std::size_t from = 0; sideBySide && from < selection.size(); from += kPiece) {
         const std::size_t n = std::min(kPiece, selection.size() - from);
-        ParallelFor(n, 512, [&](std::size_t begin, std::size_t end) {
+        // Short chunks: a piece's last ones keep few threads waiting.
+        ParallelFor(n, 64, [&](std::size_t begin, std::size_t end) {
             SpecimenValues room;
             for (std::size_t i = begin; i < end; ++i) {
                 const Specimen* s = selection[from + i];
                 const SpecimenValues& v = s->ValuesAside(room);
                 Terms& t = terms[i];
-                for (std::size_t k = 0; k < kPlainQuantities.size(); ++k)
-                    t.Plain[k] = kPlainQuantities[k].second.Of(*s, v);
+                for (std::size_t j = 0; j < kDerivedQuantities.Count; ++j)
+                    t.Plain[kDerivedQuantities.At[j]] = v.*kDerivedQuantities.Fields[j];
+                for (std::size_t j = 0; j < kOwnQuantities.Count; ++j)
+                    t.Plain[kOwnQuantities.At[j]] = s->*kOwnQuantities.Fields[j];
                 t.HabX = std::cos(v.hab * kDegree);
                 t.HabY = std::sin(v.hab * kDegree);
                 t.HuvX = std::cos(v.huv * kDegree);

@@ -7,6 +7,7 @@
 #include "specimen/Specimen.h"
 
 #include "common/NumberFormat.h"
+#include "common/ParallelFor.h"
 #include "ui/ShownText.h"
 #include "ui/TextDrop.h"
 
@@ -490,9 +491,10 @@ void SpecimenListModel::sort(int column, Qt::SortOrder order)
         return;
     const bool numeric = NumericColumn && NumericColumn(column);
     const int rows = rowCount();
+    const bool quantity = dueColumns_ && column >= 2 && column < columnCount() - 1;
     // A quantity column's rows still to be filled are filled for their keys:
     // the row's values they are computed from side by side first.
-    if (dueColumns_ && column >= 2 && column < columnCount() - 1) {
+    if (quantity && !numeric) {
         std::vector<const Specimen*> due;
         for (const CollectionRow& r : collection_.Rows)
             if (r.ColumnsDue)
@@ -501,35 +503,74 @@ void SpecimenListModel::sort(int column, Qt::SortOrder order)
     }
     std::vector<QString> texts(numeric ? 0 : static_cast<std::size_t>(rows));
     std::vector<double> values(numeric ? static_cast<std::size_t>(rows) : 0);
-    for (int r = 0; r < rows; ++r) {
-        if (!numeric) {
-            texts[static_cast<std::size_t>(r)] = Cell(r, column);
-            continue;
-        }
-        // Cells are written with the start-up decimal separator.
-        CollectionRow& row = collection_.Rows[static_cast<std::size_t>(r)];
-        if (column == columnCount() - 1) {
+    if (numeric && column == columnCount() - 1) {
+        for (int r = 0; r < rows; ++r)
             values[static_cast<std::size_t>(r)] = ValLocal(Cell(r, column).toStdString());
-        } else if (const std::optional<std::string> due = DueText(row, column)) {
-            // The key of a row still to be filled, the row left to be filled when shown.
-            values[static_cast<std::size_t>(r)] = ValLocal(*due);
-        } else {
-            const std::optional<std::string_view> text = CellText(row, column);
-            values[static_cast<std::size_t>(r)] = text ? ValLocal(*text) : ValLocal(std::string_view());
-        }
+    } else if (numeric) {
+        // Cells are written with the start-up decimal separator. A row still
+        // to be filled gives its key alone, computed side by side with the
+        // others' (each row's values computed by the thread that reads them)
+        // and the row left to be filled when shown; a filled row only reads
+        // its cell. A row whose key needs its cells made is read afterwards.
+        std::vector<uint8_t> later(static_cast<std::size_t>(rows), 0);
+        const auto keys = [&](std::size_t begin, std::size_t end) {
+            for (std::size_t r = begin; r < end; ++r) {
+                CollectionRow& row = collection_.Rows[r];
+                if (row.ColumnsDue && quantity) {
+                    if (const std::optional<std::string> due = DueText(row, column))
+                        values[r] = ValLocal(*due);
+                    else
+                        later[r] = 1;
+                } else if (row.ColumnsDue) {
+                    later[r] = 1;
+                } else {
+                    const std::optional<std::string_view> text = CellText(row, column);
+                    values[r] = text ? ValLocal(*text) : ValLocal(std::string_view());
+                }
+            }
+        };
+        // Below this many rows, threads cost more than they save.
+        constexpr std::size_t kAlone = 4096;
+        if (static_cast<std::size_t>(rows) < kAlone)
+            keys(0, static_cast<std::size_t>(rows));
+        else
+            ParallelFor(static_cast<std::size_t>(rows), 1024, keys);
+        for (std::size_t r = 0; r < later.size(); ++r)
+            if (later[r]) {
+                const std::optional<std::string_view> text = CellText(collection_.Rows[r], column);
+                values[r] = text ? ValLocal(*text) : ValLocal(std::string_view());
+            }
+    } else {
+        for (int r = 0; r < rows; ++r)
+            texts[static_cast<std::size_t>(r)] = Cell(r, column);
     }
-    auto less = [&](int a, int b) {
-        if (numeric)
-            return values[static_cast<std::size_t>(a)] < values[static_cast<std::size_t>(b)];
-        return QString::compare(texts[static_cast<std::size_t>(a)], texts[static_cast<std::size_t>(b)],
-                                Qt::CaseInsensitive) < 0;
-    };
     std::vector<int64_t> oldRows(static_cast<std::size_t>(rows));
-    std::iota(oldRows.begin(), oldRows.end(), 0);
-    std::stable_sort(oldRows.begin(), oldRows.end(), [&](int64_t x, int64_t y) {
-        return order == Qt::AscendingOrder ? less(static_cast<int>(x), static_cast<int>(y))
-                                           : less(static_cast<int>(y), static_cast<int>(x));
-    });
+    if (numeric) {
+        // Each key beside its row: the comparisons read no other memory.
+        struct Keyed {
+            double Key;
+            int64_t Row;
+        };
+        std::vector<Keyed> keyed(static_cast<std::size_t>(rows));
+        for (std::size_t r = 0; r < keyed.size(); ++r)
+            keyed[r] = {values[r], static_cast<int64_t>(r)};
+        std::vector<double>().swap(values);
+        if (order == Qt::AscendingOrder)
+            std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& x, const Keyed& y) { return x.Key < y.Key; });
+        else
+            std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& x, const Keyed& y) { return y.Key < x.Key; });
+        for (std::size_t r = 0; r < keyed.size(); ++r)
+            oldRows[r] = keyed[r].Row;
+    } else {
+        std::iota(oldRows.begin(), oldRows.end(), 0);
+        std::stable_sort(oldRows.begin(), oldRows.end(), [&](int64_t x, int64_t y) {
+            const auto less = [&](int64_t a, int64_t b) {
+                return QString::compare(texts[static_cast<std::size_t>(a)], texts[static_cast<std::size_t>(b)],
+                                        Qt::CaseInsensitive) < 0;
+            };
+            return order == Qt::AscendingOrder ? less(x, y) : less(y, x);
+        });
+    }
     if (session_) {
         // The session's notices carry the views' rows along.
         session_->Reorder(oldRows, false);

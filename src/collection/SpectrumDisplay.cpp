@@ -171,15 +171,18 @@ SpectraPlot::SpectraPlot(std::vector<std::shared_ptr<Specimen>> specimens, const
 void SpectraPlot::Plot(const std::vector<const Specimen*>& specimens)
 {
     // The row's values, the grid's peaks and the raw ones, side by side
-    // where many are left.
-    CompleteRowValues(specimens);
+    // where many are left: each specimen's all by the one thread.
     const bool sideBySide = specimens.size() >= 4096 && DeferredColorimetry::AnyPending();
     std::vector<double> rawMax(sideBySide ? specimens.size() : 0);
     if (sideBySide)
         ParallelFor(specimens.size(), 2048, [&](std::size_t begin, std::size_t end) {
-            for (std::size_t i = begin; i < end; ++i)
+            for (std::size_t i = begin; i < end; ++i) {
+                specimens[i]->CompleteRowValues();
                 rawMax[i] = specimens[i]->ValueOf(&SpecimenValues::MaxVal);
+            }
         });
+    else
+        CompleteRowValues(specimens);
     // Survey: the selection's maxima and wavelength range, and whether it
     // mixes emissive with non-emissive spectra.
     int64_t firstType = -1;

@@ -818,6 +818,31 @@ Color Specimen::DisplayColorDeferred() const
     return SpecColor;
 }
 
+void Specimen::PointValuesDeferred(double& astar, double& bstar, Color& color) const
+{
+    CompleteRowValues();
+    {
+        const std::lock_guard<std::mutex> hold(CompletionLock(this));
+        if (deferred_.pending_.load(std::memory_order_relaxed)) {
+            // As ValueOfDeferred and DisplayColorDeferred make them, in one visit.
+            const CollectionConditions& c = *deferred_.conditions_;
+            ColourSpaceValues v;
+            ColourSpaces({Xt, Yt, Zt, Xn, Yn, Zn, c.LuminanceAmbient, c.Ccoef, c.ChromInductFactor, c.DegreeOfAdapt},
+                         kLabSpace, v);
+            astar = v.astar;
+            bstar = v.bstar;
+            int64_t r = 0, g = 0, b = 0;
+            ColorModule::XYZtoRGB(Xt, Yt, Zt, c.matXYZtoRGB, c.minvgamma, c.compand, r, g, b);
+            color = Color::RGB(static_cast<int>(r), static_cast<int>(g), static_cast<int>(b));
+            return;
+        }
+    }
+    CompleteColorimetry();
+    astar = derived_.Get().astar;
+    bstar = derived_.Get().bstar;
+    color = SpecColor;
+}
+
 void Specimen::ComputeAppearance(const CollectionConditions& conditions)
 {
     // The white of relative emissive colorimetry is the reference's, not kept: all again.

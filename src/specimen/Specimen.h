@@ -393,6 +393,18 @@ public:
             return DisplayColorDeferred();
         return SpecColor;
     }
+    // a*, b* and SpecColor, as ValueOf and DisplayColor give them, worked
+    // out together where a read left them: an a*b* point.
+    void PointValues(double& astar, double& bstar, Color& color) const
+    {
+        if (DeferredColorimetry::AnyPending() && deferred_.Pending()) {
+            PointValuesDeferred(astar, bstar, color);
+            return;
+        }
+        astar = derived_.Get().astar;
+        bstar = derived_.Get().bstar;
+        color = SpecColor;
+    }
     // Only the values a row shows (Xt, Yt, Zt, Xn, Yn, Zn), where a read or
     // a recalculation left them to compute too: for the swatch.
     void CompleteRowValues() const
@@ -410,6 +422,7 @@ private:
     const SpecimenValues& ValuesAsideDeferred(SpecimenValues& room) const;
     double ValueOfDeferred(double SpecimenValues::*quantity) const;
     Color DisplayColorDeferred() const;
+    void PointValuesDeferred(double& astar, double& bstar, Color& color) const;
     void CompleteRowValuesDeferred() const;
     static const SpecimenFields& Completed(const Specimen& s)
     {
@@ -457,6 +470,9 @@ public:
     constexpr SpecimenQuantity(double SpecimenValues::*derived) : derived_(derived) {}
 
     constexpr explicit operator bool() const { return own_ || derived_; }
+    // The field it reads: one of the two, the other null.
+    constexpr double SpecimenFields::*Own() const { return own_; }
+    constexpr double SpecimenValues::*Member() const { return derived_; }
     double Of(const Specimen& s) const
     {
         if (!own_)

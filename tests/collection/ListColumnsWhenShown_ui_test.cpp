@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -23,14 +24,20 @@ protected:
     void SetUp() override
     {
         FillTables();
-        ChartCollection::Options chart;
-        chart.Reflective = 300;
-        chart.Emissive = 30;
-        std::string error;
-        ASSERT_TRUE(WriteCollectionDocument(50, ChartCollection::MakeSpecimens(chart), {"shown"}, bytes_, error))
-            << error;
+        Write(300, 30);
         conditions_ = ChartCollection::Conditions(0, 2);
         PrepareWeights(conditions_);
+    }
+
+    void Write(int reflective, int emissive)
+    {
+        ChartCollection::Options chart;
+        chart.Reflective = reflective;
+        chart.Emissive = emissive;
+        std::string error;
+        bytes_.clear();
+        ASSERT_TRUE(WriteCollectionDocument(50, ChartCollection::MakeSpecimens(chart), {"shown"}, bytes_, error))
+            << error;
     }
 
     // The document read, its values left to compute, or computed at once.
@@ -112,6 +119,41 @@ TEST_F(ListColumnsWhenShown, AColumnComputesForTheRowsShownAndASortForEveryRow)
         // Only the quantities shown were computed for every row.
         for (const auto& s : read->spec)
             EXPECT_EQ(s->HoldsDerived(), c.Whole) << s->Id1;
+    }
+}
+
+// A list long enough for its keys to be computed side by side, some rows
+// filled before the sort and the others not: the same order, both ways.
+TEST_F(ListColumnsWhenShown, ASortOfManyRowsFilledAndNotOrdersAsOneComputedAtOnce)
+{
+    Write(6000, 200);
+    for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+        SCOPED_TRACE(order);
+        const auto read = Read(), computed = Read(true);
+        SpecimenListModel list(*read), want(*computed);
+        Show(list, {"Material", "L*", "CIECAM02 h"});
+        Show(want, {"Material", "L*", "CIECAM02 h"});
+        // Rows shown here and there, filled before the sort.
+        for (int row = 0; row < list.rowCount(); row += 97)
+            EXPECT_EQ(Texts(list, row), Texts(want, row)) << row;
+        for (SpecimenListModel* l : {&list, &want}) {
+            l->NumericColumn = [](int column) { return column == 3 || column == 4; };
+            l->sort(3, order);
+        }
+        for (int row = 0; row < list.rowCount(); ++row)
+            ASSERT_EQ(list.SpecIndex(row), want.SpecIndex(row)) << row;
+        for (int row = 0; row < list.rowCount(); row += 89)
+            EXPECT_EQ(Texts(list, row), Texts(want, row)) << row;
+        // In the order of the texts shown, equal ones in the order read.
+        for (int row = 1; row < list.rowCount(); ++row) {
+            double before = list.Cell(row - 1, 3).toDouble(), now = list.Cell(row, 3).toDouble();
+            if (order == Qt::DescendingOrder)
+                std::swap(before, now);
+            ASSERT_LE(before, now) << row;
+            if (before == now) {
+                ASSERT_LT(list.SpecIndex(row - 1), list.SpecIndex(row)) << row;
+            }
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 // time it is asked for, under the conditions of the read, and each is then
 // what computing it all at the read gave, to the bit.
 #include "ChartCollection.h"
+#include "collection/ChromaticityPoints.h"
 #include "collection/CollectionDocument.h"
 #include "collection/CollectionModel.h"
 #include "collection/DifferenceRows.h"
@@ -339,6 +340,40 @@ TEST_F(ValuesWhenAsked, AveragesComputeAsideTheSameWhateverTheThreads)
             EXPECT_TRUE(s->ColorimetryPending()) << s->Id1;
             EXPECT_FALSE(s->HoldsDerived()) << s->Id1;
         }
+}
+
+// A selection's a*b* points, many worked out side by side and few alone:
+// each point the one a specimen computed at once gives, nothing kept.
+TEST_F(ValuesWhenAsked, PointsComputeAsideTheSameAsComputedAtOnce)
+{
+    ChartCollection::Options chart;
+    chart.Reflective = 5000;  // enough to be worked out side by side
+    chart.Emissive = 40;
+    specimens_ = ChartCollection::MakeSpecimens(chart);
+    std::string error;
+    ASSERT_TRUE(WriteCollectionDocument(50, specimens_, {"points"}, bytes_, error)) << error;
+    const auto points = [](const std::vector<std::shared_ptr<Specimen>>& specimens, std::size_t count) {
+        std::vector<const Specimen*> selection;
+        for (std::size_t i = 0; i < count; ++i)
+            selection.push_back(specimens[i].get());
+        std::vector<uint64_t> bits;
+        for (const G2DPoint& p : ChromaticityGroup(selection, false).Group) {
+            bits.push_back(std::bit_cast<uint64_t>(p.X));
+            bits.push_back(std::bit_cast<uint64_t>(p.Y));
+            bits.push_back((uint64_t{p.FillColor.r} << 16) | (uint64_t{p.FillColor.g} << 8) | p.FillColor.b);
+        }
+        return bits;
+    };
+    const std::vector<std::shared_ptr<Specimen>> at = Computed();
+    for (std::size_t count : {std::size_t{100}, at.size()}) {
+        SCOPED_TRACE(count);
+        const CollectionDocument doc = Read();
+        const std::vector<uint64_t> got = points(doc.Specimens, count);
+        EXPECT_EQ(got.size(), 3 * std::min<std::size_t>(count, 5000));
+        EXPECT_EQ(got, points(at, count));
+        for (const auto& s : doc.Specimens)
+            EXPECT_FALSE(s->HoldsDerived()) << s->Id1;
+    }
 }
 
 } // namespace
