@@ -3,10 +3,12 @@
 // filled as at start-up, a platform that shows no dialog, and every window
 // closed again before the platform goes.
 #include "app/App.h"
+#include "collection/CustomListBoxCollection.h"
 #include "collection/WinCollection.h"
 #include "common/Platform.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QWidget>
 #include <benchmark/benchmark.h>
 
@@ -19,6 +21,22 @@ inline void ForgetCollectionChanges()
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* c = qobject_cast<WinCollection*>(w))
             c->ResetListModified();
+}
+
+// The collection's row `row` selected, as a click selects it.
+inline void SelectRow(WinCollection& w, int row)
+{
+    w.LstId->selectRow(row);
+    QApplication::processEvents();
+}
+
+// Ctrl+`key` pressed and let go over `to`.
+inline void Key(QWidget* to, Qt::Key key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier);
+    QApplication::sendEvent(to, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::ControlModifier);
+    QApplication::sendEvent(to, &release);
 }
 
 inline int RunAppBenchmarks(int argc, char** argv, Platform& platform,

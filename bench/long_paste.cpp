@@ -65,20 +65,6 @@ WinCollection& Window()
     return *w;
 }
 
-void SelectRow(WinCollection& w, int row)
-{
-    w.LstId->selectRow(row);
-    QApplication::processEvents();
-}
-
-void Key(QWidget* to, Qt::Key key)
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier);
-    QApplication::sendEvent(to, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::ControlModifier);
-    QApplication::sendEvent(to, &release);
-}
-
 void BM_LongForeignPaste(benchmark::State& state)
 {
     WinCollection& w = Window();

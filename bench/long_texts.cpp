@@ -73,20 +73,6 @@ WinCollection& Window()
     return *w;
 }
 
-void SelectRow(WinCollection& w, int row)
-{
-    w.LstId->selectRow(row);
-    QApplication::processEvents();
-}
-
-void Key(QWidget* to, Qt::Key key)
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier);
-    QApplication::sendEvent(to, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::ControlModifier);
-    QApplication::sendEvent(to, &release);
-}
-
 // Selecting the specimen whose note is shown: arg 1 spaced, 0 unbroken.
 void BM_ShowLongNote(benchmark::State& state)
 {

@@ -773,6 +773,23 @@ void Specimen::SetAppearance(double Xw, double Yw, double Zw, double La, double 
     ColourSpaces({Xt, Yt, Zt, Xw, Yw, Zw, La, c, Nc, F}, kAppearanceSpace, derived_.Make());
 }
 
+namespace {
+// A pending specimen's colour-space values and display colour, worked out
+// from its row's values under the read's conditions, as the whole
+// computation works them out.
+void RowColourSpaces(const Specimen& s, const CollectionConditions& c, unsigned spaces, ColourSpaceValues& v)
+{
+    ColourSpaces({s.Xt, s.Yt, s.Zt, s.Xn, s.Yn, s.Zn, c.LuminanceAmbient, c.Ccoef, c.ChromInductFactor, c.DegreeOfAdapt},
+                 spaces, v);
+}
+Color RowDisplayColor(const Specimen& s, const CollectionConditions& c)
+{
+    int64_t r = 0, g = 0, b = 0;
+    ColorModule::XYZtoRGB(s.Xt, s.Yt, s.Zt, c.matXYZtoRGB, c.minvgamma, c.compand, r, g, b);
+    return Color::RGB(static_cast<int>(r), static_cast<int>(g), static_cast<int>(b));
+}
+} // namespace
+
 double Specimen::ValueOfDeferred(double SpecimenValues::*quantity) const
 {
     // A colour-space value a read left is worked out from the row's values
@@ -782,10 +799,8 @@ double Specimen::ValueOfDeferred(double SpecimenValues::*quantity) const
         CompleteRowValues();
         const std::lock_guard<std::mutex> hold(CompletionLock(this));
         if (deferred_.pending_.load(std::memory_order_relaxed)) {
-            const CollectionConditions& c = *deferred_.conditions_;
             ColourSpaceValues v;
-            ColourSpaces({Xt, Yt, Zt, Xn, Yn, Zn, c.LuminanceAmbient, c.Ccoef, c.ChromInductFactor, c.DegreeOfAdapt},
-                         space, v);
+            RowColourSpaces(*this, *deferred_.conditions_, space, v);
             return v.*(SpaceMember(quantity));
         }
     }
@@ -807,11 +822,7 @@ Color Specimen::DisplayColorDeferred() const
     {
         const std::lock_guard<std::mutex> hold(CompletionLock(this));
         if (deferred_.pending_.load(std::memory_order_relaxed)) {
-            // As the computation of the rest makes it, from the row's values.
-            const CollectionConditions& c = *deferred_.conditions_;
-            int64_t r = 0, g = 0, b = 0;
-            ColorModule::XYZtoRGB(Xt, Yt, Zt, c.matXYZtoRGB, c.minvgamma, c.compand, r, g, b);
-            return Color::RGB(static_cast<int>(r), static_cast<int>(g), static_cast<int>(b));
+            return RowDisplayColor(*this, *deferred_.conditions_);
         }
     }
     CompleteColorimetry();
@@ -825,15 +836,11 @@ void Specimen::PointValuesDeferred(double& astar, double& bstar, Color& color) c
         const std::lock_guard<std::mutex> hold(CompletionLock(this));
         if (deferred_.pending_.load(std::memory_order_relaxed)) {
             // As ValueOfDeferred and DisplayColorDeferred make them, in one visit.
-            const CollectionConditions& c = *deferred_.conditions_;
             ColourSpaceValues v;
-            ColourSpaces({Xt, Yt, Zt, Xn, Yn, Zn, c.LuminanceAmbient, c.Ccoef, c.ChromInductFactor, c.DegreeOfAdapt},
-                         kLabSpace, v);
+            RowColourSpaces(*this, *deferred_.conditions_, kLabSpace, v);
             astar = v.astar;
             bstar = v.bstar;
-            int64_t r = 0, g = 0, b = 0;
-            ColorModule::XYZtoRGB(Xt, Yt, Zt, c.matXYZtoRGB, c.minvgamma, c.compand, r, g, b);
-            color = Color::RGB(static_cast<int>(r), static_cast<int>(g), static_cast<int>(b));
+            color = RowDisplayColor(*this, *deferred_.conditions_);
             return;
         }
     }

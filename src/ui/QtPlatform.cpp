@@ -909,17 +909,34 @@ SelectionRead QtPlatform::ReadForeignWaiting(bool windowSystemOnly,
 {
     if (reading_)
         return SelectionRead::Empty;
-    reading_ = true;
     ReadingInput input;
+    std::optional<WindowSystemOnly> quiet;
+    // Undone however the read ends, a throw from it (memory run short)
+    // included: a read left marked as running would refuse every later one.
+    struct Reading {
+        QtPlatform& platform;
+        ReadingInput& input;
+        std::optional<WindowSystemOnly>& quiet;
+        ~Reading()
+        {
+            platform.quiet_ = false;
+            quiet.reset();
+            if (qApp)
+                qApp->removeEventFilter(&input);
+            platform.EndWaiting();
+            platform.reading_ = false;
+        }
+    };
+    reading_ = true;
     if (qApp)
         qApp->installEventFilter(&input);
     // Over X11 Qt's loop is told to hand out the window system's events
     // alone; Wayland's reach the application through Qt's posted calls.
-    std::optional<WindowSystemOnly> quiet;
     if (windowSystemOnly && QGuiApplication::platformName() == QLatin1String("xcb"))
         quiet.emplace();
     quiet_ = quiet && quiet->Holding();
     BeginWaiting();
+    const Reading undo{*this, input, quiet};
     const SelectionWait wait{[this] { return Ticks(); },
                              [this, &input] {
                                  AnswerMeanwhile();
@@ -929,12 +946,6 @@ SelectionRead QtPlatform::ReadForeignWaiting(bool windowSystemOnly,
     // What was given up to the end is dropped with the rest.
     if (got != SelectionRead::Unavailable)
         AnswerMeanwhile();
-    quiet_ = false;
-    quiet.reset();
-    if (qApp)
-        qApp->removeEventFilter(&input);
-    EndWaiting();
-    reading_ = false;
     return got;
 }
 

@@ -162,6 +162,23 @@ void ForgetLaunchTokens()
     qunsetenv("XDG_ACTIVATION_TOKEN");
 }
 
+// The call that hands `documents` to the application holding `name`: Open,
+// or Activate where there are none.
+QDBusMessage OpenCall(const QString& name, const std::vector<std::string>& documents)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(name, QLatin1String(session::kObjectPath),
+                                                       QLatin1String(session::kInterface),
+                                                       documents.empty() ? QStringLiteral("Activate")
+                                                                         : QStringLiteral("Open"));
+    if (!documents.empty()) {
+        QStringList uris;
+        for (const std::string& d : documents)
+            uris << session::FileUri(d);
+        call << uris;
+    }
+    return call;
+}
+
 } // namespace
 
 // The freedesktop application interface on the session bus. The bus lets
@@ -302,15 +319,7 @@ Platform::SessionStart SessionHandover::JoinBus(const std::vector<std::string>& 
             road_ = QStringLiteral("bus");
             return Platform::SessionStart::First;
         }
-        QDBusMessage call = QDBusMessage::createMethodCall(own, path, QLatin1String(session::kInterface),
-                                                           documents.empty() ? QStringLiteral("Activate")
-                                                                             : QStringLiteral("Open"));
-        if (!documents.empty()) {
-            QStringList uris;
-            for (const std::string& d : documents)
-                uris << session::FileUri(d);
-            call << uris;
-        }
+        QDBusMessage call = OpenCall(own, documents);
         call << PlatformData();
         QElapsedTimer asked;
         asked.start();
@@ -466,16 +475,7 @@ void SessionHandover::PassOn(const QString& key, const std::vector<std::string>&
     const QString name = BusName(key);
     const QDBusReply<bool> held = bus.interface()->isServiceRegistered(name);
     if (held.isValid() && held.value()) {
-        QDBusMessage call = QDBusMessage::createMethodCall(name, QLatin1String(session::kObjectPath),
-                                                           QLatin1String(session::kInterface),
-                                                           documents.empty() ? QStringLiteral("Activate")
-                                                                             : QStringLiteral("Open"));
-        if (!documents.empty()) {
-            QStringList uris;
-            for (const std::string& d : documents)
-                uris << session::FileUri(d);
-            call << uris;
-        }
+        QDBusMessage call = OpenCall(name, documents);
         QVariantMap passed = platformData;
         passed.insert(QLatin1String(kPassedOn), true);
         call << passed;

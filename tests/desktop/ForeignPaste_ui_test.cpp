@@ -97,25 +97,6 @@ protected:
         ++starts_;
     }
 
-    // The window owning the clipboard (XCB_NONE: none), from a connection of the test's.
-    static uint32_t ClipboardOwner()
-    {
-        xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-        uint32_t owner = XCB_NONE;
-        if (!xcb_connection_has_error(c)) {
-            const char name[] = "CLIPBOARD";
-            xcb_intern_atom_reply_t* atom =
-                xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
-            xcb_get_selection_owner_reply_t* r =
-                atom ? xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr) : nullptr;
-            owner = r ? r->owner : XCB_NONE;
-            std::free(r);
-            std::free(atom);
-        }
-        xcb_disconnect(c);
-        return owner;
-    }
-
     // Another program, outside the group, owning the clipboard with `offer`:
     // selection_owner, with `options` where given, or xclip.
     void Own(const Offer& offer, const std::vector<std::string>& options = {},

@@ -12,8 +12,10 @@
 #include <QWidget>
 
 #include <X11/keysym.h>
+#include <xcb/xcb.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -57,6 +59,25 @@ inline QPoint ListPlace(QWidget* list)
 
 class PastesInAGroup : public ApplicationOnTheDesktop {
 protected:
+    // The window owning the clipboard (XCB_NONE: none), from a connection of the test's.
+    static uint32_t ClipboardOwner()
+    {
+        xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+        uint32_t owner = XCB_NONE;
+        if (!xcb_connection_has_error(c)) {
+            const char name[] = "CLIPBOARD";
+            xcb_intern_atom_reply_t* atom =
+                xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
+            xcb_get_selection_owner_reply_t* r =
+                atom ? xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr) : nullptr;
+            owner = r ? r->owner : XCB_NONE;
+            std::free(r);
+            std::free(atom);
+        }
+        xcb_disconnect(c);
+        return owner;
+    }
+
     void SetUp() override
     {
         ApplicationOnTheDesktop::SetUp();
