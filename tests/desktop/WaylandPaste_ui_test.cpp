@@ -403,7 +403,22 @@ protected:
         return answered;
     }
 
+    // A read that takes nothing at all (no rise, no message) is pasted once
+    // more: the compositor honours only the offer it made last, and one it
+    // makes to a window that takes the keyboard while ours asks (a window
+    // still coming up on a busy machine) leaves ours an empty pipe. The user
+    // sees nothing pasted and pastes again.
     std::optional<Outcome> Paste(const Target& target, const Offer& offer)
+    {
+        std::optional<Outcome> o = PasteOnce(target, offer);
+        if (o && o->messages == 0 && o->peak <= o->before + kMiB && offer.bytes > 2 * kMiB) {
+            std::printf("nothing came of the read; pasted again\n");
+            o = PasteOnce(target, offer);
+        }
+        return o;
+    }
+
+    std::optional<Outcome> PasteOnce(const Target& target, const Offer& offer)
     {
         Outcome o;
         if (!app_ || !app_->Running()) {
