@@ -219,10 +219,6 @@ protected:
         const std::size_t at = log.find(".set_selection(wl_data_source@", std::min(from, log.size()));
         return at != std::string::npos && log.rfind("wl_data_device@", at) != std::string::npos;
     }
-    ::testing::AssertionResult CopyOffered(std::size_t from)
-    {
-        return Eventually("the copy offered", [&] { return Offered(from); });
-    }
 
     // wl-copy and wl-paste take the keyboard for a moment, as they must to
     // reach the clipboard: the keys wait until the compositor hands it back.
@@ -836,11 +832,17 @@ TEST_F(ForeignPastesOnWayland, EachTextControlHoldsWhatItShowsOfALongPaste)
         // A line field's copy is offered as text/plain alone.
         EndOwner();
         EXPECT_TRUE(Run("wl-copy", {"--clear"}, folder / "cleared.txt"));
-        EXPECT_TRUE(KeyboardBack());
-        const std::size_t beforeCopy = Log().size();
-        input.Key(XK_a, {XK_Control_L});
-        input.Key(XK_c, {XK_Control_L});
-        EXPECT_TRUE(CopyOffered(beforeCopy));
+        // wl-copy's moment with the keyboard may end after the log last
+        // showed ours: keys sent then are lost, and are sent again.
+        bool offered = false;
+        for (int attempt = 0; attempt < 3 && !offered; ++attempt) {
+            EXPECT_TRUE(KeyboardBack());
+            const std::size_t beforeCopy = Log().size();
+            input.Key(XK_a, {XK_Control_L});
+            input.Key(XK_c, {XK_Control_L});
+            offered = desktop::RunUntil([&] { return Offered(beforeCopy); }, 5000);
+        }
+        EXPECT_TRUE(offered) << "the field's copy was never offered";
         Settle();
         const std::filesystem::path copied = folder / "shown.txt";
         EXPECT_TRUE(Run("wl-paste", {"--no-newline", "--type", "text/plain"}, copied));
