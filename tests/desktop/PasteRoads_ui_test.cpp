@@ -50,7 +50,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -66,6 +65,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -334,8 +334,8 @@ TEST_F(PasteRoads, EveryRoadIntoEveryTextControlPastesAnotherProgramsTextAndNoth
 
 TEST_F(PasteRoads, ATextAreaAsksQtsClipboardNothingBeforeOurRead)
 {
-    // Our read's waits 50 times shorter: what still takes seconds is Qt's
-    // own wait for the owner.
+    // Our read's waits 50 times shorter, so that the owner that never
+    // answers keeps each road short.
     ASSERT_EQ(setenv("VANTOREL_CLOCK_SCALE", "50", 1), 0);
     QuietQtPlatform qt;
     unsetenv("VANTOREL_CLOCK_SCALE");
@@ -368,16 +368,26 @@ TEST_F(PasteRoads, ATextAreaAsksQtsClipboardNothingBeforeOurRead)
                 collection->activateWindow();
                 c.Field->setFocus();
                 const qsizetype before = FocusWatcher::Text(c.Field).size();
-                QElapsedTimer clock;
-                clock.start();
                 QPointer<QMenu> menu;
                 ASSERT_TRUE(Take(road, c, menu)) << "the menu's Paste is greyed";
-                EXPECT_LT(clock.elapsed(), 2500) << "ms: a wait of Qt's came first";
                 QCoreApplication::processEvents();
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                 EXPECT_EQ(FocusWatcher::Text(c.Field).size(), before + (o.Pastes ? 4 : 0))
                     << FocusWatcher::Text(c.Field).toStdString() << " " << (qt.Messages.empty() ? "" : qt.Messages.back());
             }
+        }
+        // Every request the owners were sent came from our read, which
+        // reads into properties of its own: Qt's clipboard asked nothing.
+        for (const auto& owner : owners_) {
+            std::istringstream lines(owner->Output());
+            int ours = 0;
+            for (std::string line; std::getline(lines, line);) {
+                if (line.rfind("asked into ", 0) != 0)
+                    continue;
+                EXPECT_EQ(line.rfind("asked into VANTOREL_", 0), 0u) << line;
+                ++ours;
+            }
+            EXPECT_GT(ours, 0) << "our read asked nothing: " << owner->Output();
         }
     }
     EXPECT_TRUE(qt.Messages.empty()) << qt.Messages.front();

@@ -122,6 +122,12 @@ int main(int argc, char** argv)
         }
         if (type == XCB_SELECTION_REQUEST) {
             const auto& r = *reinterpret_cast<xcb_selection_request_event_t*>(e);
+            // Which reader asked: each names the property it reads into.
+            if (xcb_get_atom_name_reply_t* name = xcb_get_atom_name_reply(c, xcb_get_atom_name(c, r.property), nullptr)) {
+                std::printf("asked into %.*s\n", xcb_get_atom_name_name_length(name), xcb_get_atom_name_name(name));
+                std::fflush(stdout);
+                std::free(name);
+            }
             server.Answer(r, r.target == target ? replyAs : XCB_NONE, offered, notify);
         } else if (type == XCB_PROPERTY_NOTIFY) {
             server.Continue(*reinterpret_cast<xcb_property_notify_event_t*>(e));
