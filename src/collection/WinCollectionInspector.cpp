@@ -8,6 +8,7 @@
 #include "collection/DateParse.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
+#include "common/SharedText.h"
 #include "specimen/Specimen.h"
 #include "ui/ShownText.h"
 
@@ -183,7 +184,9 @@ int64_t WinCollection::CommitText(QWidget* field)
     if (Selection_In_Progress || !ToolEditValue || !FieldChanged(field))
         return 0;
     const auto member = InspectorRow(*this, field).Text;
-    const std::string text = FieldText(field);
+    // Held once, however many specimens are selected: a long Note goes into
+    // each of them.
+    const SharedText text(FieldText(field));
     return EditSelected([&](Specimen& s) { s.*member = text; });
 }
 
@@ -289,7 +292,8 @@ void CommitDate(WinCollection& w, const DateCommit& d)
         const std::string v = d.KeepLongText && ShownText(t, 11).size() > 10 ? t : normalised;
         const auto member = WinCollection::InspectorRow(w, d.Field).Text;
         w.ShowInField(d.Field, v);
-        w.EditSelected([&](Specimen& s) { s.*member = v; });
+        const SharedText shared(v);
+        w.EditSelected([&](Specimen& s) { s.*member = shared; });
         *d.NotProcessed = true;
         return;
     }

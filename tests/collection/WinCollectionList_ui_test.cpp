@@ -1184,8 +1184,8 @@ TEST_F(ListTest, TabWalksTheInspectorTopToBottom)
 // The inspector's one table against what the window does with each row: the
 // control shows the member that the row's document field names, for one
 // selected specimen (long texts with their mark) and for several; typed and
-// left by Tab, it writes that member into every selected specimen and nothing
-// else; Tab walks the rows in order; and no row takes typing with Edit off or
+// left by Tab, it writes that member into every selected specimen (one text
+// they share) and nothing else; Tab walks the rows in order; and no row takes typing with Edit off or
 // once every row is deleted.
 TEST_F(ListTest, EachInspectorRowShowsWritesTabsAndLocksTheMemberItNames)
 {
@@ -1315,6 +1315,10 @@ TEST_F(ListTest, EachInspectorRowShowsWritesTabsAndLocksTheMemberItNames)
         for (std::size_t i : {0u, 2u})
             expected[i][row.Record] = stored;
         EXPECT_EQ(before(), expected);
+        // Held once however many are selected: a long Note goes into each.
+        if (row.Text) {
+            EXPECT_TRUE(((*spec[0]).*row.Text).SharesWith((*spec[2]).*row.Text));
+        }
     }
     EXPECT_TRUE(rec.Messages.empty());
 
