@@ -869,7 +869,7 @@ bool QtPlatform::ReadsForeign(ClipboardKind)
 
 SelectionRead QtPlatform::ReadForeign(ClipboardKind kind, SpecimenMemory::IncomingText& text, const char* form)
 {
-    return ReadForeignWaiting(true, [&](const SelectionWait& wait) {
+    return ReadForeignWaiting([&](const SelectionWait& wait) {
         if (QGuiApplication::platformName() == QLatin1String("xcb")) {
             const std::string display = DisplayName();
             // A paste may read two forms (the styled, then the plain one): an
@@ -895,17 +895,17 @@ SelectionRead QtPlatform::ReadForeign(ClipboardKind kind, SpecimenMemory::Incomi
 
 SelectionRead QtPlatform::ReadForeignDrop(uint32_t time, SpecimenMemory::IncomingText& text, const char* form)
 {
-    // Read while Qt hands the drop over, from inside its XDND handling,
-    // which needs its loop whole: only the deferred deletes wait.
-    return ReadForeignWaiting(false, [&](const SelectionWait& wait) {
+    // Read while Qt hands the drop over, from inside its XDND handling: the
+    // source waits for the answer Qt sends once the drop's handler returns,
+    // and needs nothing else of our loop meanwhile.
+    return ReadForeignWaiting([&](const SelectionWait& wait) {
         const std::string display = DisplayName();
         return ReadX11Selection("XdndSelection", text, wait, display.empty() ? nullptr : display.c_str(), time,
                                 form);
     });
 }
 
-SelectionRead QtPlatform::ReadForeignWaiting(bool windowSystemOnly,
-                                             const std::function<SelectionRead(const SelectionWait&)>& reading)
+SelectionRead QtPlatform::ReadForeignWaiting(const std::function<SelectionRead(const SelectionWait&)>& reading)
 {
     if (reading_)
         return SelectionRead::Empty;
@@ -932,7 +932,7 @@ SelectionRead QtPlatform::ReadForeignWaiting(bool windowSystemOnly,
         qApp->installEventFilter(&input);
     // Over X11 Qt's loop is told to hand out the window system's events
     // alone; Wayland's reach the application through Qt's posted calls.
-    if (windowSystemOnly && QGuiApplication::platformName() == QLatin1String("xcb"))
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
         quiet.emplace();
     quiet_ = quiet && quiet->Holding();
     BeginWaiting();

@@ -158,11 +158,10 @@ private:
     // selection asked at the server time `time`.
     SelectionRead ReadForeignDrop(uint32_t time, SpecimenMemory::IncomingText& text, const char* form);
     // A read of another program's text with the windows kept answering
-    // meanwhile, Esc to give it up and every other input dropped;
-    // `windowSystemOnly`: Qt's loop hands out the window system's events
-    // alone meanwhile (over X11), else only the deferred deletes wait.
-    SelectionRead ReadForeignWaiting(bool windowSystemOnly,
-                                     const std::function<SelectionRead(const SelectionWait&)>& reading);
+    // meanwhile, Esc to give it up and every other input dropped: over X11
+    // Qt's loop hands out the window system's events alone, elsewhere only
+    // the deferred deletes wait.
+    SelectionRead ReadForeignWaiting(const std::function<SelectionRead(const SelectionWait&)>& reading);
     // Another program's drop over X11 (XDND) that Qt is handing over: its
     // server time, or nullopt where there is none to read ourselves.
     std::optional<uint32_t> XdndDropTime() const;

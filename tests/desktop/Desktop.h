@@ -151,6 +151,18 @@ inline std::string SelectionOwnerPath()
 #endif
 }
 
+// Our program that drags a file's text onto a point of the screen and drops
+// it there over XDND (tools/xdnd_source); empty where the test program was
+// built without it.
+inline std::string XdndSourcePath()
+{
+#ifdef XDND_SOURCE_PATH
+    return XDND_SOURCE_PATH;
+#else
+    return {};
+#endif
+}
+
 // The middle of `w` on the screen.
 inline QPoint Centre(const QWidget* w) { return w->mapToGlobal(w->rect().center()); }
 

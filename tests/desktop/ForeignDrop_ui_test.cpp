@@ -3,8 +3,9 @@
 // Difference's references, the application in a memory control group of its
 // own: the records are added, a text the group cannot take is refused with
 // the window's messages within the bound a paste keeps and gives back what it
-// held, the Note takes what it shows of a long text, and Esc ends a drop whose
-// text trickles in. Every size is the share of the group's limit that it is
+// held, the Note takes what it shows of a long text and writes it into the
+// selected specimens once the drop is over, and Esc ends a drop whose text
+// trickles in. Every size is the share of the group's limit that it is
 // of 1 GiB.
 #include "ForeignOffer.h"
 
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -213,6 +215,20 @@ TEST_F(ForeignDropsInASmallMemory, ALongTextDroppedOnTheNoteIsCutToWhatItShows)
     EXPECT_LE(o.peak, o.before + html.bytes * 13 / 10 + fd::kBesideTheText) << desktop::InMiB(o.peak - o.before) << " rise";
     EXPECT_LE(o.anonymousAfter, o.anonymousBefore + 62 * LongTextFields::kAreaChars + 20 * 1000 * 1000)
         << "kept " << desktop::InMiB(o.anonymousAfter - std::min(o.anonymousAfter, o.anonymousBefore));
+    // Written into every selected specimen once the drop's handling is
+    // over, not while its read waits (where the Note had not taken it yet):
+    // one of them shown alone holds it.
+    input.Click(shown_.At(collection_.list));
+    Settle(500);
+    input.Click(shown_.At(note_.list));
+    Settle(500);
+    input.Key(XK_a, {XK_Control_L});
+    Settle(500);
+    input.Key(XK_c, {XK_Control_L});
+    Settle(500);
+    std::string dropped(1000, '\0');
+    std::ifstream(html.file, std::ios::binary).read(dropped.data(), static_cast<std::streamsize>(dropped.size()));
+    EXPECT_EQ(foreignoffer::X11ClipboardText().substr(0, dropped.size()), dropped);
     ASSERT_NO_FATAL_FAILURE(ExpectNoted(note_, small));
 }
 

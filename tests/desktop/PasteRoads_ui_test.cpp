@@ -60,11 +60,15 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <xcb/xcb.h>
+
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -166,6 +170,7 @@ protected:
     {
         auto s = std::make_shared<Specimen>();
         s->Id1 = "first";
+        shown_ = s;
         WinCollection* collection = NewWindow("roads");
         collection->AddSpecimen(s);
         collection->show();
@@ -190,6 +195,7 @@ protected:
 
     TempFolder folder_{"roads"};
     std::vector<std::unique_ptr<desktop::ApplicationProcess>> owners_;
+    std::shared_ptr<Specimen> shown_; // the collection's, in Edit
 };
 
 enum class PasteRoad { ContextMenu, CtrlV, ShiftInsert, MiddleClick };
@@ -256,6 +262,101 @@ bool Take(PasteRoad road, const Control& c, QPointer<QMenu>& menu)
     }
     return false;
 }
+
+// The window that takes drops at `at` on the screen, as a drag source finds
+// it: the first from the root down that says it is XDND aware; none where
+// the display cannot be asked.
+xcb_window_t DropWindowAt(QPoint at)
+{
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    xcb_window_t found = XCB_NONE;
+    if (!xcb_connection_has_error(c)) {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        const char* name = "XdndAware";
+        xcb_intern_atom_reply_t* atom =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+        const xcb_atom_t aware = atom ? atom->atom : XCB_NONE;
+        std::free(atom);
+        for (xcb_window_t w = root; aware != XCB_NONE && found == XCB_NONE;) {
+            xcb_translate_coordinates_reply_t* r = xcb_translate_coordinates_reply(
+                c, xcb_translate_coordinates(c, root, w, static_cast<int16_t>(at.x()), static_cast<int16_t>(at.y())),
+                nullptr);
+            const xcb_window_t child = r ? r->child : XCB_NONE;
+            std::free(r);
+            if (child == XCB_NONE)
+                break;
+            xcb_get_property_reply_t* p = xcb_get_property_reply(
+                c, xcb_get_property(c, 0, child, aware, XCB_GET_PROPERTY_TYPE_ANY, 0, 1), nullptr);
+            if (p && p->type != XCB_NONE)
+                found = child;
+            std::free(p);
+            w = child;
+        }
+    }
+    xcb_disconnect(c);
+    return found;
+}
+
+// Another program's drop watched from the moment it reaches a control: work
+// of ours falls due then (a queued call, a timer, a deferred delete), and
+// what of it ran is looked at as the control's handling returns, before the
+// loop runs again.
+class DropWatch : public QObject {
+public:
+    DropWatch()
+    {
+        timer_.setInterval(0);
+        connect(&timer_, &QTimer::timeout, this, [this] { ++Ticks; });
+    }
+    // For the next drop, onto `field`.
+    void Expect(QWidget* field, const std::vector<std::string>& messages)
+    {
+        timer_.stop();
+        Queued = false;
+        Ticks = 0;
+        Returned.reset();
+        field_ = field;
+        messages_ = &messages;
+    }
+    void Stop() { timer_.stop(); }
+
+    bool Queued = false;
+    int Ticks = 0;
+    QPointer<QObject> Doomed;  // deleted later from the moment the drop came
+    // As the control's handling of the drop returned.
+    struct Seen {
+        bool Queued = false;
+        int Ticks = 0;
+        bool DoomedThere = false;
+        bool FieldThere = false;
+        std::size_t Messages = 0;
+    };
+    std::optional<Seen> Returned;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() != QEvent::Drop || delivering_ || !watched->isWidgetType())
+            return false;
+        delivering_ = true;
+        QMetaObject::invokeMethod(this, [this] { Queued = true; }, Qt::QueuedConnection);
+        timer_.start();
+        Doomed = new QObject;
+        Doomed->deleteLater();
+        const std::size_t before = messages_ ? messages_->size() : 0;
+        // Handed on as it came; what the control made of it goes back.
+        QCoreApplication::sendEvent(watched, e);
+        delivering_ = false;
+        Returned = Seen{Queued, Ticks, !Doomed.isNull(), !field_.isNull(), (messages_ ? messages_->size() : 0) - before};
+        return true;
+    }
+
+private:
+    QTimer timer_;
+    QPointer<QWidget> field_;
+    const std::vector<std::string>* messages_ = nullptr;
+    bool delivering_ = false;
+};
 
 } // namespace
 
@@ -329,6 +430,83 @@ TEST_F(PasteRoads, EveryRoadIntoEveryTextControlPastesAnotherProgramsTextAndNoth
                 << field << " by " << NameOf(road);
         }
     }
+    setPlatform(&rec);
+}
+
+// A drop is read from inside Qt's handing over of it: its wait runs nothing
+// of ours either, and what the drop put in is what the collection's record
+// holds once the field's check runs after it.
+TEST_F(PasteRoads, AnotherProgramsDropOnEveryTextControlIsTakenAndNothingOfOursRunsInItsRead)
+{
+    if (desktop::XdndSourcePath().empty())
+        GTEST_SKIP() << "no drag source was built (tools/xdnd_source)";
+    const QString offered = QStringLiteral("7531");
+    const std::filesystem::path file = folder_.Path() / "dropped.txt";
+    std::ofstream(file, std::ios::binary) << offered.toStdString();
+    QuietQtPlatform qt;
+    setPlatform(&qt);
+    std::vector<QWidget*> windows = EveryWindow();
+    auto* collection = static_cast<WinCollection*>(windows.front());
+    const std::vector<QWidget*> inspector = collection->InspectorFields();
+    DropWatch watch;
+    qApp->installEventFilter(&watch);
+    std::vector<std::string> taken;
+    int drops = 0;
+    for (QWidget* w : windows) {
+        // Alone on the screen, where the source finds it: the window
+        // manager keeps the tool windows above the others.
+        for (QWidget* other : windows)
+            if (other != w)
+                other->hide();
+        w->show();
+        w->raise();
+        w->activateWindow();
+        for (const Control& c : TextControlsOf(w)) {
+            if (TextPaste::TakesNoEdits(c.Field))
+                continue;
+            SCOPED_TRACE(c.Name + ", a drop");
+            const QPoint at = c.Receiver->mapToGlobal(c.Receiver->rect().center());
+            ASSERT_TRUE(desktop::RunUntil([&] { return DropWindowAt(at) == w->winId(); }, 5000))
+                << "its window never came to the front";
+            qt.Messages.clear();
+            const qsizetype before = FocusWatcher::Text(c.Field).size();
+            watch.Expect(c.Field, qt.Messages);
+            desktop::ApplicationProcess source(desktop::XdndSourcePath(),
+                                               {std::to_string(at.x()), std::to_string(at.y()), file.string()},
+                                               folder_.Path().string(), (folder_.Path() / "source.txt").string());
+            ASSERT_TRUE(desktop::RunUntil([&] { return source.Output().find("finished") != std::string::npos; }, 10000))
+                << source.Output();
+            if (!watch.Returned) {
+                // Refused: no way in.
+                EXPECT_NE(source.Output().find("finished none"), std::string::npos) << source.Output();
+                continue;
+            }
+            ++drops;
+            EXPECT_EQ(watch.Returned->Messages, 0u) << qt.Messages.front();
+            EXPECT_FALSE(watch.Returned->Queued) << "a queued call ran inside the read";
+            EXPECT_EQ(watch.Returned->Ticks, 0) << "a timer fired inside the read";
+            EXPECT_TRUE(watch.Returned->DoomedThere) << "a deferred delete ran inside the read";
+            ASSERT_TRUE(watch.Returned->FieldThere) << "the field went inside the read";
+            // What was held comes once the loop runs, none of it lost.
+            EXPECT_TRUE(desktop::RunUntil([&] { return watch.Queued && watch.Ticks > 0 && !watch.Doomed; }, 5000));
+            watch.Stop();
+            const QString now = FocusWatcher::Text(c.Field);
+            if (now.size() == before + offered.size())
+                taken.push_back(c.Field->objectName().toStdString());
+            // The record shown holds what its field shows, the field's check
+            // run after the drop.
+            if (w == collection && qt.Messages.empty() &&
+                std::find(inspector.begin(), inspector.end(), c.Field) != inspector.end()) {
+                if (const auto member = WinCollection::InspectorRow(*collection, c.Field).Text) {
+                    EXPECT_EQ(((*shown_).*member).str(), now.toStdString());
+                }
+            }
+        }
+    }
+    qApp->removeEventFilter(&watch);
+    EXPECT_GT(drops, 10);
+    for (const char* field : {"FldIdentifier1", "FldInfoNotes", "FldDescription", "FldAcquireNotes"})
+        EXPECT_NE(std::find(taken.begin(), taken.end(), field), taken.end()) << field;
     setPlatform(&rec);
 }
 
