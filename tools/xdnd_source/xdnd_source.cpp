@@ -142,6 +142,7 @@ int main(int argc, char** argv)
     const xcb_window_t target = AwareAt(screen->root, x, y, aware);
     if (target == XCB_NONE) {
         std::fprintf(stderr, "no window that takes drops at %d,%d\n", x, y);
+        xcb_disconnect(c);
         return 1;
     }
     // More than three types are listed on the source's window.
@@ -173,6 +174,9 @@ int main(int argc, char** argv)
                 if (!accepted) {
                     Send(target, leave, {window, 0, 0, 0, 0});
                     std::printf("finished none\n");
+                    std::fflush(stdout);
+                    std::free(e);
+                    xcb_disconnect(c);
                     return 0;
                 }
                 dropped = true;
