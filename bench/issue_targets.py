@@ -273,8 +273,8 @@ def main():
     counts = None
     if options.count:
         counts = count_instructions(apps, names, os.path.abspath(options.count), options.count_rounds)
-        if options.rounds == 0:
-            return
+    if options.rounds == 0:
+        return
     if not os.environ.get("DISPLAY"):
         sys.exit("issue_targets.py: no DISPLAY")
     runs = {(n, road): [] for n in names for road in roads}
