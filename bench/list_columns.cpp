@@ -43,6 +43,7 @@ std::vector<std::shared_ptr<Specimen>> MakeSpecimens(int n)
     for (int i = 0; i < n; ++i) {
         auto s = std::make_shared<Specimen>();
         s->Type = (i % 5 == 2) ? 3 : i % 5;  // every type, observers replaced by reflective
+        s->NumData = 1;  // a spectrum: its values are shown
         s->Xt = 41.24564 + i * 0.001;
         s->Yt = 21.26729 + i * 0.002;
         Values(*s).xc = 0.64 - i * 1e-6;
