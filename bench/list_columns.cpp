@@ -13,6 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
+
 #include <map>
 #include <memory>
 #include <optional>
@@ -23,6 +25,17 @@ namespace {
 
 const std::vector<std::string> kHeadings = {"X", "Y", "x", "L*", "h(ab)", "CIECAM02 h", "R", "CCT", "A:R/C"};
 
+// A specimen's derived values: in a block of their own where it keeps one,
+// on the specimen where it does not (an earlier build compared against).
+template <class S>
+auto& Values(S& s)
+{
+    if constexpr (requires { s.Derived(); })
+        return s.Derived();
+    else
+        return s;
+}
+
 std::vector<std::shared_ptr<Specimen>> MakeSpecimens(int n)
 {
     std::vector<std::shared_ptr<Specimen>> specimens;
@@ -30,16 +43,17 @@ std::vector<std::shared_ptr<Specimen>> MakeSpecimens(int n)
     for (int i = 0; i < n; ++i) {
         auto s = std::make_shared<Specimen>();
         s->Type = (i % 5 == 2) ? 3 : i % 5;  // every type, observers replaced by reflective
+        s->NumData = 1;  // a spectrum: its values are shown
         s->Xt = 41.24564 + i * 0.001;
         s->Yt = 21.26729 + i * 0.002;
-        s->Derived().xc = 0.64 - i * 1e-6;
-        s->Derived().Lstar = 53.2408 + i * 0.0001;
-        s->Derived().hab = (i * 7) % 360 + 0.25;
-        s->Derived().HCAM02 = (i * 11) % 360 + 0.5;
+        Values(*s).xc = 0.64 - i * 1e-6;
+        Values(*s).Lstar = 53.2408 + i * 0.0001;
+        Values(*s).hab = (i * 7) % 360 + 0.25;
+        Values(*s).HCAM02 = (i * 11) % 360 + 0.5;
         s->SpecColor = Color(static_cast<uint8_t>(i), 128, 7);
         s->RGBClipped = i % 3 == 0;
-        s->Derived().CCT = i % 7 == 0 ? -1.0 : 2856.0 + i;
-        s->Derived().AdensR = 0.001 * (i % 2000);
+        Values(*s).CCT = i % 7 == 0 ? -1.0 : 2856.0 + i;
+        Values(*s).AdensR = 0.001 * (i % 2000);
         specimens.push_back(std::move(s));
     }
     return specimens;
@@ -156,10 +170,11 @@ void BM_ChooseColourColumn(benchmark::State& state)
 }
 BENCHMARK(BM_ChooseColourColumn)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
 
-// Then a click on its heading: the list sorted by L*.
+// Then a click on its heading: the list sorted by L*. "cpu_ms" is the
+// processor time of every thread, the pool's with the caller's.
 void BM_SortByColourColumn(benchmark::State& state)
 {
-    double held = 0;
+    double held = 0, cpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         ReturnFreedMemory();
@@ -170,7 +185,9 @@ void BM_SortByColourColumn(benchmark::State& state)
             read.list.NumericColumn = [](int column) { return column == 2; };
             read.Choose("L*");
             state.ResumeTiming();
+            const std::clock_t cpu0 = std::clock();
             read.list.sort(2, Qt::AscendingOrder);
+            cpu += static_cast<double>(std::clock() - cpu0) * 1000.0 / CLOCKS_PER_SEC;
             state.PauseTiming();
             ReturnFreedMemory();
             held = std::max(held, ResidentMegabytes() - before);
@@ -178,6 +195,7 @@ void BM_SortByColourColumn(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["MB"] = held;
+    state.counters["cpu_ms"] = cpu / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_SortByColourColumn)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
 

@@ -11,6 +11,7 @@
 #include <bit>
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 
 namespace {
 
@@ -72,47 +73,88 @@ const char* TypeWord(int64_t type)
     }
 }
 
-// X, Y, Z and the display colour; empty where there are no tristimulus values.
-std::string Tristimulus(const Specimen& s, double value, const char* mask)
+// What a column gives for a row: its text (Texts) or the number that text
+// reads back as (Keys, a sort's), the two from the same steps so that a
+// sort by the keys orders the rows as by the texts shown.
+struct Texts {
+    using Result = std::optional<std::string>;
+    static Result Empty() { return std::string(); }
+    static Result Text(std::string_view text) { return std::string(text); }
+    static Result Number(double value, const NumberMask& mask) { return mask.Format(value); }
+};
+struct Keys {
+    using Result = std::optional<double>;
+    static Result Empty() { return 0.0; }
+    static Result Text(std::string_view text) { return ValLocal(text); }
+    static Result Number(double value, const NumberMask& mask) { return mask.ShownValue(value); }
+};
+
+// The columns' masks, parsed once.
+const NumberMask kFixed1("#0.0"), kFixed2("#0.00"), kFixed3("#0.000"), kFixed5("#0.00000");
+const NumberMask kSigned1("-#0.0"), kSigned2("-#0.00"), kSigned3("-#0.000"), kSigned5("-#0.00000");
+const NumberMask kWhole("#0"), kComponent("###");
+
+using SV = SpecimenValues;
+
+// X, Y or Z; empty where there are no tristimulus values. Read once
+// HasTristimulusValues has computed them.
+template <class Out>
+typename Out::Result Tristimulus(const Specimen& s, double SpecimenFields::*value, const NumberMask& mask)
 {
-    return HasTristimulusValues(s) ? Format(value, mask) : std::string();
+    return HasTristimulusValues(s) ? Out::Number(s.*value, mask) : Out::Empty();
 }
 
 // A colour-space value: shown under the relative-emissive rule, else empty.
-std::string Relative(const Specimen& s, const CollectionViewSettings& view, double value,
-                     const char* mask)
+// Each value is computed only where it is shown.
+template <class Out>
+typename Out::Result Relative(const Specimen& s, const CollectionViewSettings& view, double SV::*value,
+                              const NumberMask& mask)
 {
-    return ShowsRelativeValues(s.Type, view.RelCalculate) ? Tristimulus(s, value, mask) : std::string();
+    return ShowsRelativeValues(s.Type, view.RelCalculate) && HasTristimulusValues(s)
+               ? Out::Number(s.ValueOf(value), mask)
+               : Out::Empty();
 }
 
-std::string ColumnComponent(const Specimen& s, uint8_t Color::*component)
+template <class Out>
+typename Out::Result ColumnComponent(const Specimen& s, uint8_t Color::*component)
 {
     if (!HasTristimulusValues(s))
-        return {};
-    // The display colour comes with the rest of the values.
-    s.CompleteColorimetry();
-    std::string text = Format(static_cast<double>(s.SpecColor.*component), "###");
-    if (s.RGBClipped)
-        text += kClippedMarker;
-    return text;
+        return Out::Empty();
+    if constexpr (std::is_same_v<Out, Keys>) {
+        // The clipped marker follows the digits: it reads back as nothing.
+        return Out::Number(static_cast<double>(s.DisplayColor().*component), kComponent);
+    } else {
+        // The display colour comes with the rest of the values.
+        s.CompleteColorimetry();
+        std::string text = kComponent.Format(static_cast<double>(s.SpecColor.*component));
+        if (s.RGBClipped)
+            text += kClippedMarker;
+        return text;
+    }
 }
 
 // A quantity built on the chromaticity; empty where the spectrum has none.
-std::string Chromatic(const Specimen& s, double value, const char* mask)
+template <class Out>
+typename Out::Result Chromatic(const Specimen& s, double SV::*value, const NumberMask& mask)
 {
-    return HasChromaticity(s) ? Format(value, mask) : std::string();
+    return HasChromaticity(s) ? Out::Number(s.ValueOf(value), mask) : Out::Empty();
 }
 
-std::string RelativeChromatic(const Specimen& s, const CollectionViewSettings& view, double value,
-                              const char* mask)
+template <class Out>
+typename Out::Result RelativeChromatic(const Specimen& s, const CollectionViewSettings& view, double SV::*value,
+                                       const NumberMask& mask)
 {
-    return HasChromaticity(s) ? Relative(s, view, value, mask) : std::string();
+    return HasChromaticity(s) ? Relative<Out>(s, view, value, mask) : Out::Empty();
 }
 
 // A density of no light (zero or negative weighted sum) is no number.
-std::string Density(const Specimen& s, bool shown, double value)
+template <class Out>
+typename Out::Result Density(const Specimen& s, bool shown, double SV::*density)
 {
-    return shown && HasChromaticity(s) && std::isfinite(value) ? Format(value, "-#0.000") : std::string();
+    if (!shown || !HasChromaticity(s))
+        return Out::Empty();
+    const double value = s.ValueOf(density);
+    return std::isfinite(value) ? Out::Number(value, kSigned3) : Out::Empty();
 }
 
 } // namespace
@@ -146,102 +188,103 @@ std::vector<ListColumn> FindListColumns(const std::vector<std::string>& headings
 
 namespace {
 
-// The text of one column: each quantity computed as it is asked for.
-std::optional<std::string> CompleteColumnText(ListColumn column, const Specimen& s, const CollectionViewSettings& view)
+// The text of one column, or its key: each quantity computed as it is asked for.
+template <class Out>
+typename Out::Result ColumnValue(ListColumn column, const Specimen& s, const CollectionViewSettings& view)
 {
     const bool refl = s.Type == SpectrumType::Reflective;
     const bool trans = s.Type == SpectrumType::Transmissive;
     // The quantities from X on are computed from the spectrum.
     if (column >= ListColumn::X && !HasColourValues(s))
-        return std::string();
+        return Out::Empty();
     switch (column) {
     case ListColumn::None: return std::nullopt;
-    case ListColumn::ID2: return s.Id2;
-    case ListColumn::ID3: return s.Id3;
-    case ListColumn::Material: return s.Material;
-    case ListColumn::Manuf: return s.Manufacturer;
-    case ListColumn::Model: return s.Model;
-    case ListColumn::ProdDate: return s.ProductionDate;
-    case ListColumn::SerNum: return s.SerialNumber;
-    case ListColumn::Orig: return s.Originator;
-    case ListColumn::CreatDate: return s.AcquireDate;
-    case ListColumn::Surface: return s.Surface;
-    case ListColumn::Instr: return s.Instrument;
+    case ListColumn::ID2: return Out::Text(s.Id2);
+    case ListColumn::ID3: return Out::Text(s.Id3);
+    case ListColumn::Material: return Out::Text(s.Material);
+    case ListColumn::Manuf: return Out::Text(s.Manufacturer);
+    case ListColumn::Model: return Out::Text(s.Model);
+    case ListColumn::ProdDate: return Out::Text(s.ProductionDate);
+    case ListColumn::SerNum: return Out::Text(s.SerialNumber);
+    case ListColumn::Orig: return Out::Text(s.Originator);
+    case ListColumn::CreatDate: return Out::Text(s.AcquireDate);
+    case ListColumn::Surface: return Out::Text(s.Surface);
+    case ListColumn::Instr: return Out::Text(s.Instrument);
     case ListColumn::Type: {
         const char* word = TypeWord(s.Type);
         if (word == nullptr)
             return std::nullopt;
-        return std::string(word);
+        return Out::Text(word);
     }
-    case ListColumn::Geom: return s.Geometry;
-    case ListColumn::Aper: return s.Aperture;
-    case ListColumn::Filter: return s.Filter;
+    case ListColumn::Geom: return Out::Text(s.Geometry);
+    case ListColumn::Aper: return Out::Text(s.Aperture);
+    case ListColumn::Filter: return Out::Text(s.Filter);
 
-    case ListColumn::X: return Tristimulus(s, s.Xt, "#0.00");
-    case ListColumn::Y: return Tristimulus(s, s.Yt, "#0.00");
-    case ListColumn::Z: return Tristimulus(s, s.Zt, "#0.00");
-    case ListColumn::xc: return Chromatic(s, s.ValueOf(&SpecimenValues::xc), "#0.00000");
-    case ListColumn::yc: return Chromatic(s, s.ValueOf(&SpecimenValues::yc), "#0.00000");
-    case ListColumn::Sum: return Format(s.ValueOf(&SpecimenValues::SumSpectrum), "#0.00");
-    case ListColumn::Lstar: return Relative(s, view, s.ValueOf(&SpecimenValues::Lstar), "#0.00");
-    case ListColumn::astar: return Relative(s, view, s.ValueOf(&SpecimenValues::astar), "-#0.00");
-    case ListColumn::bstar: return Relative(s, view, s.ValueOf(&SpecimenValues::bstar), "-#0.00");
-    case ListColumn::Cab: return Relative(s, view, s.ValueOf(&SpecimenValues::Cstarab), "#0.00");
-    case ListColumn::hab: return Relative(s, view, s.ValueOf(&SpecimenValues::hab), "#0.00");
-    case ListColumn::ustar: return RelativeChromatic(s, view, s.ValueOf(&SpecimenValues::ustar), "-#0.00");
-    case ListColumn::vstar: return RelativeChromatic(s, view, s.ValueOf(&SpecimenValues::vstar), "-#0.00");
-    case ListColumn::Cuv: return RelativeChromatic(s, view, s.ValueOf(&SpecimenValues::Cstaruv), "#0.00");
-    case ListColumn::huv: return RelativeChromatic(s, view, s.ValueOf(&SpecimenValues::huv), "#0.00");
-    case ListColumn::s: return RelativeChromatic(s, view, s.ValueOf(&SpecimenValues::suv), "#0.00");
+    case ListColumn::X: return Tristimulus<Out>(s, &SpecimenFields::Xt, kFixed2);
+    case ListColumn::Y: return Tristimulus<Out>(s, &SpecimenFields::Yt, kFixed2);
+    case ListColumn::Z: return Tristimulus<Out>(s, &SpecimenFields::Zt, kFixed2);
+    case ListColumn::xc: return Chromatic<Out>(s, &SV::xc, kFixed5);
+    case ListColumn::yc: return Chromatic<Out>(s, &SV::yc, kFixed5);
+    case ListColumn::Sum: return Out::Number(s.ValueOf(&SV::SumSpectrum), kFixed2);
+    case ListColumn::Lstar: return Relative<Out>(s, view, &SV::Lstar, kFixed2);
+    case ListColumn::astar: return Relative<Out>(s, view, &SV::astar, kSigned2);
+    case ListColumn::bstar: return Relative<Out>(s, view, &SV::bstar, kSigned2);
+    case ListColumn::Cab: return Relative<Out>(s, view, &SV::Cstarab, kFixed2);
+    case ListColumn::hab: return Relative<Out>(s, view, &SV::hab, kFixed2);
+    case ListColumn::ustar: return RelativeChromatic<Out>(s, view, &SV::ustar, kSigned2);
+    case ListColumn::vstar: return RelativeChromatic<Out>(s, view, &SV::vstar, kSigned2);
+    case ListColumn::Cuv: return RelativeChromatic<Out>(s, view, &SV::Cstaruv, kFixed2);
+    case ListColumn::huv: return RelativeChromatic<Out>(s, view, &SV::huv, kFixed2);
+    case ListColumn::s: return RelativeChromatic<Out>(s, view, &SV::suv, kFixed2);
 
-    case ListColumn::CamJ: return RelativeChromatic(s, view, s.ValueOf(&SpecimenValues::JCAM02), "#0.00");
-    case ListColumn::CamC: return RelativeChromatic(s, view, s.ValueOf(&SpecimenValues::CCAM02), "#0.00");
-    case ListColumn::CamH: return RelativeChromatic(s, view, s.ValueOf(&SpecimenValues::HCAM02), "#0.00");
-    case ListColumn::Cama: return RelativeChromatic(s, view, s.ValueOf(&SpecimenValues::aCAM02), "-#0.00");
-    case ListColumn::Camb: return RelativeChromatic(s, view, s.ValueOf(&SpecimenValues::bCAM02), "-#0.00");
-    case ListColumn::nm: return Chromatic(s, s.ValueOf(&SpecimenValues::domwave), "-#0.0");
-    case ListColumn::pe: return Chromatic(s, s.ValueOf(&SpecimenValues::pe), "#0.0");
-    case ListColumn::uprime: return RelativeChromatic(s, view, s.ValueOf(&SpecimenValues::uprime), "-#0.00000");
-    case ListColumn::vprime: return RelativeChromatic(s, view, s.ValueOf(&SpecimenValues::vprime), "-#0.00000");
-    case ListColumn::R: return ColumnComponent(s, &Color::r);
-    case ListColumn::G: return ColumnComponent(s, &Color::g);
-    case ListColumn::B: return ColumnComponent(s, &Color::b);
+    case ListColumn::CamJ: return RelativeChromatic<Out>(s, view, &SV::JCAM02, kFixed2);
+    case ListColumn::CamC: return RelativeChromatic<Out>(s, view, &SV::CCAM02, kFixed2);
+    case ListColumn::CamH: return RelativeChromatic<Out>(s, view, &SV::HCAM02, kFixed2);
+    case ListColumn::Cama: return RelativeChromatic<Out>(s, view, &SV::aCAM02, kSigned2);
+    case ListColumn::Camb: return RelativeChromatic<Out>(s, view, &SV::bCAM02, kSigned2);
+    case ListColumn::nm: return Chromatic<Out>(s, &SV::domwave, kSigned1);
+    case ListColumn::pe: return Chromatic<Out>(s, &SV::pe, kFixed1);
+    case ListColumn::uprime: return RelativeChromatic<Out>(s, view, &SV::uprime, kSigned5);
+    case ListColumn::vprime: return RelativeChromatic<Out>(s, view, &SV::vprime, kSigned5);
+    case ListColumn::R: return ColumnComponent<Out>(s, &Color::r);
+    case ListColumn::G: return ColumnComponent<Out>(s, &Color::g);
+    case ListColumn::B: return ColumnComponent<Out>(s, &Color::b);
 
     // Only reflective and transmissive spectra have an SNI; other types hold 0
     // or a value left from before.
-    case ListColumn::SNI: return (refl || trans) ? Format(s.ValueOf(&SpecimenValues::SNI), "-#0.00") : std::string();
+    case ListColumn::SNI: return (refl || trans) ? Out::Number(s.ValueOf(&SV::SNI), kSigned2) : Out::Empty();
     case ListColumn::Photo:
         if (view.LightUnits == 0)
-            return Format(s.ValueOf(&SpecimenValues::Photometric), "#0.0");
+            return Out::Number(s.ValueOf(&SV::Photometric), kFixed1);
         if (view.LightUnits == 1)
-            return Format(s.ValueOf(&SpecimenValues::Radiometric), "#0.000");
+            return Out::Number(s.ValueOf(&SV::Radiometric), kFixed3);
         return std::nullopt;
     // Only emissive spectra have a CCT; a temperature not found shows as the
     // value panel shows it, one not computed (no tristimulus values) not at all.
     case ListColumn::CCT:
         if ((s.Type != SpectrumType::Light && s.Type != SpectrumType::Monitor) || !HasTristimulusValues(s))
-            return std::string();
-        if (!(s.ValueOf(&SpecimenValues::CCT) > 0))
-            return std::string("OOR");
-        return Format(s.ValueOf(&SpecimenValues::CCT), "#0");
-    case ListColumn::V: return Density(s, refl || trans, s.ValueOf(&SpecimenValues::Vdens));
-    case ListColumn::ISO1: return Density(s, refl, s.ValueOf(&SpecimenValues::ISO1dens));
-    case ListColumn::ISO2: return Density(s, refl, s.ValueOf(&SpecimenValues::ISO2dens));
-    case ListColumn::AR: return Density(s, refl || trans, s.ValueOf(&SpecimenValues::AdensR));
-    case ListColumn::AG: return Density(s, refl || trans, s.ValueOf(&SpecimenValues::AdensG));
-    case ListColumn::AB: return Density(s, refl || trans, s.ValueOf(&SpecimenValues::AdensB));
-    case ListColumn::ER: return Density(s, refl, s.ValueOf(&SpecimenValues::EdensR));
-    case ListColumn::EG: return Density(s, refl, s.ValueOf(&SpecimenValues::EdensG));
-    case ListColumn::EB: return Density(s, refl, s.ValueOf(&SpecimenValues::EdensB));
-    case ListColumn::IR: return Density(s, refl, s.ValueOf(&SpecimenValues::IdensR));
-    case ListColumn::IG: return Density(s, refl, s.ValueOf(&SpecimenValues::IdensG));
-    case ListColumn::IB: return Density(s, refl, s.ValueOf(&SpecimenValues::IdensB));
-    case ListColumn::MR: return Density(s, trans, s.ValueOf(&SpecimenValues::MdensR));
-    case ListColumn::MG: return Density(s, trans, s.ValueOf(&SpecimenValues::MdensG));
-    case ListColumn::MB: return Density(s, trans, s.ValueOf(&SpecimenValues::MdensB));
-    case ListColumn::TR: return Density(s, refl, s.ValueOf(&SpecimenValues::TdensR));
-    case ListColumn::TG: return Density(s, refl, s.ValueOf(&SpecimenValues::TdensG));
-    case ListColumn::TB: return Density(s, refl, s.ValueOf(&SpecimenValues::TdensB));
+            return Out::Empty();
+        if (const double cct = s.ValueOf(&SV::CCT); cct > 0)
+            return Out::Number(cct, kWhole);
+        return Out::Text("OOR");
+    case ListColumn::V: return Density<Out>(s, refl || trans, &SV::Vdens);
+    case ListColumn::ISO1: return Density<Out>(s, refl, &SV::ISO1dens);
+    case ListColumn::ISO2: return Density<Out>(s, refl, &SV::ISO2dens);
+    case ListColumn::AR: return Density<Out>(s, refl || trans, &SV::AdensR);
+    case ListColumn::AG: return Density<Out>(s, refl || trans, &SV::AdensG);
+    case ListColumn::AB: return Density<Out>(s, refl || trans, &SV::AdensB);
+    case ListColumn::ER: return Density<Out>(s, refl, &SV::EdensR);
+    case ListColumn::EG: return Density<Out>(s, refl, &SV::EdensG);
+    case ListColumn::EB: return Density<Out>(s, refl, &SV::EdensB);
+    case ListColumn::IR: return Density<Out>(s, refl, &SV::IdensR);
+    case ListColumn::IG: return Density<Out>(s, refl, &SV::IdensG);
+    case ListColumn::IB: return Density<Out>(s, refl, &SV::IdensB);
+    case ListColumn::MR: return Density<Out>(s, trans, &SV::MdensR);
+    case ListColumn::MG: return Density<Out>(s, trans, &SV::MdensG);
+    case ListColumn::MB: return Density<Out>(s, trans, &SV::MdensB);
+    case ListColumn::TR: return Density<Out>(s, refl, &SV::TdensR);
+    case ListColumn::TG: return Density<Out>(s, refl, &SV::TdensG);
+    case ListColumn::TB: return Density<Out>(s, refl, &SV::TdensB);
     }
     return std::nullopt;
 }
@@ -251,7 +294,12 @@ std::optional<std::string> CompleteColumnText(ListColumn column, const Specimen&
 std::optional<std::string> ListColumnText(ListColumn column, const Specimen& s,
                                           const CollectionViewSettings& view)
 {
-    return CompleteColumnText(column, s, view);
+    return ColumnValue<Texts>(column, s, view);
+}
+
+std::optional<double> ListColumnKey(ListColumn column, const Specimen& s, const CollectionViewSettings& view)
+{
+    return ColumnValue<Keys>(column, s, view);
 }
 
 void FillColumnTexts(const std::vector<ListColumn>& columns, const Specimen& specimen,
@@ -265,7 +313,7 @@ void FillColumnTexts(const std::vector<ListColumn>& columns, const Specimen& spe
         if (!values && columns[i] >= ListColumn::X)
             texts[i].emplace();
         else
-            texts[i] = CompleteColumnText(columns[i], specimen, view);
+            texts[i] = ColumnValue<Texts>(columns[i], specimen, view);
     }
 }
 

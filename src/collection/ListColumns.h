@@ -56,6 +56,13 @@ std::vector<ListColumn> FindListColumns(const std::vector<std::string>& headings
 std::optional<std::string> ListColumnText(ListColumn column, const Specimen& specimen,
                                           const CollectionViewSettings& view);
 
+// The number the cell text of ListColumnText reads back as (ValLocal), to the
+// bit, without making the text where it can: a numeric sort's key. An empty
+// text and one without digits ("OOR") give 0; std::nullopt where
+// ListColumnText gives it.
+std::optional<double> ListColumnKey(ListColumn column, const Specimen& specimen,
+                                    const CollectionViewSettings& view);
+
 // The texts of one row's quantity columns, in the order of the columns given.
 void FillColumnTexts(const std::vector<ListColumn>& columns, const Specimen& specimen,
                      const CollectionViewSettings& view,

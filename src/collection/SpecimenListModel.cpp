@@ -14,6 +14,10 @@
 #include <QMimeData>
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <utility>
 #include <numeric>
 #include <unordered_map>
 #include "ui/QtText.h"
@@ -22,6 +26,51 @@ const char* const SpecimenListModel::RowsMimeType = kDragRowsMimeType;
 
 namespace {
 
+// The rows in the order of their keys, rows of equal keys in the order they
+// stand (as a stable sort by the keys gives them): a radix sort of the keys'
+// bits made to order as the numbers do, 11 of them a pass, each pass that
+// would move nothing skipped.
+std::vector<int64_t> OrderOfKeys(const std::vector<double>& keys, bool descending)
+{
+    constexpr int kBits = 11;
+    constexpr int kPasses = (64 + kBits - 1) / kBits;
+    constexpr std::size_t kDigits = std::size_t{1} << kBits;
+    constexpr uint64_t kSign = uint64_t{1} << 63;
+    struct Keyed {
+        uint64_t Bits;
+        int64_t Row;
+    };
+    const std::size_t n = keys.size();
+    std::vector<Keyed> from(n), to(n);
+    std::vector<std::array<std::size_t, kDigits>> counts(kPasses);
+    for (auto& c : counts)
+        c.fill(0);
+    for (std::size_t r = 0; r < n; ++r) {
+        // -0 and 0 are one key; a key is never a NaN (none reads back as one).
+        auto bits = std::bit_cast<uint64_t>(keys[r] + 0.0);
+        bits = (bits & kSign) ? ~bits : bits | kSign;
+        if (descending)
+            bits = ~bits;
+        from[r] = {bits, static_cast<int64_t>(r)};
+        for (int p = 0; p < kPasses; ++p)
+            ++counts[static_cast<std::size_t>(p)][(bits >> (p * kBits)) & (kDigits - 1)];
+    }
+    for (int p = 0; p < kPasses; ++p) {
+        auto& count = counts[static_cast<std::size_t>(p)];
+        if (std::find(count.begin(), count.end(), n) != count.end())
+            continue;
+        std::size_t at = 0;
+        for (std::size_t& c : count)
+            at += std::exchange(c, at);
+        for (const Keyed& k : from)
+            to[count[(k.Bits >> (p * kBits)) & (kDigits - 1)]++] = k;
+        from.swap(to);
+    }
+    std::vector<int64_t> rows(n);
+    for (std::size_t r = 0; r < n; ++r)
+        rows[r] = from[r].Row;
+    return rows;
+}
 
 } // namespace
 
@@ -465,7 +514,7 @@ void SpecimenListModel::SpecimensAboutToChange(const std::vector<int64_t>* rows)
     }
 }
 
-std::optional<std::string> SpecimenListModel::DueText(const CollectionRow& r, int column) const
+std::optional<double> SpecimenListModel::DueKey(const CollectionRow& r, int column) const
 {
     if (!r.ColumnsDue || !dueColumns_ || column < 2)
         return std::nullopt;
@@ -473,7 +522,7 @@ std::optional<std::string> SpecimenListModel::DueText(const CollectionRow& r, in
     const Specimen* s = collection_.At(r.Index);
     if (!s || at >= dueColumns_->Columns.size())
         return std::nullopt;
-    return ListColumnText(dueColumns_->Columns[at], *s, dueColumns_->View);
+    return ListColumnKey(dueColumns_->Columns[at], *s, dueColumns_->View);
 }
 
 void SpecimenListModel::SettleColumns()
@@ -517,8 +566,8 @@ void SpecimenListModel::sort(int column, Qt::SortOrder order)
             for (std::size_t r = begin; r < end; ++r) {
                 CollectionRow& row = collection_.Rows[r];
                 if (row.ColumnsDue && quantity) {
-                    if (const std::optional<std::string> due = DueText(row, column))
-                        values[r] = ValLocal(*due);
+                    if (const std::optional<double> due = DueKey(row, column))
+                        values[r] = *due;
                     else
                         later[r] = 1;
                 } else if (row.ColumnsDue) {
@@ -544,24 +593,11 @@ void SpecimenListModel::sort(int column, Qt::SortOrder order)
         for (int r = 0; r < rows; ++r)
             texts[static_cast<std::size_t>(r)] = Cell(r, column);
     }
-    std::vector<int64_t> oldRows(static_cast<std::size_t>(rows));
+    std::vector<int64_t> oldRows;
     if (numeric) {
-        // Each key beside its row: the comparisons read no other memory.
-        struct Keyed {
-            double Key;
-            int64_t Row;
-        };
-        std::vector<Keyed> keyed(static_cast<std::size_t>(rows));
-        for (std::size_t r = 0; r < keyed.size(); ++r)
-            keyed[r] = {values[r], static_cast<int64_t>(r)};
-        std::vector<double>().swap(values);
-        if (order == Qt::AscendingOrder)
-            std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& x, const Keyed& y) { return x.Key < y.Key; });
-        else
-            std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& x, const Keyed& y) { return y.Key < x.Key; });
-        for (std::size_t r = 0; r < keyed.size(); ++r)
-            oldRows[r] = keyed[r].Row;
+        oldRows = OrderOfKeys(values, order != Qt::AscendingOrder);
     } else {
+        oldRows.resize(static_cast<std::size_t>(rows));
         std::iota(oldRows.begin(), oldRows.end(), 0);
         std::stable_sort(oldRows.begin(), oldRows.end(), [&](int64_t x, int64_t y) {
             const auto less = [&](int64_t a, int64_t b) {

@@ -145,9 +145,10 @@ private:
     void MakeSwatch(CollectionRow& r) const;
     // Fills the row's columns if they are still to be filled.
     void MakeColumns(CollectionRow& r) const;
-    // The text column `column` of a row still to be filled would get, where
-    // it gets one, without filling the row.
-    std::optional<std::string> DueText(const CollectionRow& r, int column) const;
+    // The number the text column `column` of a row still to be filled would
+    // get reads back as, where it gets one, without filling the row or
+    // making the text: a sort's key.
+    std::optional<double> DueKey(const CollectionRow& r, int column) const;
 
     // The columns and view of the rows whose columns are still to be filled.
     struct DueColumns {

@@ -170,32 +170,57 @@ SpectraPlot::SpectraPlot(std::vector<std::shared_ptr<Specimen>> specimens, const
 
 void SpectraPlot::Plot(const std::vector<const Specimen*>& specimens)
 {
-    // The row's values, the grid's peaks and the raw ones, side by side
-    // where many are left: each specimen's all by the one thread.
-    const bool sideBySide = specimens.size() >= 4096 && DeferredColorimetry::AnyPending();
-    std::vector<double> rawMax(sideBySide ? specimens.size() : 0);
-    if (sideBySide)
-        ParallelFor(specimens.size(), 2048, [&](std::size_t begin, std::size_t end) {
-            for (std::size_t i = begin; i < end; ++i) {
-                specimens[i]->CompleteRowValues();
-                rawMax[i] = specimens[i]->ValueOf(&SpecimenValues::MaxVal);
-            }
-        });
-    else
-        CompleteRowValues(specimens);
     // Survey: the selection's maxima and wavelength range, and whether it
-    // mixes emissive with non-emissive spectra.
-    int64_t firstType = -1;
-    for (std::size_t i = 0; i < specimens.size(); ++i) {
-        const Specimen* s = specimens[i];
-        maxVal_ = std::max(maxVal_, sideBySide ? rawMax[i] : s->ValueOf(&SpecimenValues::MaxVal));
-        maxVal1nm_ = std::max(maxVal1nm_, s->MaxVal1nm);
-        minStart_ = std::min(minStart_, s->DataStart);
-        maxEnd_ = std::max(maxEnd_, s->DataEnd);
-        if (firstType < 0)
-            firstType = s->Type;
-        if ((IsEmissive(firstType) && IsNonEmissive(s->Type)) || (IsNonEmissive(firstType) && IsEmissive(s->Type)))
-            mixed_ = true;
+    // mixes emissive with non-emissive spectra. A large selection's is taken
+    // in pieces side by side (with the row's values and the raw peaks where
+    // a read left them, each specimen's by one thread), the pieces' in list
+    // order: a maximum is the first greatest value, as one pass finds it.
+    struct Survey {
+        double maxVal, maxVal1nm;
+        int64_t minStart, maxEnd;
+        bool emissive = false, nonEmissive = false;
+    };
+    const Survey start{maxVal_, maxVal1nm_, minStart_, maxEnd_};
+    const auto survey = [&](std::size_t begin, std::size_t end, Survey& into) {
+        for (std::size_t i = begin; i < end; ++i) {
+            const Specimen* s = specimens[i];
+            s->CompleteRowValues();
+            into.maxVal = std::max(into.maxVal, s->ValueOf(&SpecimenValues::MaxVal));
+            into.maxVal1nm = std::max(into.maxVal1nm, s->MaxVal1nm);
+            into.minStart = std::min(into.minStart, s->DataStart);
+            into.maxEnd = std::max(into.maxEnd, s->DataEnd);
+            into.emissive = into.emissive || IsEmissive(s->Type);
+            into.nonEmissive = into.nonEmissive || IsNonEmissive(s->Type);
+        }
+    };
+    constexpr std::size_t kPiece = 2048;
+    Survey all = start;
+    if (specimens.size() >= 2 * kPiece) {
+        std::vector<Survey> pieces((specimens.size() + kPiece - 1) / kPiece, start);
+        ParallelFor(pieces.size(), 1, [&](std::size_t begin, std::size_t end) {
+            for (std::size_t p = begin; p < end; ++p)
+                survey(p * kPiece, std::min(specimens.size(), (p + 1) * kPiece), pieces[p]);
+        });
+        for (const Survey& piece : pieces) {
+            all.maxVal = std::max(all.maxVal, piece.maxVal);
+            all.maxVal1nm = std::max(all.maxVal1nm, piece.maxVal1nm);
+            all.minStart = std::min(all.minStart, piece.minStart);
+            all.maxEnd = std::max(all.maxEnd, piece.maxEnd);
+            all.emissive = all.emissive || piece.emissive;
+            all.nonEmissive = all.nonEmissive || piece.nonEmissive;
+        }
+    } else {
+        survey(0, specimens.size(), all);
+    }
+    maxVal_ = all.maxVal;
+    maxVal1nm_ = all.maxVal1nm;
+    minStart_ = all.minStart;
+    maxEnd_ = all.maxEnd;
+    // Against the first type that is one.
+    const auto first = std::find_if(specimens.begin(), specimens.end(), [](const Specimen* s) { return s->Type >= 0; });
+    if (first != specimens.end()) {
+        const int64_t firstType = (*first)->Type;
+        mixed_ = (IsEmissive(firstType) && all.nonEmissive) || (IsNonEmissive(firstType) && all.emissive);
     }
     // Room only: each curve is made in its step, so a large selection's
     // first pass writes none of it.

@@ -63,6 +63,11 @@ void XYZtoLab(double X, double Y, double Z, double Xn, double Yn, double Zn,
     bstar = 200.0 * (fy - fz);
 }
 
+double XYZtoLstar(double Y, double Yn)
+{
+    return Lightness(Y, Yn);
+}
+
 void abtoCh(double astar, double bstar, double& Cstarab, double& hab)
 {
     Cstarab = std::sqrt(astar * astar + bstar * bstar);

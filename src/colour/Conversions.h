@@ -11,6 +11,9 @@ void XYZtoxy(double X, double Y, double Z, double& x, double& y);
 // CIE 1976 L*a*b* against the white Xn, Yn, Zn (same scale as X, Y, Z).
 void XYZtoLab(double X, double Y, double Z, double Xn, double Yn, double Zn,
               double& Lstar, double& astar, double& bstar);
+// L* alone, to the bit as XYZtoLab gives it (a column or a sort of it needs
+// no more).
+double XYZtoLstar(double Y, double Yn);
 // Chroma C*ab and hue angle hab in degrees [0, 360); hue 0 for an achromatic colour.
 void abtoCh(double astar, double bstar, double& Cstarab, double& hab);
 // CIE 1976 L*u*v* against the white Xn, Yn, Zn.

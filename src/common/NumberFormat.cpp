@@ -332,6 +332,40 @@ void NumberMask::AppendTo(std::string& out, double value, char sep) const
     appendNumber(out, m, sep, negative, intPad, intPart, frac, std::string_view(expText, expLength));
 }
 
+double NumberMask::ShownValue(double value) const
+{
+    const Parsed& m = m_;
+    // "NaN", "Inf" and "-Inf" hold no digits, which read as 0.
+    if (!std::isfinite(value))
+        return 0.0;
+    const bool plain = m.hasBody && !m.scientific && !m.percent && !m.grouping && m.prefix.empty()
+                       && m.suffix.empty() && m.decMax <= 22;
+    if (plain) {
+        // The text rounds the value's shortest decimal form half away from
+        // zero at decMax places. Scaled, that is the nearest whole number
+        // unless the value lies within a few of its units in the last place
+        // of a half, where the shortest form and the value itself could fall
+        // either side of it: those take the text's road.
+        static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                           1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        const double ten = kTens[m.decMax];
+        const double scaled = std::fabs(value) * ten;
+        if (scaled < 0x1p52) {
+            const double whole = std::floor(scaled);
+            const double past = scaled - whole;
+            if (std::fabs(past - 0.5) > scaled * 0x1p-48 + 0x1p-60) {
+                const double digits = past > 0.5 ? whole + 1.0 : whole;
+                // Both exact, so the quotient is the double nearest the
+                // decimal the text writes, as reading it back gives; a value
+                // that rounds to zero is written without its sign.
+                const double shown = digits / ten;
+                return value < 0 && digits != 0.0 ? -shown : shown;
+            }
+        }
+    }
+    return ValLocal(Format(value));
+}
+
 namespace {
 
 enum class Separators { Point, Local, Any };

@@ -39,6 +39,11 @@ public:
     std::string Format(double value, char decimalSeparator) const;
     void AppendTo(std::string& out, double value) const;
     void AppendTo(std::string& out, double value, char decimalSeparator) const;
+    // The number the text of `value` reads back as through ValLocal, to the
+    // bit, worked out without the text where the mask writes digits alone
+    // (no literal text, grouping, percent or exponent): a sort by what a
+    // column shows.
+    double ShownValue(double value) const;
 
     struct Parsed {
         std::string prefix;

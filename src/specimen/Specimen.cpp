@@ -215,8 +215,13 @@ namespace {
 // several threads (the read's pool, Select All) may ask for the same one.
 std::mutex& CompletionLock(const void* specimen)
 {
-    static std::array<std::mutex, 64> locks;
-    return locks[(reinterpret_cast<std::uintptr_t>(specimen) >> 6) % locks.size()];
+    // A line each: threads completing specimens side by side take a lock
+    // per value, and locks sharing a line would pass it between them.
+    struct alignas(64) Lock {
+        std::mutex m;
+    };
+    static std::array<Lock, 256> locks;
+    return locks[(reinterpret_cast<std::uintptr_t>(specimen) >> 6) % locks.size()].m;
 }
 
 
@@ -224,8 +229,11 @@ std::mutex& CompletionLock(const void* specimen)
 struct SpaceInputs {
     double X, Y, Z, Xw, Yw, Zw, La, c, Nc, F;
 };
-constexpr unsigned kChromaticitySpace = 1, kAppearanceSpace = 2, kLabSpace = 4, kLuvSpace = 8;
-constexpr unsigned kEverySpace = kChromaticitySpace | kAppearanceSpace | kLabSpace | kLuvSpace;
+// CIELAB in three steps, each computed only where asked for: L* alone, L*a*b*,
+// and C*ab and hab from a* and b*.
+constexpr unsigned kChromaticitySpace = 1, kAppearanceSpace = 2, kLabSpace = 4, kLuvSpace = 8, kLightnessSpace = 16,
+                   kLabHueSpace = 32;
+constexpr unsigned kEverySpace = kChromaticitySpace | kAppearanceSpace | kLabSpace | kLuvSpace | kLabHueSpace;
 
 // Those values where no specimen keeps them.
 struct ColourSpaceValues {
@@ -247,9 +255,12 @@ void ColourSpaces(const SpaceInputs& in, unsigned spaces, Values& d)
         CM::XYZtoCIECAM02(in.X, in.Y, in.Z, in.Xw, in.Yw, in.Zw, in.La, in.c, in.Nc, in.F, d.JCAM02, d.CCAM02, M,
                           d.HCAM02, d.aCAM02, d.bCAM02);
     }
-    if (spaces & kLabSpace) {
+    if (spaces & (kLabSpace | kLabHueSpace)) {
         CM::XYZtoLab(in.X, in.Y, in.Z, in.Xw, in.Yw, in.Zw, d.Lstar, d.astar, d.bstar);
-        CM::abtoCh(d.astar, d.bstar, d.Cstarab, d.hab);
+        if (spaces & kLabHueSpace)
+            CM::abtoCh(d.astar, d.bstar, d.Cstarab, d.hab);
+    } else if (spaces & kLightnessSpace) {
+        d.Lstar = CM::XYZtoLstar(in.Y, in.Yw);
     }
     if (spaces & kLuvSpace) {
         double Luv = 0;
@@ -270,9 +281,9 @@ const SpaceMemberOf kSpaceMembers[] = {
     {&SV::xc, &CV::xc, kChromaticitySpace},          {&SV::yc, &CV::yc, kChromaticitySpace},
     {&SV::JCAM02, &CV::JCAM02, kAppearanceSpace},    {&SV::CCAM02, &CV::CCAM02, kAppearanceSpace},
     {&SV::HCAM02, &CV::HCAM02, kAppearanceSpace},    {&SV::aCAM02, &CV::aCAM02, kAppearanceSpace},
-    {&SV::bCAM02, &CV::bCAM02, kAppearanceSpace},    {&SV::Lstar, &CV::Lstar, kLabSpace},
+    {&SV::bCAM02, &CV::bCAM02, kAppearanceSpace},    {&SV::Lstar, &CV::Lstar, kLightnessSpace},
     {&SV::astar, &CV::astar, kLabSpace},             {&SV::bstar, &CV::bstar, kLabSpace},
-    {&SV::Cstarab, &CV::Cstarab, kLabSpace},         {&SV::hab, &CV::hab, kLabSpace},
+    {&SV::Cstarab, &CV::Cstarab, kLabHueSpace},      {&SV::hab, &CV::hab, kLabHueSpace},
     {&SV::uprime, &CV::uprime, kLuvSpace},           {&SV::vprime, &CV::vprime, kLuvSpace},
     {&SV::ustar, &CV::ustar, kLuvSpace},             {&SV::vstar, &CV::vstar, kLuvSpace},
     {&SV::Cstaruv, &CV::Cstaruv, kLuvSpace},         {&SV::huv, &CV::huv, kLuvSpace},

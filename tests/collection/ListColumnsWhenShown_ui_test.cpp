@@ -5,13 +5,16 @@
 #include "ChartCollection.h"
 #include "collection/CollectionDocument.h"
 #include "collection/CollectionModel.h"
+#include "collection/ListColumns.h"
 #include "collection/SpecimenListModel.h"
+#include "common/NumberFormat.h"
 #include "specimen/CollectionConditions.h"
 #include "specimen/SpecModule.h"
 #include "support/Tables.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -67,6 +70,15 @@ protected:
         for (std::size_t i = 0; i < headings.size(); ++i)
             list.SetHeading(static_cast<int>(i) + 2, QString::fromUtf8(headings[i]));
         list.FillColumns(0, list.rowCount() - 1, CollectionViewSettings{});
+    }
+
+    static void ShowUnder(SpecimenListModel& list, const std::vector<const char*>& headings,
+                          const CollectionViewSettings& view)
+    {
+        list.SetColumnCount(static_cast<int>(headings.size()) + 3);
+        for (std::size_t i = 0; i < headings.size(); ++i)
+            list.SetHeading(static_cast<int>(i) + 2, QString::fromUtf8(headings[i]));
+        list.FillColumns(0, list.rowCount() - 1, view);
     }
 
     static std::vector<QString> Texts(const SpecimenListModel& list, int row)
@@ -155,6 +167,93 @@ TEST_F(ListColumnsWhenShown, ASortOfManyRowsFilledAndNotOrdersAsOneComputedAtOnc
             }
         }
     }
+}
+
+// A sort by any quantity column of rows not yet shown orders them as the
+// texts shown by a list of specimens computed at once read back, rows of
+// equal texts as they stood: each column on a read of its own, both ways,
+// under two views, with patches read twice, transmissive ones, a black one,
+// a light of one line (no temperature: "OOR"), a monitor and a specimen
+// without samples among them.
+TEST_F(ListColumnsWhenShown, ASortByEveryQuantityOrdersAsTheShownTextsOfSpecimensComputedAtOnce)
+{
+    ChartCollection::Options chart;
+    chart.Reflective = 4400;
+    chart.Emissive = 60;
+    auto specimens = ChartCollection::MakeSpecimens(chart);
+    const auto copyOf = [&](std::size_t i, const std::string& id) {
+        auto copy = std::make_shared<Specimen>(*specimens[i]);
+        copy->Id1 = id;
+        specimens.push_back(copy);
+        return copy;
+    };
+    for (std::size_t i = 0; i < 4400; i += 7)
+        specimens[i]->Type = SpectrumType::Transmissive;
+    for (std::size_t i = 0; i < 40; ++i)
+        copyOf(i * 101, "twin " + std::to_string(i));
+    auto black = copyOf(5, "black");
+    for (int64_t k = 0; k < black->NumData; ++k)
+        black->DataOriginal[static_cast<std::size_t>(k)] = 0.0;
+    auto line = copyOf(4400, "line");
+    for (int64_t k = 0; k < line->NumData; ++k)
+        line->DataOriginal[static_cast<std::size_t>(k)] = k == 4 ? 0.01 : 0.0;
+    copyOf(4401, "monitor")->Type = SpectrumType::Monitor;
+    copyOf(6, "no samples")->NumData = 0;
+    std::string error;
+    bytes_.clear();
+    ASSERT_TRUE(WriteCollectionDocument(50, specimens, {"every key"}, bytes_, error)) << error;
+
+    std::vector<const char*> headings;
+    for (auto c = static_cast<std::size_t>(ListColumn::X); c < kListColumnNames.size(); ++c)
+        headings.push_back(kListColumnNames[c].data());
+    headings.push_back("Ser. Num.");
+    CollectionViewSettings relative;
+    relative.RelCalculate = true;
+    relative.LightUnits = 1;
+    const auto computed = Read(true);
+    const int indexColumn = static_cast<int>(headings.size()) + 2;
+    bool oor = false, empty = false, equal = false;
+    for (const CollectionViewSettings& view : {CollectionViewSettings{}, relative}) {
+        SpecimenListModel want(*computed);
+        ShowUnder(want, headings, view);
+        want.NumericColumn = [](int column) { return column >= 2; };
+        for (std::size_t h = 0; h < headings.size(); ++h) {
+            SCOPED_TRACE(headings[h]);
+            const int column = static_cast<int>(h) + 2;
+            const auto read = Read();
+            SpecimenListModel list(*read);
+            ShowUnder(list, headings, view);
+            list.NumericColumn = want.NumericColumn;
+            want.sort(indexColumn, Qt::AscendingOrder);  // back in the order read
+            // Rows here and there filled before the sort.
+            for (int row = 0; row < list.rowCount(); row += 101)
+                ASSERT_EQ(list.Cell(row, column), want.Cell(row, column)) << row;
+            for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+                std::vector<std::pair<double, int64_t>> keyed;
+                for (int row = 0; row < want.rowCount(); ++row) {
+                    const QString text = want.Cell(row, column);
+                    oor = oor || text == "OOR";
+                    empty = empty || text.isEmpty();
+                    equal = equal || (row > 0 && text == want.Cell(row - 1, column) && !text.isEmpty());
+                    keyed.emplace_back(ValLocal(text.toStdString()), want.SpecIndex(row));
+                }
+                std::stable_sort(keyed.begin(), keyed.end(), [order](const auto& a, const auto& b) {
+                    return order == Qt::AscendingOrder ? a.first < b.first : b.first < a.first;
+                });
+                list.sort(column, order);
+                want.sort(column, order);
+                for (int row = 0; row < list.rowCount(); ++row) {
+                    ASSERT_EQ(list.SpecIndex(row), keyed[static_cast<std::size_t>(row)].second) << order << " " << row;
+                    ASSERT_EQ(want.SpecIndex(row), keyed[static_cast<std::size_t>(row)].second) << order << " " << row;
+                }
+            }
+            for (int row = 0; row < list.rowCount(); row += 37)
+                ASSERT_EQ(list.Cell(row, column), want.Cell(row, column)) << row;
+        }
+    }
+    EXPECT_TRUE(oor);
+    EXPECT_TRUE(empty);
+    EXPECT_TRUE(equal);
 }
 
 // A row not yet shown shows what it would have shown had it been filled at

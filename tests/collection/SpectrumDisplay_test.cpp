@@ -104,6 +104,55 @@ TEST(SpectrumDisplay, AMixedSelectionIsNormalisedAndShowsALegend)
     EXPECT_DOUBLE_EQ(g.ScaleMaxH, 780);
 }
 
+// A selection large enough to be surveyed in pieces side by side scales and
+// normalises as the few specimens that decide it do on their own: its
+// greatest maxima and widest range in a late piece, and a lamp in another
+// making it mixed.
+TEST(SpectrumDisplay, ALargeSelectionIsScaledAsTheSpecimensThatDecideIt)
+{
+    const CollectionDefaults st;
+    const SpectrumDisplayOptions o = Options();
+    std::vector<Specimen> many;
+    many.reserve(6000);
+    for (int i = 0; i < 6000; ++i)
+        many.push_back(Flat("tile " + std::to_string(i), 3, 0.3 + (i % 50) * 0.001));
+    many[4500] = Flat("bright", 3, 1.37);
+    many[4500].MaxVal1nm = 1.21;
+    many[5100].DataStart = 360;
+    std::vector<double> unmixed;
+    for (bool lamp : {false, true}) {
+        SCOPED_TRACE(lamp);
+        if (lamp)
+            many[4700] = Flat("lamp", 0, 4);
+        std::vector<const Specimen*> all, deciding = {&many[0], &many[4500], &many[5100]};
+        for (const Specimen& s : many)
+            all.push_back(&s);
+        if (lamp)
+            deciding.push_back(&many[4700]);
+        deciding.push_back(&many.back());
+        Graph2DCore large, few;
+        PlotCollectionSpectra(large, all, o, st);
+        PlotCollectionSpectra(few, deciding, o, st);
+        EXPECT_EQ(large.ScaleMaxV, few.ScaleMaxV);
+        EXPECT_EQ(large.ScaleMinH, few.ScaleMinH);
+        EXPECT_EQ(large.ScaleLabelV, few.ScaleLabelV);
+        ASSERT_EQ(large.DataGroups.size(), all.size());
+        const auto curve = [](const Graph2DCore& g, std::size_t i) {
+            std::vector<double> y;
+            for (std::size_t j = 0; j < g.DataGroups[i].CurveY.size(); ++j)
+                y.push_back(g.DataGroups[i].CurveY.at(j));
+            return y;
+        };
+        EXPECT_EQ(curve(large, 0), curve(few, 0));
+        EXPECT_EQ(curve(large, 4500), curve(few, 1));
+        // A mixed selection brings each curve to its own maximum.
+        if (lamp) {
+            EXPECT_NE(curve(large, 0), unmixed);
+        }
+        unmixed = curve(large, 0);
+    }
+}
+
 // A document's specimens, one of them with a grid the calculator wrote,
 // plotted on a linear and on a logarithmic axis: each curve reads the grid
 // the specimen had when plotted, times the plot factor (raised to the

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -370,6 +373,43 @@ TEST_F(NumberFormatTest, RoundedTextIsWithinHalfALastPlaceOfTheValue)
             }
             const double place = std::pow(10.0, exponent - m.decimals);
             EXPECT_LE(std::fabs(back - v), place * 0.5 * (1 + 1e-9)) << v << " " << m.mask << " -> " << text;
+        }
+    }
+}
+
+// A mask's ShownValue is what its text reads back as, to the bit: on the
+// halves its rounding decides (each side of them by a unit in the last
+// place), whole numbers, values that round to zero, the largest and the
+// non-finite, and masks with literal text, grouping, percent or an exponent
+// (read through the text), with either separator.
+TEST_F(NumberFormatTest, AShownValueIsWhatTheTextReadsBackAsToTheBit)
+{
+    const char* const masks[] = {"#0.00", "-#0.00", "#0.00000", "-#0.0", "#0.0", "#0.000", "-#0.000", "#0", "###",
+                                 "0.0####", "#,##0.00", "0.0%", "0.000E+", "#0.00 nm", "\\1#0.0"};
+    std::vector<double> values = {0.0,    -0.0,   0.005,  -0.005, 0.004999, 1.005,     2.675,   -2.675,  0.125,
+                                  -0.125, 99.995, 1e-320, 6504.0, -6504.5,  255.0,     254.5,   1e15,    4.5e15,
+                                  1e21,   -1e300, 1.7976931348623157e308,  std::nan(""), std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity()};
+    // Every half and hundredth of a half between -50 and 50, and the doubles
+    // beside them.
+    for (int k = -20000; k <= 20000; ++k) {
+        const double half = k / 400.0;
+        values.insert(values.end(), {half, std::nextafter(half, 1e9), std::nextafter(half, -1e9)});
+    }
+    uint64_t seed = 97;
+    for (int i = 0; i < 20000; ++i) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        values.push_back((static_cast<double>(seed >> 11) / 9007199254740992.0 - 0.5) * std::pow(10.0, i % 24 - 8));
+    }
+    for (char separator : {'.', ','}) {
+        SetDecimalSeparator(separator);
+        for (const char* mask : masks) {
+            const NumberMask m(mask);
+            for (double v : values) {
+                const double read = ValLocal(m.Format(v)), shown = m.ShownValue(v);
+                ASSERT_EQ(std::bit_cast<uint64_t>(shown), std::bit_cast<uint64_t>(read))
+                    << mask << " " << v << " -> " << m.Format(v) << " " << separator;
+            }
         }
     }
 }
