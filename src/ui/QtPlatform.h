@@ -160,7 +160,8 @@ private:
     // A read of another program's text with the windows kept answering
     // meanwhile, Esc to give it up and every other input dropped;
     // `windowSystemOnly`: Qt's loop hands out the window system's events
-    // alone meanwhile (over X11), else only the deferred deletes wait.
+    // alone meanwhile (over X11, and on Wayland Qt's client its own posted
+    // calls), else only the deferred deletes wait.
     SelectionRead ReadForeignWaiting(bool windowSystemOnly,
                                      const std::function<SelectionRead(const SelectionWait&)>& reading);
     // Another program's drop over X11 (XDND) that Qt is handing over: its
@@ -172,6 +173,8 @@ private:
     void WatchInputTimes();
     uint32_t LastInputTime() const;
     std::unique_ptr<QObject> inputTimes_;
+    // On Wayland, the objects of Qt's client that its posted calls go to.
+    std::unique_ptr<QObject> waylandObjects_;
     bool reading_ = false; // another program's text is coming in
     bool quiet_ = false;   // and the loop hands out only the window system's events
     // The selection whose owner left a read unanswered, and the time of the

@@ -166,6 +166,7 @@ public:
     void EscEndsASlowRead();
     void EscEndsTheReadAfterAnotherProgramTookTheKeyboard();
     void PrimaryReadWhereTheCompositorHasOne(bool has);
+    void NothingOfOursRunsInTheWait();
 
 protected:
     // weston, its X11 backend; or mutter nested (ForeignPastesOnMutter).
@@ -938,6 +939,42 @@ void ForeignPastesOnWayland::EscEndsTheReadAfterAnotherProgramTookTheKeyboard()
     })) << owner_->Output();
     EXPECT_FALSE(wp::Shows(wp::AskedSince(Log(), from), "Vantorel 6")) << "a message about the text";
     EXPECT_TRUE(app_->Running());
+#endif
+}
+
+TEST_F(ForeignPastesOnWayland, NothingOfOursRunsInTheReadsWait) { NothingOfOursRunsInTheWait(); }
+TEST_F(ForeignPastesOnMutter, NothingOfOursRunsInTheReadsWait) { NothingOfOursRunsInTheWait(); }
+
+// This program again, on Qt's Wayland platform on the compositor, pastes an
+// owner's text that comes a moment after it is asked for
+// (WaylandReadsWait_ui_test.cpp): its read's wait runs nothing of its own.
+void ForeignPastesOnWayland::NothingOfOursRunsInTheWait()
+{
+#if !defined(WAYLAND_OWNER_PATH) || !defined(WAYLAND_READ_MODULE)
+    GTEST_SKIP() << "no owner of the Wayland clipboard or no read of ours was built (libwayland-dev, wayland-protocols)";
+#else
+    namespace fs = std::filesystem;
+    // The read's module where this program, run again, looks for it: beside
+    // it in the build tree, where the platform's folder is this program's.
+    const fs::path program = fs::read_symlink("/proc/self/exe");
+    const fs::path libraries = program.parent_path() / "Frameworks";
+    fs::create_directories(libraries);
+    std::error_code linked;
+    fs::create_symlink(WAYLAND_READ_MODULE, libraries / fs::path(WAYLAND_READ_MODULE).filename(), linked);
+    owner_ = std::make_unique<desktop::ApplicationProcess>(
+        WAYLAND_OWNER_PATH, std::vector<std::string>{"--once", "--every-ms=300", kText, "7531"}, home.Path().string(),
+        (folder / "owner.txt").string(),
+        std::vector<std::string>{"XDG_RUNTIME_DIR=" + runtime_.Path().string(), "WAYLAND_DISPLAY=" + socket_});
+    ASSERT_TRUE(desktop::RunUntil([&] { return owner_->Output().find("owned") != std::string::npos; }, 20000))
+        << owner_->Output();
+    desktop::ApplicationProcess child(
+        program.string(), {"--gtest_filter=WaylandReadsWait.ThePasteByMenuOrKeysRunsNothingOfOursInTheWait"}, home.Path().string(),
+        (folder / "child.txt").string(),
+        {"VANTOREL_TEST_ON_WAYLAND=1", "XDG_RUNTIME_DIR=" + runtime_.Path().string(), "WAYLAND_DISPLAY=" + socket_});
+    ASSERT_TRUE(desktop::RunUntil([&] { return !child.Running(); }, 60000)) << child.Output();
+    std::printf("%s", child.Output().c_str());
+    EXPECT_EQ(child.ExitCode(), 0) << child.Output();
+    EXPECT_NE(child.Output().find("[  PASSED  ] 1 test"), std::string::npos) << child.Output();
 #endif
 }
 
