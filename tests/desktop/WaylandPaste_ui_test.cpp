@@ -399,22 +399,7 @@ protected:
         return answered;
     }
 
-    // A read that takes nothing at all (no rise, no message) is pasted once
-    // more: the compositor honours only the offer it made last, and one it
-    // makes to a window that takes the keyboard while ours asks (a window
-    // still coming up on a busy machine) leaves ours an empty pipe. The user
-    // sees nothing pasted and pastes again.
     std::optional<Outcome> Paste(const Target& target, const Offer& offer)
-    {
-        std::optional<Outcome> o = PasteOnce(target, offer);
-        if (o && o->messages == 0 && o->peak <= o->before + kMiB && offer.bytes > 2 * kMiB) {
-            std::printf("nothing came of the read; pasted again\n");
-            o = PasteOnce(target, offer);
-        }
-        return o;
-    }
-
-    std::optional<Outcome> PasteOnce(const Target& target, const Offer& offer)
     {
         Outcome o;
         if (!app_ || !app_->Running()) {
@@ -528,6 +513,14 @@ protected:
         return folders;
     }
 
+    // A file of the test's own to offer, named `name`: wl-copy names its
+    // copy after it, and a test beside this one (weston's and mutter's run
+    // at once) must not take our copy for its own, nor we its copy.
+    fs::path OfferFile(const std::string& name) const
+    {
+        return folder.Path() / (folder.Path().filename().string() + "-" + name);
+    }
+
     // Ends the owner, and takes away the copy wl-copy left of its offer.
     void EndOwner()
     {
@@ -578,12 +571,12 @@ TEST_F(ForeignPastesOnMutter, RecordsTheGroupCannotTakeAreRefusedAndASmallTextIs
 void ForeignPastesOnWayland::RecordsRefusedOrAddedWhole(bool collectionOnly)
 {
     namespace wp = waylandpaste;
-    const wp::Offer large = wp::WriteOffer(folder / "large", wp::Scaled(700));
-    const wp::Offer middle = wp::WriteOffer(folder / "middle", wp::Scaled(360));
-    const wp::Offer small = wp::WriteOffer(folder / "small", wp::Scaled(20));
+    const wp::Offer large = wp::WriteOffer(OfferFile("large"), wp::Scaled(700));
+    const wp::Offer middle = wp::WriteOffer(OfferFile("middle"), wp::Scaled(360));
+    const wp::Offer small = wp::WriteOffer(OfferFile("small"), wp::Scaled(20));
     // Just above a power of two, where an array grown by doubling copies
     // holds twice the largest power below the text: past the bound.
-    const wp::Offer aboveTwo = wp::WriteOffer(folder / "above", 129 * wp::kMiB);
+    const wp::Offer aboveTwo = wp::WriteOffer(OfferFile("above"), 129 * wp::kMiB);
     // A collection's refusal also says that there is not enough memory.
     const wp::Target collection{"a new collection", "", 0, 2, true};
     const wp::Target difference{"Difference's references", "Difference", XK_d, 1, true};
@@ -779,9 +772,9 @@ TEST_F(ForeignPastesOnWayland, EachTextControlHoldsWhatItShowsOfALongPaste)
 {
     namespace wp = waylandpaste;
     const wp::Target collection{"a new collection", "", 0, 2, true};
-    const wp::Offer record = wp::WriteOffer(folder / "record", 1);
-    const wp::Offer large = wp::WriteLines(folder / "large", wp::Scaled(280));
-    const wp::Offer middle = wp::WriteLines(folder / "middle", wp::Scaled(150));
+    const wp::Offer record = wp::WriteOffer(OfferFile("record"), 1);
+    const wp::Offer large = wp::WriteLines(OfferFile("large"), wp::Scaled(280));
+    const wp::Offer middle = wp::WriteLines(OfferFile("middle"), wp::Scaled(150));
     ASSERT_NO_FATAL_FAILURE(StartAtThePalette());
     ASSERT_NO_FATAL_FAILURE(Front(collection));
     ASSERT_NO_FATAL_FAILURE(Own(record));
@@ -1028,7 +1021,7 @@ void ForeignPastesOnWayland::PrimaryReadWhereTheCompositorHasOne(bool has)
         return;
     // A long primary selection comes by the counted road: held once, as it
     // comes, never an array grown by copying.
-    const Offer large = WriteOffer(folder / "primary-large", 64 * kMiB);
+    const Offer large = WriteOffer(OfferFile("primary-large"), 64 * kMiB);
     ::setenv("XDG_RUNTIME_DIR", runtime_.Path().string().c_str(), 1);
     ::setenv("WAYLAND_DISPLAY", socket_.c_str(), 1);
     ASSERT_TRUE(Run("wl-copy", {"--primary", "--clear"}, folder / "cleared.txt"));
