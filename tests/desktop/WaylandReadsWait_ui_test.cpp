@@ -5,9 +5,10 @@
 // the read's wait runs no queued call and no timer of ours, and the field and
 // the menu that asked are there when it returns, while Qt's Wayland client is
 // still handed its own calls and the window is painted.
+#include "QuietQtPlatform.h"
+
 #include "collection/WinCollectionFixture.h"
 #include "ui/FocusWatcher.h"
-#include "ui/QtPlatform.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -25,17 +26,6 @@
 #include <vector>
 
 namespace {
-
-class QuietQtPlatform : public QtPlatform {
-public:
-    void MsgBox(const std::string& text) override { Messages.push_back(text); }
-    MsgButton ShowMessageDialog(const MessageDialog& dialog) override
-    {
-        Messages.push_back(dialog.Message);
-        return MsgButton::Cancel;
-    }
-    std::vector<std::string> Messages;
-};
 
 // What reaches Qt's Wayland client and the window while `counting`.
 class Counted : public QObject {
@@ -111,10 +101,7 @@ TEST_F(WaylandReadsWait, ThePasteByMenuOrKeysRunsNothingOfOursInTheWait)
                 QApplication::sendEvent(receiver, &event);
                 menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
                 ASSERT_TRUE(menu) << "no context menu";
-                QAction* paste = nullptr;
-                for (QAction* a : menu->actions())
-                    if (a->text().startsWith(QCoreApplication::translate("QLineEdit", "&Paste")))
-                        paste = a;
+                QAction* paste = PasteOf(menu);
                 ASSERT_TRUE(paste && paste->isEnabled()) << "no Paste to click";
                 w->update();
                 counted.counting = true;
