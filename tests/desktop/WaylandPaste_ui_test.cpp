@@ -220,6 +220,17 @@ protected:
         return at != std::string::npos && log.rfind("wl_data_device@", at) != std::string::npos;
     }
 
+    // Whether the keyboard was taken from the application after `from` in
+    // its log and handed back since.
+    static bool TakenAndHandedBack(const std::string& log, std::size_t from)
+    {
+        for (std::size_t at = log.find("wl_keyboard@", from); at != std::string::npos;
+             at = log.find("wl_keyboard@", at + 1))
+            if (log.compare(log.find('.', at), 7, ".leave(") == 0)
+                return KeyboardHandedSince(log, at);
+        return false;
+    }
+
     // wl-copy and wl-paste take the keyboard for a moment, as they must to
     // reach the clipboard: the keys wait until the compositor hands it back.
     ::testing::AssertionResult KeyboardBack()
@@ -364,16 +375,9 @@ protected:
             std::vector<std::string>{"XDG_RUNTIME_DIR=" + runtime_.Path().string(), "WAYLAND_DISPLAY=" + socket_});
         // The owner takes the keyboard for a moment, before or after it
         // sets the selection: both are over before the paste's keys.
-        const auto back = [&](const std::string& log) {
-            for (std::size_t at = log.find("wl_keyboard@", before.size()); at != std::string::npos;
-                 at = log.find("wl_keyboard@", at + 1))
-                if (log.compare(log.find('.', at), 7, ".leave(") == 0)
-                    return KeyboardHandedSince(log, at);
-            return false;
-        };
         ASSERT_TRUE(Eventually("the application offered the owner's text", [&] {
             const std::string log = Log();
-            return offers(log, before.size()) > 0 && back(log);
+            return offers(log, before.size()) > 0 && TakenAndHandedBack(log, before.size());
         })) << owner_->Output();
         Settle();
     }
@@ -479,8 +483,12 @@ protected:
     std::string CopiedBack(const Target& target)
     {
         EndOwner();
+        // The keys wait until wl-copy's moment with the keyboard is over:
+        // the log may not show it taken yet when wl-copy has ended, and a key
+        // the compositor gets before it sees wl-copy gone is lost.
+        const std::size_t clearing = Log().size();
         EXPECT_TRUE(Run("wl-copy", {"--clear"}, folder / "cleared.txt"));
-        EXPECT_TRUE(KeyboardBack());
+        EXPECT_TRUE(Eventually("the keyboard back from wl-copy", [&] { return TakenAndHandedBack(Log(), clearing); }));
         Settle();
         if (target.many)
             input.Key(XK_a, {XK_Control_L});
@@ -960,8 +968,9 @@ void ForeignPastesOnWayland::NothingOfOursRunsInTheWait()
         std::vector<std::string>{"XDG_RUNTIME_DIR=" + runtime_.Path().string(), "WAYLAND_DISPLAY=" + socket_});
     ASSERT_TRUE(desktop::RunUntil([&] { return owner_->Output().find("owned") != std::string::npos; }, 20000))
         << owner_->Output();
+    // Run as the image this process runs, though the build replaced the file.
     desktop::ApplicationProcess child(
-        program.string(), {"--gtest_filter=WaylandReadsWait.ThePasteByMenuOrKeysRunsNothingOfOursInTheWait"}, home.Path().string(),
+        "/proc/self/exe", {"--gtest_filter=WaylandReadsWait.ThePasteByMenuOrKeysRunsNothingOfOursInTheWait"}, home.Path().string(),
         (folder / "child.txt").string(),
         {"VANTOREL_TEST_ON_WAYLAND=1", "XDG_RUNTIME_DIR=" + runtime_.Path().string(), "WAYLAND_DISPLAY=" + socket_});
     ASSERT_TRUE(desktop::RunUntil([&] { return !child.Running(); }, 60000)) << child.Output();
