@@ -14,10 +14,13 @@ int main(int argc, char** argv)
 #ifdef VANTOREL_DESKTOP_TESTS
     // Tests of what a window manager and the X server make of the windows:
     // on the X11 platform whatever the caller's, and failed without a display.
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    // A Wayland test runs this program again on the compositor it started.
+    const char* onWayland = std::getenv("VANTOREL_TEST_ON_WAYLAND");
+    const bool wayland = onWayland && *onWayland;
+    setenv("QT_QPA_PLATFORM", wayland ? "wayland" : "xcb", 1);
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();
-    if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY")) {
+    if (!wayland && (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))) {
         std::fprintf(stderr, "These tests need an X display with a window manager: DISPLAY is not set.\n");
         return 1;
     }

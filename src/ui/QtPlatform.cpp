@@ -709,6 +709,43 @@ protected:
     }
 };
 
+// Qt's Wayland client, whose objects take the calls its event thread posts
+// them (the compositor's events to dispatch, a window's frame done): learnt
+// as those calls come, so that a read's wait can hand out these and nothing
+// else posted.
+class QtWaylandObjects : public QObject {
+public:
+    bool Known() const
+    {
+        return std::any_of(known_.begin(), known_.end(), [](const QPointer<QObject>& o) { return !o.isNull(); });
+    }
+
+    void HandOutPosted()
+    {
+        // A copy: a call handed out may let one of them go.
+        const std::vector<QPointer<QObject>> objects = known_;
+        for (const QPointer<QObject>& object : objects)
+            if (object)
+                QCoreApplication::sendPostedEvents(object.data(), QEvent::MetaCall);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::MetaCall || !watched ||
+            std::strncmp(watched->metaObject()->className(), "QtWaylandClient::", 17) != 0)
+            return false;
+        if (std::find(known_.begin(), known_.end(), watched) == known_.end()) {
+            std::erase_if(known_, [](const QPointer<QObject>& o) { return o.isNull(); });
+            known_.emplace_back(watched);
+        }
+        return false;
+    }
+
+private:
+    std::vector<QPointer<QObject>> known_;
+};
+
 // Another program's text as Qt's platform plugin reads it. The Wayland
 // plugin reads the offer whole into one array: taken as it is, without a
 // QString and a UTF-8 copy of that. It grows the array by copying it into
@@ -834,6 +871,10 @@ void QtPlatform::WatchInputTimes()
         auto drops = std::make_unique<XdndDrops>();
         qApp->installNativeEventFilter(drops.get());
         xdndDrops_ = std::move(drops);
+    } else if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        auto wayland = std::make_unique<QtWaylandObjects>();
+        qApp->installEventFilter(wayland.get());
+        waylandObjects_ = std::move(wayland);
     }
 }
 
@@ -930,9 +971,14 @@ SelectionRead QtPlatform::ReadForeignWaiting(const std::function<SelectionRead(c
     reading_ = true;
     if (qApp)
         qApp->installEventFilter(&input);
-    // Over X11 Qt's loop is told to hand out the window system's events
-    // alone; Wayland's reach the application through Qt's posted calls.
-    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+    // Qt's loop is told to hand out the window system's events alone. On
+    // Wayland they reach the application as calls posted to Qt's own client,
+    // which the wait hands out itself: without having seen that client's
+    // objects, the loop is left whole.
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("xcb") ||
+        (platform.startsWith(QLatin1String("wayland")) && waylandObjects_ &&
+         static_cast<const QtWaylandObjects*>(waylandObjects_.get())->Known()))
         quiet.emplace();
     quiet_ = quiet && quiet->Holding();
     BeginWaiting();
@@ -1135,6 +1181,10 @@ void QtPlatform::AnswerMeanwhile()
     // no queued call), so no window's own work starts in the middle of the
     // read. Where the loop cannot be told so, the posted events run, the
     // deletes among them held by the caller.
+    // On Wayland the compositor's events come first, as Qt's client is
+    // handed the calls its event thread posted it.
+    if (quiet_ && waylandObjects_)
+        static_cast<QtWaylandObjects*>(waylandObjects_.get())->HandOutPosted();
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::X11ExcludeTimers);
     if (quiet_) {
         // The repaints asked for meanwhile, alone of what was posted.

@@ -158,9 +158,10 @@ private:
     // selection asked at the server time `time`.
     SelectionRead ReadForeignDrop(uint32_t time, SpecimenMemory::IncomingText& text, const char* form);
     // A read of another program's text with the windows kept answering
-    // meanwhile, Esc to give it up and every other input dropped: over X11
-    // Qt's loop hands out the window system's events alone, elsewhere only
-    // the deferred deletes wait.
+    // meanwhile, Esc to give it up and every other input dropped: Qt's loop
+    // hands out the window system's events alone (over X11, and on Wayland
+    // Qt's client its own posted calls), elsewhere only the deferred deletes
+    // wait.
     SelectionRead ReadForeignWaiting(const std::function<SelectionRead(const SelectionWait&)>& reading);
     // Another program's drop over X11 (XDND) that Qt is handing over: its
     // server time, or nullopt where there is none to read ourselves.
@@ -171,6 +172,8 @@ private:
     void WatchInputTimes();
     uint32_t LastInputTime() const;
     std::unique_ptr<QObject> inputTimes_;
+    // On Wayland, the objects of Qt's client that its posted calls go to.
+    std::unique_ptr<QObject> waylandObjects_;
     bool reading_ = false; // another program's text is coming in
     bool quiet_ = false;   // and the loop hands out only the window system's events
     // The selection whose owner left a read unanswered, and the time of the

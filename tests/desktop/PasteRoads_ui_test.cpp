@@ -6,6 +6,7 @@
 // shows its keys.
 #include "ApplicationProcess.h"
 #include "Desktop.h"
+#include "QuietQtPlatform.h"
 
 #include "collection/CustomListBoxCollection.h"
 #include "collection/WinCollection.h"
@@ -74,18 +75,6 @@
 #include <vector>
 
 namespace {
-
-// The platform the application runs on, its messages kept instead of shown.
-class QuietQtPlatform : public QtPlatform {
-public:
-    void MsgBox(const std::string& text) override { Messages.push_back(text); }
-    MsgButton ShowMessageDialog(const MessageDialog& dialog) override
-    {
-        Messages.push_back(dialog.Message);
-        return MsgButton::Cancel;
-    }
-    std::vector<std::string> Messages;
-};
 
 // A text control of a window, as the user reaches it.
 struct Control {
@@ -218,14 +207,6 @@ QMenu* OpenMenu(const Control& c)
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, c.Receiver->mapToGlobal(at));
     QApplication::sendEvent(c.Receiver, &event);
     return qobject_cast<QMenu*>(QApplication::activePopupWidget());
-}
-
-QAction* PasteOf(QMenu* menu)
-{
-    for (QAction* a : menu->actions())
-        if (a->text().startsWith(QCoreApplication::translate("QLineEdit", "&Paste")))
-            return a;
-    return nullptr;
 }
 
 // Takes `road` into `c`; false where the road offered no way in (the menu's

@@ -166,6 +166,7 @@ public:
     void EscEndsASlowRead();
     void EscEndsTheReadAfterAnotherProgramTookTheKeyboard();
     void PrimaryReadWhereTheCompositorHasOne(bool has);
+    void NothingOfOursRunsInTheWait();
 
 protected:
     // weston, its X11 backend; or mutter nested (ForeignPastesOnMutter).
@@ -217,6 +218,17 @@ protected:
         const std::string log = Log();
         const std::size_t at = log.find(".set_selection(wl_data_source@", std::min(from, log.size()));
         return at != std::string::npos && log.rfind("wl_data_device@", at) != std::string::npos;
+    }
+
+    // Whether the keyboard was taken from the application after `from` in
+    // its log and handed back since.
+    static bool TakenAndHandedBack(const std::string& log, std::size_t from)
+    {
+        for (std::size_t at = log.find("wl_keyboard@", from); at != std::string::npos;
+             at = log.find("wl_keyboard@", at + 1))
+            if (log.compare(log.find('.', at), 7, ".leave(") == 0)
+                return KeyboardHandedSince(log, at);
+        return false;
     }
 
     // wl-copy and wl-paste take the keyboard for a moment, as they must to
@@ -363,16 +375,9 @@ protected:
             std::vector<std::string>{"XDG_RUNTIME_DIR=" + runtime_.Path().string(), "WAYLAND_DISPLAY=" + socket_});
         // The owner takes the keyboard for a moment, before or after it
         // sets the selection: both are over before the paste's keys.
-        const auto back = [&](const std::string& log) {
-            for (std::size_t at = log.find("wl_keyboard@", before.size()); at != std::string::npos;
-                 at = log.find("wl_keyboard@", at + 1))
-                if (log.compare(log.find('.', at), 7, ".leave(") == 0)
-                    return KeyboardHandedSince(log, at);
-            return false;
-        };
         ASSERT_TRUE(Eventually("the application offered the owner's text", [&] {
             const std::string log = Log();
-            return offers(log, before.size()) > 0 && back(log);
+            return offers(log, before.size()) > 0 && TakenAndHandedBack(log, before.size());
         })) << owner_->Output();
         Settle();
     }
@@ -398,22 +403,7 @@ protected:
         return answered;
     }
 
-    // A read that takes nothing at all (no rise, no message) is pasted once
-    // more: the compositor honours only the offer it made last, and one it
-    // makes to a window that takes the keyboard while ours asks (a window
-    // still coming up on a busy machine) leaves ours an empty pipe. The user
-    // sees nothing pasted and pastes again.
     std::optional<Outcome> Paste(const Target& target, const Offer& offer)
-    {
-        std::optional<Outcome> o = PasteOnce(target, offer);
-        if (o && o->messages == 0 && o->peak <= o->before + kMiB && offer.bytes > 2 * kMiB) {
-            std::printf("nothing came of the read; pasted again\n");
-            o = PasteOnce(target, offer);
-        }
-        return o;
-    }
-
-    std::optional<Outcome> PasteOnce(const Target& target, const Offer& offer)
     {
         Outcome o;
         if (!app_ || !app_->Running()) {
@@ -493,8 +483,12 @@ protected:
     std::string CopiedBack(const Target& target)
     {
         EndOwner();
+        // The keys wait until wl-copy's moment with the keyboard is over:
+        // the log may not show it taken yet when wl-copy has ended, and a key
+        // the compositor gets before it sees wl-copy gone is lost.
+        const std::size_t clearing = Log().size();
         EXPECT_TRUE(Run("wl-copy", {"--clear"}, folder / "cleared.txt"));
-        EXPECT_TRUE(KeyboardBack());
+        EXPECT_TRUE(Eventually("the keyboard back from wl-copy", [&] { return TakenAndHandedBack(Log(), clearing); }));
         Settle();
         if (target.many)
             input.Key(XK_a, {XK_Control_L});
@@ -525,6 +519,14 @@ protected:
             if (e.path().filename().string().starts_with("wl-copy-buffer-"))
                 folders.push_back(e.path());
         return folders;
+    }
+
+    // A file of the test's own to offer, named `name`: wl-copy names its
+    // copy after it, and a test beside this one (weston's and mutter's run
+    // at once) must not take our copy for its own, nor we its copy.
+    fs::path OfferFile(const std::string& name) const
+    {
+        return folder.Path() / (folder.Path().filename().string() + "-" + name);
     }
 
     // Ends the owner, and takes away the copy wl-copy left of its offer.
@@ -577,12 +579,12 @@ TEST_F(ForeignPastesOnMutter, RecordsTheGroupCannotTakeAreRefusedAndASmallTextIs
 void ForeignPastesOnWayland::RecordsRefusedOrAddedWhole(bool collectionOnly)
 {
     namespace wp = waylandpaste;
-    const wp::Offer large = wp::WriteOffer(folder / "large", wp::Scaled(700));
-    const wp::Offer middle = wp::WriteOffer(folder / "middle", wp::Scaled(360));
-    const wp::Offer small = wp::WriteOffer(folder / "small", wp::Scaled(20));
+    const wp::Offer large = wp::WriteOffer(OfferFile("large"), wp::Scaled(700));
+    const wp::Offer middle = wp::WriteOffer(OfferFile("middle"), wp::Scaled(360));
+    const wp::Offer small = wp::WriteOffer(OfferFile("small"), wp::Scaled(20));
     // Just above a power of two, where an array grown by doubling copies
     // holds twice the largest power below the text: past the bound.
-    const wp::Offer aboveTwo = wp::WriteOffer(folder / "above", 129 * wp::kMiB);
+    const wp::Offer aboveTwo = wp::WriteOffer(OfferFile("above"), 129 * wp::kMiB);
     // A collection's refusal also says that there is not enough memory.
     const wp::Target collection{"a new collection", "", 0, 2, true};
     const wp::Target difference{"Difference's references", "Difference", XK_d, 1, true};
@@ -778,9 +780,9 @@ TEST_F(ForeignPastesOnWayland, EachTextControlHoldsWhatItShowsOfALongPaste)
 {
     namespace wp = waylandpaste;
     const wp::Target collection{"a new collection", "", 0, 2, true};
-    const wp::Offer record = wp::WriteOffer(folder / "record", 1);
-    const wp::Offer large = wp::WriteLines(folder / "large", wp::Scaled(280));
-    const wp::Offer middle = wp::WriteLines(folder / "middle", wp::Scaled(150));
+    const wp::Offer record = wp::WriteOffer(OfferFile("record"), 1);
+    const wp::Offer large = wp::WriteLines(OfferFile("large"), wp::Scaled(280));
+    const wp::Offer middle = wp::WriteLines(OfferFile("middle"), wp::Scaled(150));
     ASSERT_NO_FATAL_FAILURE(StartAtThePalette());
     ASSERT_NO_FATAL_FAILURE(Front(collection));
     ASSERT_NO_FATAL_FAILURE(Own(record));
@@ -941,6 +943,43 @@ void ForeignPastesOnWayland::EscEndsTheReadAfterAnotherProgramTookTheKeyboard()
 #endif
 }
 
+TEST_F(ForeignPastesOnWayland, NothingOfOursRunsInTheReadsWait) { NothingOfOursRunsInTheWait(); }
+TEST_F(ForeignPastesOnMutter, NothingOfOursRunsInTheReadsWait) { NothingOfOursRunsInTheWait(); }
+
+// This program again, on Qt's Wayland platform on the compositor, pastes an
+// owner's text that comes a moment after it is asked for
+// (WaylandReadsWait_ui_test.cpp): its read's wait runs nothing of its own.
+void ForeignPastesOnWayland::NothingOfOursRunsInTheWait()
+{
+#if !defined(WAYLAND_OWNER_PATH) || !defined(WAYLAND_READ_MODULE)
+    GTEST_SKIP() << "no owner of the Wayland clipboard or no read of ours was built (libwayland-dev, wayland-protocols)";
+#else
+    namespace fs = std::filesystem;
+    // The read's module where this program, run again, looks for it: beside
+    // it in the build tree, where the platform's folder is this program's.
+    const fs::path program = fs::read_symlink("/proc/self/exe");
+    const fs::path libraries = program.parent_path() / "Frameworks";
+    fs::create_directories(libraries);
+    std::error_code linked;
+    fs::create_symlink(WAYLAND_READ_MODULE, libraries / fs::path(WAYLAND_READ_MODULE).filename(), linked);
+    owner_ = std::make_unique<desktop::ApplicationProcess>(
+        WAYLAND_OWNER_PATH, std::vector<std::string>{"--once", "--every-ms=300", kText, "7531"}, home.Path().string(),
+        (folder / "owner.txt").string(),
+        std::vector<std::string>{"XDG_RUNTIME_DIR=" + runtime_.Path().string(), "WAYLAND_DISPLAY=" + socket_});
+    ASSERT_TRUE(desktop::RunUntil([&] { return owner_->Output().find("owned") != std::string::npos; }, 20000))
+        << owner_->Output();
+    // Run as the image this process runs, though the build replaced the file.
+    desktop::ApplicationProcess child(
+        "/proc/self/exe", {"--gtest_filter=WaylandReadsWait.ThePasteByMenuOrKeysRunsNothingOfOursInTheWait"}, home.Path().string(),
+        (folder / "child.txt").string(),
+        {"VANTOREL_TEST_ON_WAYLAND=1", "XDG_RUNTIME_DIR=" + runtime_.Path().string(), "WAYLAND_DISPLAY=" + socket_});
+    ASSERT_TRUE(desktop::RunUntil([&] { return !child.Running(); }, 60000)) << child.Output();
+    std::printf("%s", child.Output().c_str());
+    EXPECT_EQ(child.ExitCode(), 0) << child.Output();
+    EXPECT_NE(child.Output().find("[  PASSED  ] 1 test"), std::string::npos) << child.Output();
+#endif
+}
+
 // weston 10 has no primary selection; mutter has one.
 TEST_F(ForeignPastesOnWayland, ThePrimarySelectionIsLeftToQtWhereTheCompositorHasNone)
 {
@@ -991,7 +1030,7 @@ void ForeignPastesOnWayland::PrimaryReadWhereTheCompositorHasOne(bool has)
         return;
     // A long primary selection comes by the counted road: held once, as it
     // comes, never an array grown by copying.
-    const Offer large = WriteOffer(folder / "primary-large", 64 * kMiB);
+    const Offer large = WriteOffer(OfferFile("primary-large"), 64 * kMiB);
     ::setenv("XDG_RUNTIME_DIR", runtime_.Path().string().c_str(), 1);
     ::setenv("WAYLAND_DISPLAY", socket_.c_str(), 1);
     ASSERT_TRUE(Run("wl-copy", {"--primary", "--clear"}, folder / "cleared.txt"));
