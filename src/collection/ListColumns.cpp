@@ -89,8 +89,8 @@ std::string ColumnComponent(const Specimen& s, uint8_t Color::*component)
 {
     if (!HasTristimulusValues(s))
         return {};
-    // The display colour comes with the rest of the values.
-    s.CompleteColorimetry();
+    // The display colour comes with the row's values.
+    s.CompleteRowValues();
     std::string text = Format(static_cast<double>(s.SpecColor.*component), "###");
     if (s.RGBClipped)
         text += kClippedMarker;

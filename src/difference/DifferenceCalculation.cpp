@@ -56,8 +56,8 @@ void CalculateDeltas(DifferenceState& d, const std::vector<const Specimen*>& ref
 
 void PairDifferences(DifferenceState& d, std::size_t i, const Specimen& T, const Specimen& R)
 {
-    T.CompleteColorimetry();
-    R.CompleteColorimetry();
+    const ValuesForReader reading(T);
+    const ValuesForReader reading2(R);
     // Test minus reference; the CIECAM02 hue the short way round, a CCT only
     // where both have one.
     const PanelQuantities q = DifferenceQuantities(R, T);
