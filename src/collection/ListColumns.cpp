@@ -258,7 +258,9 @@ void FillColumnTexts(const std::vector<ListColumn>& columns, const Specimen& spe
                      const CollectionViewSettings& view,
                      std::vector<std::optional<std::string>>& texts)
 {
-    // What holds for the whole row is asked once, not once a column.
+    // What holds for the whole row is asked once, not once a column; so are
+    // the values beyond the colour spaces, which are computed whole.
+    const ValuesForReader reading;
     const bool values = HasColourValues(specimen);
     texts.resize(columns.size());
     for (std::size_t i = 0; i < columns.size(); ++i) {
