@@ -1204,37 +1204,35 @@ struct ValuesForReader::Room {
     const SpecimenValues* lastValues = nullptr;
 };
 
-ValuesForReader::ValuesForReader() : outer_(openReader)
+void ValuesForReader::Open()
 {
-    // Its room is made when first needed: most readers of computed
-    // specimens need none.
+    // Its room is made when first needed.
+    open_ = true;
+    outer_ = openReader;
     if (!outer_)
         openReader = this;
 }
 
-ValuesForReader::ValuesForReader(const Specimen& s) : ValuesForReader()
+void ValuesForReader::Open(const Specimen* s)
 {
-    if (DeferredColorimetry::AnyPending() && s.ColorimetryPending())
-        Of(s);
-}
-
-ValuesForReader::ValuesForReader(const Specimen* s) : ValuesForReader()
-{
-    if (s && DeferredColorimetry::AnyPending() && s->ColorimetryPending())
+    Open();
+    if (s && s->ColorimetryPending())
         Of(*s);
 }
 
-ValuesForReader::ValuesForReader(const std::vector<std::shared_ptr<Specimen>>& specimens) : ValuesForReader()
+void ValuesForReader::Open(const std::vector<std::shared_ptr<Specimen>>& specimens)
 {
+    Open();
     CompleteColorimetry(specimens);
 }
 
-ValuesForReader::ValuesForReader(const std::vector<const Specimen*>& specimens) : ValuesForReader()
+void ValuesForReader::Open(const std::vector<const Specimen*>& specimens)
 {
+    Open();
     CompleteColorimetry(specimens);
 }
 
-ValuesForReader::~ValuesForReader()
+void ValuesForReader::Close()
 {
     if (outer_)
         return;
@@ -1242,7 +1240,8 @@ ValuesForReader::~ValuesForReader()
     if (!room_)
         return;
     const bool many = room_->held.size() >= kGivenBackFrom;
-    room_.reset();
+    delete room_;
+    room_ = nullptr;
     if (many)
         ReturnFreedMemory();
 }
@@ -1254,7 +1253,7 @@ ValuesForReader* ValuesForReader::Current()
 
 std::size_t ValuesForReader::Held() const
 {
-    return outer_ ? outer_->Held() : room_ ? room_->held.size() : 0;
+    return !open_ ? 0 : outer_ ? outer_->Held() : room_ ? room_->held.size() : 0;
 }
 
 const SpecimenValues& ValuesForReader::Of(const Specimen& s)
@@ -1262,7 +1261,7 @@ const SpecimenValues& ValuesForReader::Of(const Specimen& s)
     if (outer_)
         return outer_->Of(s);
     if (!room_)
-        room_ = std::make_unique<Room>();
+        room_ = new Room;
     Room& r = *room_;
     if (r.last == &s)
         return *r.lastValues;
@@ -1282,12 +1281,14 @@ const SpecimenValues& ValuesForReader::Of(const Specimen& s)
 
 void ValuesForReader::Fill(std::size_t count, const std::function<const Specimen*(std::size_t)>& each)
 {
+    if (!open_)
+        Open();
     if (outer_) {
         outer_->Fill(count, each);
         return;
     }
     if (!room_)
-        room_ = std::make_unique<Room>();
+        room_ = new Room;
     Room& r = *room_;
     std::vector<const Specimen*> due;
     for (std::size_t i = 0; i < count; ++i)

@@ -529,14 +529,36 @@ private:
 // another is open on the thread, it adds to that one. The specimens it is
 // given have theirs computed at once, side by side where many are left.
 // Specimens read under one are not changed while it is open.
+// Where no specimen of the process has values left to compute, it is not
+// opened at all: a reader of computed specimens pays one check.
 class ValuesForReader {
 public:
-    ValuesForReader();
-    explicit ValuesForReader(const Specimen& s);
-    explicit ValuesForReader(const Specimen* s);  // none where null
-    explicit ValuesForReader(const std::vector<std::shared_ptr<Specimen>>& specimens);
-    explicit ValuesForReader(const std::vector<const Specimen*>& specimens);
-    ~ValuesForReader();
+    ValuesForReader()
+    {
+        if (DeferredColorimetry::AnyPending())
+            Open();
+    }
+    explicit ValuesForReader(const Specimen& s) : ValuesForReader(&s) {}
+    explicit ValuesForReader(const Specimen* s)  // none where null
+    {
+        if (DeferredColorimetry::AnyPending())
+            Open(s);
+    }
+    explicit ValuesForReader(const std::vector<std::shared_ptr<Specimen>>& specimens)
+    {
+        if (DeferredColorimetry::AnyPending())
+            Open(specimens);
+    }
+    explicit ValuesForReader(const std::vector<const Specimen*>& specimens)
+    {
+        if (DeferredColorimetry::AnyPending())
+            Open(specimens);
+    }
+    ~ValuesForReader()
+    {
+        if (open_)
+            Close();
+    }
     ValuesForReader(const ValuesForReader&) = delete;
     ValuesForReader& operator=(const ValuesForReader&) = delete;
 
@@ -551,11 +573,18 @@ public:
 private:
     friend class Specimen;
     struct Room;
+    void Open();
+    void Open(const Specimen* s);
+    void Open(const std::vector<std::shared_ptr<Specimen>>& specimens);
+    void Open(const std::vector<const Specimen*>& specimens);
+    void Close();
     // The values of `s`, computed when first asked.
     const SpecimenValues& Of(const Specimen& s);
 
+    bool open_ = false;
     ValuesForReader* outer_ = nullptr;
-    std::unique_ptr<Room> room_;  // null where it adds to an outer one, or holds none yet
+    // Its own, given back by Close: null where it adds to an outer one, or holds none yet.
+    Room* room_ = nullptr;
 };
 
 // Specimen::CompleteColorimetry of each (null entries skipped), side by side
