@@ -120,7 +120,6 @@ void DropWhatDoesNotApply(PanelQuantities& q, bool allChromatic)
 
 bool HasCCT(const Specimen& s)
 {
-    const ValuesForReader reading(s);
     return s.Derived().CCT > 0;  // -1 (not found), 0 (never computed) and NaN are no temperature
 }
 
@@ -282,8 +281,6 @@ std::optional<double> HueAngleMean(const std::vector<double>& angles)
 
 PanelQuantities DifferenceQuantities(const Specimen& first, const Specimen& second)
 {
-    const ValuesForReader reading(first);
-    const ValuesForReader reading2(second);
     PanelQuantities q;
     if (first.Type != second.Type) {
         q.Comparable = false;
@@ -468,6 +465,8 @@ std::vector<PanelRow> PanelRows(PanelKind kind, const PanelQuantities& q, const 
 std::vector<PanelRow> ShowDifferencesRows(const Specimen& first, const Specimen& second,
                                           const CollectionViewSettings& view, const DisplayItems& flags)
 {
+    const ValuesForReader reading(first);
+    const ValuesForReader readingSecond(second);
     return PanelRows(PanelKind::Differences, DifferenceQuantities(first, second), &first, view, flags);
 }
 

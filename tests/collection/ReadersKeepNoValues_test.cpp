@@ -8,6 +8,8 @@
 #include "collection/ColorValues.h"
 #include "collection/DifferenceRows.h"
 #include "collection/DisplayItems.h"
+#include "difference/DifferenceCalculation.h"
+#include "difference/DifferenceState.h"
 #include "formats/Cgats17Export.h"
 #include "formats/Vantorel3Text.h"
 #include "formats/Vantorel5Export.h"
@@ -170,13 +172,20 @@ const std::vector<Reader>& Readers()
         {"Difference",
          [](const Specimens& s) {
              std::string t;
+             const DisplayItems every;
              for (std::size_t i = 0; i + 1 < s.size(); ++i) {
                  const DifferenceSummary d = DifferenceSummaryOf(*s[i], *s[i + 1], {});
-                 const PanelQuantities q = DifferenceQuantities(*s[i], *s[i + 1]);
                  t += d.LbldEab + d.LbldE2000 + d.LbldE94 + d.LbldECMC + d.LblRMSE;
-                 for (const std::optional<double>* v : {&q.Lstar, &q.JCAM02, &q.CCT, &q.TdensB})
-                     t += v->has_value() ? Bits(**v) : "none ";
+                 t += PanelText(ShowDifferencesRows(*s[i], *s[i + 1], {}, every));
              }
+             // The window's calculation, each test against the first reference.
+             DifferenceState d;
+             std::vector<const Specimen*> tests = Pointers(s);
+             const std::vector<const Specimen*> refs(tests.begin(), tests.begin() + 1);
+             CalculateDeltas(d, refs, tests);
+             for (const std::vector<double>* a : d.DifferenceArrays())
+                 for (double v : *a)
+                     t += Bits(v);
              return t;
          }},
         {"Search",
