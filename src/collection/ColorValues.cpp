@@ -77,7 +77,7 @@ std::string Component(uint8_t c)
 
 void StatusRow(std::vector<PanelRow>& rows, const Specimen& s, const StatusDensity& status)
 {
-    s.CompleteColorimetry();
+    const ValuesForReader reading(s);
     const auto& [rField, gField, bField] = status.Densities;
     const SpecimenValues& v = s.Derived();
     const double r = v.*rField, g = v.*gField, b = v.*bField;
@@ -90,7 +90,7 @@ void StatusRow(std::vector<PanelRow>& rows, const Specimen& s, const StatusDensi
 void AppendColorGroup(std::string_view name, const Specimen& s, const CollectionViewSettings& view,
                  std::vector<PanelRow>& rows)
 {
-    s.CompleteColorimetry();
+    const ValuesForReader reading(s);
     const bool tristimulus = HasTristimulusValues(s);
     const bool colourSpace = ShowsRelativeValues(s.Type, view.RelCalculate) && tristimulus;
     const bool chromaticity = HasChromaticity(s);
@@ -248,7 +248,7 @@ std::string CCTText(double cct)
 std::vector<PanelRow> ColorValueRows(const Specimen& specimen, const CollectionViewSettings& view,
                                      const DisplayItems& flags)
 {
-    specimen.CompleteColorimetry();
+    const ValuesForReader reading(specimen);
     std::vector<std::string> names = NewDisplayItemList();
     int64_t last = -1;
     CopyDisplayItemsIntoList(specimen.Type, flags, names, last);

@@ -120,7 +120,6 @@ void DropWhatDoesNotApply(PanelQuantities& q, bool allChromatic)
 
 bool HasCCT(const Specimen& s)
 {
-    s.CompleteColorimetry();
     return s.Derived().CCT > 0;  // -1 (not found), 0 (never computed) and NaN are no temperature
 }
 
@@ -282,8 +281,6 @@ std::optional<double> HueAngleMean(const std::vector<double>& angles)
 
 PanelQuantities DifferenceQuantities(const Specimen& first, const Specimen& second)
 {
-    first.CompleteColorimetry();
-    second.CompleteColorimetry();
     PanelQuantities q;
     if (first.Type != second.Type) {
         q.Comparable = false;
@@ -422,8 +419,8 @@ PanelQuantities MeanQuantities(const std::vector<const Specimen*>& selection)
 DifferenceSummary DifferenceSummaryOf(const Specimen& first, const Specimen& second,
                                       const DifferenceWeights& w)
 {
-    first.CompleteColorimetry();
-    second.CompleteColorimetry();
+    const ValuesForReader reading(first);
+    const ValuesForReader reading2(second);
     DifferenceSummary sum;
     if (first.Type != second.Type) {
         sum.Comparable = false;
@@ -451,8 +448,7 @@ DifferenceSummary DifferenceSummaryOf(const Specimen& first, const Specimen& sec
 std::vector<PanelRow> PanelRows(PanelKind kind, const PanelQuantities& q, const Specimen* deciding,
                                 const CollectionViewSettings& view, const DisplayItems& flags)
 {
-    if (deciding)
-        deciding->CompleteColorimetry();
+    const ValuesForReader reading(deciding);
     std::vector<PanelRow> rows;
     rows.push_back(Row(kind == PanelKind::Differences ? "Differences" : "Averages", view.ObsIllum));
     rows.push_back(Row(""));
@@ -469,6 +465,8 @@ std::vector<PanelRow> PanelRows(PanelKind kind, const PanelQuantities& q, const 
 std::vector<PanelRow> ShowDifferencesRows(const Specimen& first, const Specimen& second,
                                           const CollectionViewSettings& view, const DisplayItems& flags)
 {
+    const ValuesForReader reading(first);
+    const ValuesForReader readingSecond(second);
     return PanelRows(PanelKind::Differences, DifferenceQuantities(first, second), &first, view, flags);
 }
 

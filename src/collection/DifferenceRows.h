@@ -61,6 +61,8 @@ double HueAngleDifference(double h1, double h2);
 // the angles cancel out (no mean direction) or there are none.
 std::optional<double> HueAngleMean(const std::vector<double>& angles);
 
+// The differences of a pair; values a read left are computed whole for it,
+// into the reader open on the thread (kept by the pair where none is).
 PanelQuantities DifferenceQuantities(const Specimen& first, const Specimen& second);
 PanelQuantities MeanQuantities(const std::vector<const Specimen*>& selection);
 

@@ -124,8 +124,8 @@ typename Out::Result ColumnComponent(const Specimen& s, uint8_t Color::*componen
         // The clipped marker follows the digits: it reads back as nothing.
         return Out::Number(static_cast<double>(s.DisplayColor().*component), kComponent);
     } else {
-        // The display colour comes with the rest of the values.
-        s.CompleteColorimetry();
+        // The display colour comes with the row's values.
+        s.CompleteRowValues();
         std::string text = kComponent.Format(static_cast<double>(s.SpecColor.*component));
         if (s.RGBClipped)
             text += kClippedMarker;
@@ -306,7 +306,9 @@ void FillColumnTexts(const std::vector<ListColumn>& columns, const Specimen& spe
                      const CollectionViewSettings& view,
                      std::vector<std::optional<std::string>>& texts)
 {
-    // What holds for the whole row is asked once, not once a column.
+    // What holds for the whole row is asked once, not once a column; so are
+    // the values beyond the colour spaces, which are computed whole.
+    const ValuesForReader reading;
     const bool values = HasColourValues(specimen);
     texts.resize(columns.size());
     for (std::size_t i = 0; i < columns.size(); ++i) {

@@ -39,6 +39,8 @@ void CalculateDeltas(DifferenceState& d, const std::vector<const Specimen*>& ref
                      const std::vector<const Specimen*>& testRows)
 {
     d.ResizeResults(testRows.size());
+    const ValuesForReader reading(refRows);
+    const ValuesForReader readingTests(testRows);
     const auto refs = static_cast<int64_t>(refRows.size());
     for (std::size_t i = 0; i < testRows.size(); ++i) {
         const int64_t r = PairedReferenceRow(static_cast<int64_t>(i), refs);
@@ -56,8 +58,6 @@ void CalculateDeltas(DifferenceState& d, const std::vector<const Specimen*>& ref
 
 void PairDifferences(DifferenceState& d, std::size_t i, const Specimen& T, const Specimen& R)
 {
-    T.CompleteColorimetry();
-    R.CompleteColorimetry();
     // Test minus reference; the CIECAM02 hue the short way round, a CCT only
     // where both have one.
     const PanelQuantities q = DifferenceQuantities(R, T);

@@ -72,7 +72,6 @@ std::string Header(const Specimen& first, const ExportHeaderInfo& info)
 bool Plan(const std::vector<const Specimen*>& chosen, const Cgats17ExportOptions& options,
           std::vector<const Specimen*>& set, std::vector<int64_t>& nm, std::string& message)
 {
-    CompleteColorimetry(chosen);
     for (const Specimen* s : chosen)
         if (s && (s->Type == SpectrumType::Reflective || s->Type == SpectrumType::Transmissive))
             set.push_back(s);
@@ -106,6 +105,7 @@ bool BuildCGATS17Text(const std::vector<const Specimen*>& chosen, const Cgats17E
     std::vector<int64_t> nm;
     if (!Plan(chosen, options, set, nm, message))
         return false;
+    const ValuesForReader reading(set);
     const Specimen& first = *set.front();
 
     const std::vector<Field> fields = ChosenFields(options);

@@ -190,7 +190,6 @@ void WriteDataRow(std::string& out, const Specimen& s, const ExportConditions& c
 std::vector<int64_t> SampledRows(const std::vector<std::shared_ptr<Specimen>>& spec,
                                  const std::vector<int64_t>& rows, std::string& leftOut)
 {
-    CompleteColorimetry(spec);
     std::vector<int64_t> sampled;
     sampled.reserve(rows.size());
     const Specimen* first = nullptr;
@@ -218,7 +217,7 @@ std::string ExportText(const std::vector<std::shared_ptr<Specimen>>& spec,
                        const std::vector<int64_t>& exportable, const ExportConditions& conditions,
                        const ExportOptions& options, const TextPieces* pieces)
 {
-    CompleteColorimetry(spec);
+    const ValuesForReader reading(spec);
     ExportConditions c = conditions;
     if (c.Now.empty())
         c.Now = SqlDateTimeNow();

@@ -271,7 +271,6 @@ void WriteDataRecord(std::string& out, const Specimen& s, const ExportConditions
 bool CanExportText(const std::vector<std::shared_ptr<Specimen>>& spec, const std::vector<int64_t>& rows,
                    const ExportConditions& conditions, const ExportOptions& options, std::string& message)
 {
-    CompleteColorimetry(spec);
     std::vector<int64_t> exported;
     return Exported(spec, rows, conditions, options, exported, message);
 }
@@ -280,7 +279,7 @@ bool ExportText(const std::vector<std::shared_ptr<Specimen>>& spec, const std::v
                 const ExportConditions& conditions, const ExportOptions& options, std::string& text,
                 std::string& message, const TextPieces* pieces)
 {
-    CompleteColorimetry(spec);
+    const ValuesForReader reading(spec);
     std::vector<int64_t> exported;
     if (!Exported(spec, rows, conditions, options, exported, message))
         return false;

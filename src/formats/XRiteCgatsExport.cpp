@@ -78,9 +78,6 @@ struct XRitePlan {
 bool Plan(const std::vector<const Specimen*>& chosen, const XRiteExportOptions& options, const Specimen* reference,
           XRitePlan& plan, std::string& message)
 {
-    CompleteColorimetry(chosen);
-    if (reference)
-        reference->CompleteColorimetry();
     plan.set = SpecimensOfType(chosen, 3);
     if (plan.set.empty())
         return false;
@@ -116,6 +113,8 @@ bool BuildXRiteCGATSText(const std::vector<const Specimen*>& chosen, const XRite
                          const ExportHeaderInfo& header, const Specimen* reference, std::string& text,
                          std::string& message, const TextPieces* pieces)
 {
+    const ValuesForReader reading(chosen);
+    const ValuesForReader readingReference(reference);
     XRitePlan plan;
     if (!Plan(chosen, options, reference, plan, message))
         return false;

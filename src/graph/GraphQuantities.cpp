@@ -69,7 +69,7 @@ const std::array<AxisQuantity, kCount>& Table()
 
 void SelectColorValues(const Specimen& s, int64_t q, double& value)
 {
-    s.CompleteColorimetry();
+    const ValuesForReader reading(s);
     using M = SpecimenQuantity;
     static constexpr M numeric[] = {
         &Specimen::Xt,      &Specimen::Yt,     &Specimen::Zt,      &SpecimenValues::xc,      &SpecimenValues::yc,
@@ -165,7 +165,7 @@ int64_t RenumberedPairGroup(int64_t pairGroup, const std::vector<int64_t>& delet
 G2DGroup NewGraphSetGroup(const std::string& name, const std::vector<std::shared_ptr<Specimen>>& specimens,
                           int64_t horizontal, int64_t vertical, const GraphSetOptions& o)
 {
-    CompleteColorimetry(specimens);
+    const ValuesForReader reading(specimens);
     G2DGroup g;
     g.Name = name;
     g.Size = o.Size;

@@ -22,7 +22,7 @@ std::string CriValue(double v, const char* mask, bool chromatic)
 
 std::string CRIExportText(const std::vector<std::shared_ptr<Specimen>>& sources, bool withSamples)
 {
-    CompleteColorimetry(sources);
+    const ValuesForReader reading(sources);
     std::string t;
     t += "Vantorel 5 CRI";
     t += kCRLF;
@@ -43,7 +43,8 @@ std::string CRIExportText(const std::vector<std::shared_ptr<Specimen>>& sources,
     t += kCRLF;
     t += "BEGIN_DATA";
     t += kCRLF;
-    for (const auto& s : sources) {
+    for (const std::shared_ptr<Specimen>& held : sources) {
+        const Specimen* s = held.get();
         if (!s)
             continue;
         t += Quoted(s->Id1) + "\t" + Quoted(s->Id2) + "\t" + Quoted(s->Id3);

@@ -69,7 +69,7 @@ G2DGroup SpectrumSeries(const TMSpectrum::Values& values, double f, const std::s
 
 LightingLabels LightingLabelTexts(const Specimen& s)
 {
-    s.CompleteColorimetry();
+    const ValuesForReader reading(s);
     // A light dropped from a collection may have no tristimulus values, and so
     // none of these: such a label stays empty; so does a chromaticity of no light.
     const auto text = [](double v, const char* mask) { return std::isfinite(v) ? Format(v, mask) : std::string(); };
@@ -158,7 +158,7 @@ void SetUpLightingGraph(Graph2DCore& g, LightingGraph which)
 
 void DrawSpectralPower(Graph2DCore& g, const Specimen& s)
 {
-    s.CompleteColorimetry();
+    const ValuesForReader reading(s);
     g.DeleteAllGroups();
     // A record without TM-30 results holds two zero spectra: they are drawn
     // flat at 0 rather than scaled by 100 / 0.
@@ -175,7 +175,7 @@ void DrawSpectralPower(Graph2DCore& g, const Specimen& s)
 
 void DrawColorVectorGraphic(Graph2DCore& g, const Specimen& s)
 {
-    s.CompleteColorimetry();
+    const ValuesForReader reading(s);
     g.DeleteAllGroups();
     g.DeleteAllNotes();
 
@@ -256,7 +256,7 @@ void DrawColorVectorGraphic(Graph2DCore& g, const Specimen& s)
 
 void DrawSampleFidelity(Graph2DCore& g, const Specimen& s)
 {
-    s.CompleteColorimetry();
+    const ValuesForReader reading(s);
     g.DeleteAllGroups();
     g.DeleteAllNotes();
     G2DGroup samples;
@@ -282,7 +282,7 @@ void DrawSampleFidelity(Graph2DCore& g, const Specimen& s)
 
 void DrawHueBinGraph(Graph2DCore& g, LightingGraph which, const Specimen& s)
 {
-    s.CompleteColorimetry();
+    const ValuesForReader reading(s);
     const SampleArray<Specimen::kTMBins>& values =
         which == LightingGraph::LCS ? s.Derived().TMrcs : which == LightingGraph::LHS ? s.Derived().TMrhs : s.Derived().TMlcf;
     g.DeleteAllGroups();

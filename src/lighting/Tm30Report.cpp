@@ -38,7 +38,7 @@ std::vector<std::string> TM30NoteLines(PdfDocument& pdf, const std::string& note
 void DrawTM30ReportPage(PdfDocument& pdf, const Specimen& s, const TM30ReportGraphs& graphs,
                         const std::string& date, const std::string& version)
 {
-    s.CompleteColorimetry();
+    const ValuesForReader reading(s);
     pdf.SetFont("Helvetica", 14, true);
     pdf.SetForeColor(kTm30Black);
     Centred(pdf, "ANSI/IES TM-30-20 Color Rendition Report", pdf.PageWidth() / 2, 50);

@@ -142,7 +142,7 @@ int WinLighting::SelectedRow() const
 
 void WinLighting::Src_Add_Specimen(const Specimen& s)
 {
-    s.CompleteColorimetry();
+    const ValuesForReader reading(s);
     std::shared_ptr<Specimen> copy;
     try {
         copy = std::make_shared<Specimen>();

@@ -72,7 +72,7 @@ int64_t SpecimenReport::Place(int64_t line)
 
 void SpecimenReport::AddSpecimen(const Specimen& s, const PdfPicture& graph)
 {
-    s.CompleteColorimetry();
+    const ValuesForReader reading(s);
     if (started_)
         pdf_.NextPage();
     started_ = true;

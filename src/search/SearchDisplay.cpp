@@ -27,7 +27,7 @@ void SetEmissiveAxis(Graph2DCore& g, double maxVal, const char* label)
 
 double SetReferenceAxis(Graph2DCore& g, const Specimen& reference)
 {
-    reference.CompleteColorimetry();
+    const ValuesForReader reading(reference);
     switch (reference.Type) {
     case 0:
         SetEmissiveAxis(g, reference.Derived().MaxVal, "Emission, W/m^2");
@@ -53,7 +53,7 @@ double SetReferenceAxis(Graph2DCore& g, const Specimen& reference)
 
 G2DGroup SpectrumCurve(const Specimen& s, double factor, Color colour)
 {
-    s.CompleteColorimetry();
+    const ValuesForReader reading(s);
     G2DGroup group;
     G2DPoint point;
     point.Size = 2;

@@ -32,7 +32,7 @@ void CopyElements(const SampleArray<N>& from, SampleArray<N>& to, std::size_t n)
 
 void CopySpecimen(const Specimen& source, Specimen& destination)
 {
-    source.CompleteColorimetry();
+    const ValuesForReader reading(source);
     if (&source == &destination)
         return;
 

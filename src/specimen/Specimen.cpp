@@ -4,6 +4,7 @@
 
 #include "colour/ColorModule.h"
 #include "common/Dispatch.h"
+#include "common/FreedMemory.h"
 #include "common/ParallelFor.h"
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include <optional>
 #include <new>
 #include <type_traits>
+#include <unordered_map>
 #include <span>
 #include <stdexcept>
 
@@ -364,7 +366,7 @@ SampleSpan Specimen::HeldVisibleSamples() const
 void Specimen::Init1nmData()
 {
     // The values left from a read are those of the grid as it was.
-    CompleteColorimetry();
+    Settle();
     MakeGrid();
 }
 
@@ -520,7 +522,7 @@ void Specimen::SettleDeferred(const CollectionConditions& conditions)
     // the conditions alone keeps what the spectrum gives by itself. Otherwise
     // every value left is replaced.
     if (Type != deferred_.type_ || conditions.SpectraAsComputed) {
-        CompleteColorimetry();
+        Settle();
         return;
     }
     DropDeferred();
@@ -554,6 +556,10 @@ void Specimen::ComputeFields(const CollectionConditions& conditions, const Color
 
     namespace CM = ColorModule;
     SpecimenValues& d = as.Into ? *as.Into : derived_.Make();
+    // A completion writes only the values: the specimen's own fields hold
+    // what they would write (the row's completion wrote them), and readers
+    // may be reading them.
+    const bool own = !as.Completing && !as.Into;
     const int64_t observerCode = weights.observer;
     const std::span<const double> illuminant(weights.illuminant);
 
@@ -570,10 +576,8 @@ void Specimen::ComputeFields(const CollectionConditions& conditions, const Color
 
     double X = 0, Y = 0, Z = 0;
 
-    // Computed aside, the specimen's own fields are left as they are: they
-    // hold these values already.
     const int64_t vStart = v.startNm, vEnd = v.endNm;
-    if (!as.Into) {
+    if (own) {
         DataVStart = vStart;
         DataVEnd = vEnd;
         DataVNumData = v.count();
@@ -597,12 +601,12 @@ void Specimen::ComputeFields(const CollectionConditions& conditions, const Color
         return *gridValues;
     };
 
-    if (!as.Completing)
+    if (own)
         observer = observerCode;
 
     RawPeak(*this, v, d.MaxVal, d.NmMax);
 
-    if (!as.Into) {
+    if (own) {
         Xn = weights.Xn;
         Yn = weights.Yn;
         Zn = weights.Zn;
@@ -674,7 +678,7 @@ void Specimen::ComputeFields(const CollectionConditions& conditions, const Color
         tZ = Z;
     }
 
-    if (!as.Into) {
+    if (own) {
         Xt = tX;
         Yt = tY;
         Zt = tZ;
@@ -694,13 +698,13 @@ void Specimen::ComputeFields(const CollectionConditions& conditions, const Color
     }
     d.Photometric = Y;
 
-    if (!as.Completing)
+    if (own)
         SetAppearanceInputs(La, c, Nc, F);
     ColourSpaces({tX, tY, tZ, Xw, Yw, Zw, La, c, Nc, F}, kEverySpace, d);
 
     int64_t r = 0, g = 0, b = 0;
     const bool clipped = CM::XYZtoRGB(tX, tY, tZ, matrix, invGamma, companding, r, g, b);
-    if (!as.Into) {
+    if (own) {
         RGBClipped = clipped;
         SpecColor = Color::RGB(static_cast<int>(r), static_cast<int>(g), static_cast<int>(b));
     }
@@ -793,12 +797,6 @@ void RowColourSpaces(const Specimen& s, const CollectionConditions& c, unsigned 
     ColourSpaces({s.Xt, s.Yt, s.Zt, s.Xn, s.Yn, s.Zn, c.LuminanceAmbient, c.Ccoef, c.ChromInductFactor, c.DegreeOfAdapt},
                  spaces, v);
 }
-Color RowDisplayColor(const Specimen& s, const CollectionConditions& c)
-{
-    int64_t r = 0, g = 0, b = 0;
-    ColorModule::XYZtoRGB(s.Xt, s.Yt, s.Zt, c.matXYZtoRGB, c.minvgamma, c.compand, r, g, b);
-    return Color::RGB(static_cast<int>(r), static_cast<int>(g), static_cast<int>(b));
-}
 } // namespace
 
 double Specimen::ValueOfDeferred(double SpecimenValues::*quantity) const
@@ -824,19 +822,17 @@ double Specimen::ValueOfDeferred(double SpecimenValues::*quantity) const
         } catch (const std::out_of_range&) {
         }
     }
-    return Derived().*quantity;
+    // Any other: the whole computation, kept by the reader open or by none.
+    if (ValuesForReader* reader = ValuesForReader::Current())
+        return reader->Of(*this).*quantity;
+    SpecimenValues room;
+    return ValuesAside(room).*quantity;
 }
 
 Color Specimen::DisplayColorDeferred() const
 {
+    // The row's completion works it out.
     CompleteRowValues();
-    {
-        const std::lock_guard<std::mutex> hold(CompletionLock(this));
-        if (deferred_.pending_.load(std::memory_order_relaxed)) {
-            return RowDisplayColor(*this, *deferred_.conditions_);
-        }
-    }
-    CompleteColorimetry();
     return SpecColor;
 }
 
@@ -851,13 +847,13 @@ void Specimen::PointValuesDeferred(double& astar, double& bstar, Color& color) c
             RowColourSpaces(*this, *deferred_.conditions_, kLabSpace, v);
             astar = v.astar;
             bstar = v.bstar;
-            color = RowDisplayColor(*this, *deferred_.conditions_);
+            color = SpecColor;
             return;
         }
     }
-    CompleteColorimetry();
-    astar = derived_.Get().astar;
-    bstar = derived_.Get().bstar;
+    const SpecimenValues& d = Derived();
+    astar = d.astar;
+    bstar = d.bstar;
     color = SpecColor;
 }
 
@@ -868,7 +864,7 @@ void Specimen::ComputeAppearance(const CollectionConditions& conditions)
         ComputeColorimetry(conditions);
         return;
     }
-    CompleteColorimetry();
+    Settle();
     SetAppearanceInputs(conditions.LuminanceAmbient, conditions.Ccoef, conditions.ChromInductFactor,
                         conditions.DegreeOfAdapt);
     SetAppearance(Xn, Yn, Zn, conditions.LuminanceAmbient, conditions.Ccoef, conditions.ChromInductFactor,
@@ -896,7 +892,8 @@ const SpecimenValues& Specimen::ValuesAsideDeferred(SpecimenValues& room) const
             return room;
         }
     }
-    return Derived();
+    Settle();
+    return derived_.Get();
 }
 
 namespace {
@@ -931,7 +928,7 @@ LightOutputs& ThreadLightOutputs()
 
 void Specimen::ComputeLightMetrics(std::span<const double> grid, double uprime1931, double vprime1931)
 {
-    CompleteColorimetry();
+    Settle();
     LightMetricFields(derived_.Make(), grid, uprime1931, vprime1931);
 }
 
@@ -1003,7 +1000,7 @@ void Specimen::ComputeRowColorimetry(const std::shared_ptr<const CollectionCondi
     const CollectionConditions& c = *conditions;
     // A type's values stay with it when its type changes.
     if (deferred_.Pending() && Type != deferred_.type_)
-        CompleteColorimetry();
+        Settle();
     // Values kept over a change of the conditions alone are computed now,
     // unless none was computed yet: computed afresh later, they are the same.
     // A type beyond what is kept of it is computed now too.
@@ -1080,6 +1077,10 @@ void Specimen::RowValues(const CollectionConditions& c, int64_t type)
         Yt = Y;
         Zt = Z;
     }
+    // The swatch's colour as ComputeFields converts it.
+    int64_t r = 0, g = 0, b = 0;
+    RGBClipped = CM::XYZtoRGB(Xt, Yt, Zt, c.matXYZtoRGB, c.minvgamma, c.compand, r, g, b);
+    SpecColor = Color::RGB(static_cast<int>(r), static_cast<int>(g), static_cast<int>(b));
 }
 
 void Specimen::CompleteRowValuesDeferred() const
@@ -1117,6 +1118,10 @@ void Specimen::ComputeDeferred()
     // the specimen shows (the read's, or a user's since) are not written:
     // others may be reading them.
     try {
+        if (deferred_.rowDue_.load(std::memory_order_relaxed)) {
+            RowValues(*c, deferred_.type_);
+            deferred_.rowDue_.store(false, std::memory_order_release);
+        }
         if (deferred_.gridDue_)
             GridStats();
         deferred_.gridDue_ = false;
@@ -1138,6 +1143,12 @@ void CompleteEach(std::size_t count, const Each& each)
     constexpr std::size_t kAlone = 2048;
     if (!DeferredColorimetry::AnyPending())
         return;
+    if constexpr (!RowValuesOnly) {
+        if (ValuesForReader* reader = ValuesForReader::Current()) {
+            reader->Fill(count, each);
+            return;
+        }
+    }
     std::size_t pending = 0;
     for (std::size_t i = 0; i < count && pending < kAlone; ++i)
         if (const Specimen* s = each(i); s && s->ColorimetryPending())
@@ -1158,6 +1169,163 @@ void CompleteEach(std::size_t count, const Each& each)
 }
 
 } // namespace
+
+void Specimen::CompleteForReader() const
+{
+    if (ValuesForReader* reader = ValuesForReader::Current())
+        reader->Of(*this);
+    else
+        CompleteDeferred();
+}
+
+const SpecimenValues& Specimen::DerivedDeferred() const
+{
+    if (ValuesForReader* reader = ValuesForReader::Current())
+        return reader->Of(*this);
+    CompleteDeferred();
+    return derived_.Get();
+}
+
+void Specimen::TakeValuesOf(const Specimen& other)
+{
+    if (!(DeferredColorimetry::AnyPending() && other.deferred_.Pending()))
+        return;
+    // What a reader open here holds already, else worked out for this copy.
+    if (ValuesForReader* reader = ValuesForReader::Current()) {
+        const SpecimenValues& v = reader->Of(other);
+        if (&v != &derived_.Get())
+            derived_.Make() = v;
+        return;
+    }
+    SpecimenValues& mine = derived_.Make();
+    const SpecimenValues& v = other.ValuesAside(mine);
+    if (&v != &mine)
+        mine = v;
+}
+
+namespace {
+thread_local ValuesForReader* openReader = nullptr;
+// Below this many specimens' values, giving the heaps' pages back costs more than it saves.
+constexpr std::size_t kGivenBackFrom = 2048;
+} // namespace
+
+struct ValuesForReader::Room {
+    std::unordered_map<const Specimen*, std::unique_ptr<SpecimenValues>> held;
+    const Specimen* last = nullptr;
+    const SpecimenValues* lastValues = nullptr;
+};
+
+void ValuesForReader::Open()
+{
+    // Its room is made when first needed.
+    open_ = true;
+    outer_ = openReader;
+    if (!outer_)
+        openReader = this;
+}
+
+void ValuesForReader::Open(const Specimen* s)
+{
+    Open();
+    if (s && s->ColorimetryPending())
+        Of(*s);
+}
+
+void ValuesForReader::Open(const std::vector<std::shared_ptr<Specimen>>& specimens)
+{
+    Open();
+    CompleteColorimetry(specimens);
+}
+
+void ValuesForReader::Open(const std::vector<const Specimen*>& specimens)
+{
+    Open();
+    CompleteColorimetry(specimens);
+}
+
+void ValuesForReader::Close()
+{
+    if (outer_)
+        return;
+    openReader = nullptr;
+    if (!room_)
+        return;
+    const bool many = room_->held.size() >= kGivenBackFrom;
+    delete room_;
+    room_ = nullptr;
+    if (many)
+        ReturnFreedMemory();
+}
+
+ValuesForReader* ValuesForReader::Current()
+{
+    return openReader;
+}
+
+std::size_t ValuesForReader::Held() const
+{
+    return !open_ ? 0 : outer_ ? outer_->Held() : room_ ? room_->held.size() : 0;
+}
+
+const SpecimenValues& ValuesForReader::Of(const Specimen& s)
+{
+    if (outer_)
+        return outer_->Of(s);
+    if (!room_)
+        room_ = new Room;
+    Room& r = *room_;
+    if (r.last == &s)
+        return *r.lastValues;
+    const SpecimenValues* values = nullptr;
+    if (const auto found = r.held.find(&s); found != r.held.end()) {
+        values = found->second.get();
+    } else {
+        auto room = std::make_unique<SpecimenValues>();
+        values = &s.ValuesAside(*room);
+        if (values == room.get())
+            r.held.emplace(&s, std::move(room));
+    }
+    r.last = &s;
+    r.lastValues = values;
+    return *values;
+}
+
+void ValuesForReader::Fill(std::size_t count, const std::function<const Specimen*(std::size_t)>& each)
+{
+    if (!open_)
+        Open();
+    if (outer_) {
+        outer_->Fill(count, each);
+        return;
+    }
+    if (!room_)
+        room_ = new Room;
+    Room& r = *room_;
+    std::vector<const Specimen*> due;
+    for (std::size_t i = 0; i < count; ++i)
+        if (const Specimen* s = each(i); s && s->ColorimetryPending() && !r.held.contains(s))
+            due.push_back(s);
+    std::sort(due.begin(), due.end());
+    due.erase(std::unique(due.begin(), due.end()), due.end());
+    std::vector<std::unique_ptr<SpecimenValues>> rooms(due.size());
+    const auto run = [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            rooms[i] = std::make_unique<SpecimenValues>();
+            if (&due[i]->ValuesAside(*rooms[i]) != rooms[i].get())
+                rooms[i].reset();
+        }
+    };
+    // A computation takes some microseconds: below this many, threads cost more than they save.
+    if (due.size() < 2048)
+        run(0, due.size());
+    else
+        ParallelFor(due.size(), 512, run);
+    r.held.reserve(r.held.size() + due.size());
+    for (std::size_t i = 0; i < due.size(); ++i)
+        if (rooms[i])
+            r.held.emplace(due[i], std::move(rooms[i]));
+    r.last = nullptr;
+}
 
 void CompleteColorimetry(const std::vector<std::shared_ptr<Specimen>>& specimens)
 {

@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <span>
@@ -271,13 +272,15 @@ class Specimen : public SpecimenFields {
 public:
     Specimen() = default;
     virtual ~Specimen() = default;
-    // A copy holds the source's values, those left to compute computed first.
-    Specimen(const Specimen& other) : SpecimenFields(Completed(other)) {}
+    // A copy holds the source's values, those left to compute computed for
+    // it alone: the source keeps none of them.
+    Specimen(const Specimen& other) : SpecimenFields(RowCompleted(other)) { TakeValuesOf(other); }
     Specimen& operator=(const Specimen& other)
     {
         if (this != &other) {
-            SpecimenFields::operator=(Completed(other));
+            SpecimenFields::operator=(RowCompleted(other));
             deferred_.Clear();
+            TakeValuesOf(other);
         }
         return *this;
     }
@@ -344,29 +347,34 @@ public:
     // it is ComputeColorimetry.
     void ComputeRowColorimetry(const std::shared_ptr<const CollectionConditions>& conditions);
     // Computes the values left to compute at the read, once; safe from several
-    // threads. Derived() calls it; a reader of SpecColor, RGBClipped or the
-    // grid's peak calls it first (values are logically the specimen's: the
-    // call changes none that a reader could have seen).
+    // threads. Derived() calls it; a reader of the row's fields (Xt .. Zn,
+    // SpecColor, RGBClipped, the grid's peak and linearity) calls it or
+    // CompleteRowValues first. Those fields are written once, by the row's
+    // completion, before that call returns to any reader; the rest of the
+    // completion writes only the values block. While a ValuesForReader is
+    // open on the thread the values go there and the specimen keeps none.
     void CompleteColorimetry() const
     {
         // The process-wide mark first: read often, it stays at hand.
         if (DeferredColorimetry::AnyPending() && deferred_.Pending())
-            CompleteDeferred();
+            CompleteForReader();
     }
     bool ColorimetryPending() const { return deferred_.Pending(); }
 
     // The derived values beyond the row's, those a read left computed first:
     // none (all zero) where nothing computed or wrote them. The const form
-    // allocates nothing else; the other makes the block when first used
-    // (safe from several threads).
+    // keeps nothing while a ValuesForReader is open on the thread (its
+    // values live as long as that is open); the other makes the block when
+    // first used (safe from several threads) and keeps it, for a writer.
     const SpecimenValues& Derived() const
     {
-        CompleteColorimetry();
+        if (DeferredColorimetry::AnyPending() && deferred_.Pending())
+            return DerivedDeferred();
         return derived_.Get();
     }
     SpecimenValues& Derived()
     {
-        CompleteColorimetry();
+        Settle();
         return derived_.Make();
     }
     // One of them, computed alone where it can be and not kept (the colour
@@ -386,7 +394,7 @@ public:
             return ValuesAsideDeferred(room);
         return derived_.Get();
     }
-    // SpecColor, computed alone and not kept where a read left it.
+    // SpecColor, where a read left it worked out with the row's values alone.
     Color DisplayColor() const
     {
         if (DeferredColorimetry::AnyPending() && deferred_.Pending())
@@ -405,8 +413,9 @@ public:
         bstar = derived_.Get().bstar;
         color = SpecColor;
     }
-    // Only the values a row shows (Xt, Yt, Zt, Xn, Yn, Zn), where a read or
-    // a recalculation left them to compute too: for the swatch.
+    // Only the values a row shows (Xt, Yt, Zt, Xn, Yn, Zn, SpecColor,
+    // RGBClipped) and the grid's peak and linearity, where a read or a
+    // recalculation left them to compute too: for the swatch.
     void CompleteRowValues() const
     {
         if (DeferredColorimetry::AnyPending())
@@ -418,17 +427,29 @@ public:
     void ComputeLightMetrics(std::span<const double> grid, double uprime1931, double vprime1931);
 
 private:
+    friend class ValuesForReader;
+    // The completion that keeps its values: for what writes the specimen next.
+    void Settle() const
+    {
+        if (DeferredColorimetry::AnyPending() && deferred_.Pending())
+            CompleteDeferred();
+    }
+    void CompleteForReader() const;
+    const SpecimenValues& DerivedDeferred() const;
     void CompleteDeferred() const;
     const SpecimenValues& ValuesAsideDeferred(SpecimenValues& room) const;
     double ValueOfDeferred(double SpecimenValues::*quantity) const;
     Color DisplayColorDeferred() const;
     void PointValuesDeferred(double& astar, double& bstar, Color& color) const;
     void CompleteRowValuesDeferred() const;
-    static const SpecimenFields& Completed(const Specimen& s)
+    static const SpecimenFields& RowCompleted(const Specimen& s)
     {
-        s.CompleteColorimetry();
+        s.CompleteRowValues();
         return s;
     }
+    // After a copy of `other`'s fields: its values, those left to compute
+    // computed into this specimen's own block.
+    void TakeValuesOf(const Specimen& other);
     // With `later`, a grid made from the samples is laid without its values,
     // its peak and linearity left to GridStats; false where they were found.
     bool MakeGrid(bool later = false);
@@ -498,6 +519,72 @@ public:
 private:
     double SpecimenFields::*own_ = nullptr;
     double SpecimenValues::*derived_ = nullptr;
+};
+
+// The values of the specimens one reader reads (an export, a report, a
+// panel, a window's copies), not kept: while one is open on a thread, the
+// values a read left to compute that the thread asks for (Derived() const,
+// CompleteColorimetry(), ValueOf()) are computed into room of its own, held
+// until it closes, and no specimen keeps a block for them. Opened while
+// another is open on the thread, it adds to that one. The specimens it is
+// given have theirs computed at once, side by side where many are left.
+// Specimens read under one are not changed while it is open.
+// Where no specimen of the process has values left to compute, it is not
+// opened at all: a reader of computed specimens pays one check.
+class ValuesForReader {
+public:
+    ValuesForReader()
+    {
+        if (DeferredColorimetry::AnyPending())
+            Open();
+    }
+    explicit ValuesForReader(const Specimen& s) : ValuesForReader(&s) {}
+    explicit ValuesForReader(const Specimen* s)  // none where null
+    {
+        if (DeferredColorimetry::AnyPending())
+            Open(s);
+    }
+    explicit ValuesForReader(const std::vector<std::shared_ptr<Specimen>>& specimens)
+    {
+        if (DeferredColorimetry::AnyPending())
+            Open(specimens);
+    }
+    explicit ValuesForReader(const std::vector<const Specimen*>& specimens)
+    {
+        if (DeferredColorimetry::AnyPending())
+            Open(specimens);
+    }
+    ~ValuesForReader()
+    {
+        if (open_)
+            Close();
+    }
+    ValuesForReader(const ValuesForReader&) = delete;
+    ValuesForReader& operator=(const ValuesForReader&) = delete;
+
+    // The one open on this thread, or null.
+    static ValuesForReader* Current();
+    // How many specimens' values it holds.
+    std::size_t Held() const;
+    // The values of the `count` specimens `each` gives (nulls skipped),
+    // computed side by side where many are left.
+    void Fill(std::size_t count, const std::function<const Specimen*(std::size_t)>& each);
+
+private:
+    friend class Specimen;
+    struct Room;
+    void Open();
+    void Open(const Specimen* s);
+    void Open(const std::vector<std::shared_ptr<Specimen>>& specimens);
+    void Open(const std::vector<const Specimen*>& specimens);
+    void Close();
+    // The values of `s`, computed when first asked.
+    const SpecimenValues& Of(const Specimen& s);
+
+    bool open_ = false;
+    ValuesForReader* outer_ = nullptr;
+    // Its own, given back by Close: null where it adds to an outer one, or holds none yet.
+    Room* room_ = nullptr;
 };
 
 // Specimen::CompleteColorimetry of each (null entries skipped), side by side

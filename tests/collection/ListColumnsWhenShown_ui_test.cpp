@@ -95,14 +95,15 @@ protected:
 
 TEST_F(ListColumnsWhenShown, AColumnComputesForTheRowsShownAndASortForEveryRow)
 {
+    // The last has quantities beyond the colour spaces, for which a
+    // specimen's values are computed whole: no more kept than for the others.
     struct Case {
         std::vector<const char*> Headings;
-        bool Whole;  // a quantity beyond the colour spaces: the specimen's values computed whole
     };
     const Case cases[] = {
-        {{"L*"}, false},
-        {{"CIECAM02 h", "u'", "x", "s", "C*(ab)"}, false},
-        {{"L*", "A:R/C", "CCT", "R"}, true},
+        {{"L*"}},
+        {{"CIECAM02 h", "u'", "x", "s", "C*(ab)"}},
+        {{"L*", "A:R/C", "CCT", "R"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Headings.front());
@@ -118,7 +119,7 @@ TEST_F(ListColumnsWhenShown, AColumnComputesForTheRowsShownAndASortForEveryRow)
             EXPECT_TRUE(read->spec[static_cast<std::size_t>(row)]->ColorimetryPending()) << row;
             EXPECT_FALSE(read->spec[static_cast<std::size_t>(row)]->HoldsDerived()) << row;
         }
-        EXPECT_EQ(read->spec[0]->HoldsDerived(), c.Whole);
+        EXPECT_FALSE(read->spec[0]->HoldsDerived());
 
         for (SpecimenListModel* l : {&list, &want}) {
             l->NumericColumn = [](int column) { return column == 2; };
@@ -128,9 +129,9 @@ TEST_F(ListColumnsWhenShown, AColumnComputesForTheRowsShownAndASortForEveryRow)
             ASSERT_EQ(list.SpecIndex(row), want.SpecIndex(row)) << row;
             EXPECT_EQ(Texts(list, row), Texts(want, row)) << row;
         }
-        // Only the quantities shown were computed for every row.
+        // Only the quantities shown were computed for every row, none kept.
         for (const auto& s : read->spec)
-            EXPECT_EQ(s->HoldsDerived(), c.Whole) << s->Id1;
+            EXPECT_FALSE(s->HoldsDerived()) << s->Id1;
     }
 }
 

@@ -147,7 +147,7 @@ TEST_F(ValuesWhenAsked, TextsThatRepeatAreHeldOnceAndChangedApart)
 }
 
 // A copy, by value or by CopySpecimen, holds the read's values without
-// depending on its source; the source has them computed too.
+// depending on its source; the source keeps none of them.
 TEST_F(ValuesWhenAsked, ACopyHoldsTheValuesOfTheRead)
 {
     const CollectionDocument doc = Read();
@@ -157,13 +157,15 @@ TEST_F(ValuesWhenAsked, ACopyHoldsTheValuesOfTheRead)
         SCOPED_TRACE(at[i]->Id1);
         const Specimen copy = *doc.Specimens[i];
         EXPECT_FALSE(copy.ColorimetryPending());
-        EXPECT_FALSE(doc.Specimens[i]->ColorimetryPending());
+        EXPECT_TRUE(doc.Specimens[i]->ColorimetryPending());
+        EXPECT_FALSE(doc.Specimens[i]->HoldsDerived());
         EXPECT_EQ(DerivedBits(copy), DerivedBits(*at[i]));
     }
     Specimen into;
     SpecModule::CopySpecimen(*doc.Specimens[light + 1], into);
     EXPECT_EQ(into.Derived().CRI8, at[light + 1]->Derived().CRI8);
     EXPECT_EQ(into.Derived().TMRf, at[light + 1]->Derived().TMRf);
+    EXPECT_FALSE(doc.Specimens[light + 1]->HoldsDerived());
 }
 
 // A light whose type becomes reflective keeps the rendering values of the
@@ -224,7 +226,8 @@ TEST_F(ValuesWhenAsked, AChangeOfConditionsLeavesWhatWasNotAskedForToTheNewCondi
         EXPECT_EQ(DerivedBits(*model.spec[i]), DerivedBits(*at[i])) << at[i]->Id1;
 }
 
-// A reader that asks for no computation first gets the values computed.
+// A reader that asks for no computation first gets the values computed,
+// and the specimen keeps none of them.
 TEST_F(ValuesWhenAsked, AReaderThatAsksForNothingFirstGetsComputedValues)
 {
     const CollectionDocument doc = Read();
@@ -240,7 +243,8 @@ TEST_F(ValuesWhenAsked, AReaderThatAsksForNothingFirstGetsComputedValues)
             const SpecimenQuantity q = asked[(i + k) % std::size(asked)];
             EXPECT_EQ(std::bit_cast<uint64_t>(q.Of(s)), std::bit_cast<uint64_t>(q.Of(*at[i])));
         }
-        EXPECT_FALSE(s.ColorimetryPending());
+        EXPECT_TRUE(s.ColorimetryPending());
+        EXPECT_FALSE(s.HoldsDerived());
     }
 }
 
