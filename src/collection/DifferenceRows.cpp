@@ -306,6 +306,11 @@ PanelQuantities DifferenceQuantities(const Specimen& first, const Specimen& seco
 
 PanelQuantities MeanQuantities(const std::vector<const Specimen*>& selection)
 {
+    return *MeanQuantities(selection, std::stop_token());
+}
+
+std::optional<PanelQuantities> MeanQuantities(const std::vector<const Specimen*>& selection, std::stop_token stop)
+{
     PanelQuantities q;
     if (selection.empty())
         return q;
@@ -336,6 +341,8 @@ PanelQuantities MeanQuantities(const std::vector<const Specimen*>& selection)
         }
         SpecimenValues room;
         for (std::size_t i = 0; i < selection.size(); ++i) {
+            if (i % 4096 == 0 && stop.stop_requested())
+                return std::nullopt;
             if (ahead && i + 2 * kAhead < selection.size())
                 prefetch(selection[i + 2 * kAhead], sizeof(Specimen));
             if (ahead && i + kAhead < selection.size())
@@ -373,6 +380,8 @@ PanelQuantities MeanQuantities(const std::vector<const Specimen*>& selection)
         const std::size_t n = std::min(kPiece, selection.size() - from);
         // Short chunks: a piece's last ones keep few threads waiting.
         ParallelFor(n, 64, [&](std::size_t begin, std::size_t end) {
+            if (stop.stop_requested())
+                return;
             SpecimenValues room;
             for (std::size_t i = begin; i < end; ++i) {
                 const Specimen* s = selection[from + i];
@@ -392,6 +401,8 @@ PanelQuantities MeanQuantities(const std::vector<const Specimen*>& selection)
                 t.Chromatic = HasChromaticity(*s);
             }
         });
+        if (stop.stop_requested())
+            return std::nullopt;
         for (std::size_t i = 0; i < n; ++i) {
             const Terms& t = terms[i];
             for (std::size_t k = 0; k < kPlainQuantities.size(); ++k)
