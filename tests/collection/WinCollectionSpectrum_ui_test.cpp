@@ -1,9 +1,9 @@
 #include "WinCollectionFixture.h"
 
-#include "common/ThreadPool.h"
 #include "graph/GraphPainterQt.h"
 #include "graph/Graph2D.h"
 #include "support/PictureHold.h"
+#include "support/SharedPoolHeld.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,11 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -480,44 +477,6 @@ TEST_F(HeldDrawingTest, ALargeSelectionShownInStepsEndsAsOneShownAtOnce)
     EXPECT_EQ(g->DataGroups[0].Name, "tile 3");
 }
 
-// Every thread of the pool kept busy until released: a task handed to the
-// pool meanwhile waits, or runs on the thread that joins it.
-class PoolHeld {
-public:
-    PoolHeld()
-    {
-        ThreadPool& pool = ThreadPool::Shared();
-        for (std::size_t i = 0; i < pool.Size(); ++i)
-            tasks_.push_back(pool.Start([this](std::stop_token) {
-                std::unique_lock<std::mutex> hold(lock_);
-                ++in_;
-                changed_.notify_all();
-                changed_.wait(hold, [this] { return released_; });
-            }));
-        std::unique_lock<std::mutex> hold(lock_);
-        all_ = changed_.wait_for(hold, std::chrono::seconds(20), [&] { return in_ == pool.Size(); });
-    }
-    ~PoolHeld() { Release(); }
-    bool All() const { return all_; }
-    void Release()
-    {
-        {
-            const std::lock_guard<std::mutex> hold(lock_);
-            released_ = true;
-        }
-        changed_.notify_all();
-        tasks_.clear();
-    }
-
-private:
-    std::mutex lock_;
-    std::condition_variable changed_;
-    std::size_t in_ = 0;
-    bool released_ = false;
-    bool all_ = false;
-    std::vector<ThreadPool::Task> tasks_;
-};
-
 // Select All's means are worked out on the pool while the window goes on:
 // held there, the steps end waiting for them with the key answered and the
 // panel not yet of the averages. What comes meanwhile (a new selection, a
@@ -577,7 +536,7 @@ TEST_F(HeldDrawingTest, SelectAllsMeansComeFromThePoolAndWhatComesMeanwhileWins)
             AddTiles(20000);
         Choose({0});
         ASSERT_TRUE(settled());
-        PoolHeld pool;
+        SharedPoolHeld pool;
         ASSERT_TRUE(pool.All());
         KeyNote arrival([this] { return w->RefreshInProgress(); });
         w->LstId->installEventFilter(&arrival);
@@ -605,7 +564,7 @@ TEST_F(HeldDrawingTest, SelectAllsMeansComeFromThePoolAndWhatComesMeanwhileWins)
     Choose({0});
     ASSERT_TRUE(settled());
     {
-        PoolHeld pool;
+        SharedPoolHeld pool;
         ASSERT_TRUE(pool.All());
         QTest::keyClick(w->LstId, Qt::Key_A, Qt::ControlModifier);
         for (int i = 0; i < 50; ++i)
