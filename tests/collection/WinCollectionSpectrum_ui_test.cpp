@@ -480,8 +480,8 @@ TEST_F(HeldDrawingTest, ALargeSelectionShownInStepsEndsAsOneShownAtOnce)
 // Select All's means are worked out on the pool while the window goes on:
 // held there, the steps end waiting for them with the key answered and the
 // panel not yet of the averages. What comes meanwhile (a new selection, a
-// delete, a change of illuminant, a close) leaves the panel as the same end
-// shown at once; a stale result is never shown.
+// delete, an edit, a change of illuminant, a close) leaves the panel as the
+// same end shown at once; a stale result is never shown.
 TEST_F(HeldDrawingTest, SelectAllsMeansComeFromThePoolAndWhatComesMeanwhileWins)
 {
     AddTiles(20000);
@@ -526,6 +526,9 @@ TEST_F(HeldDrawingTest, SelectAllsMeansComeFromThePoolAndWhatComesMeanwhileWins)
         {"none to several", [] {}, [&] { return averages; }},
         {"several to one", [&] { Choose({3}); }, [&] { return tile3; }},
         {"Select All then Delete", [&] { w->DeleteSpecimens(); }, [] { return std::vector<std::string>(); }},
+        // The means are begun again on the edited specimens.
+        {"an edit of every selected specimen",
+         [&] { EXPECT_EQ(w->EditSelected([](Specimen& s) { s.Id2 = "edited"; }), 20000); }, [&] { return averages; }},
         {"a change of illuminant",
          [&] { w->PopIlluminant->setCurrentIndex(w->PopIlluminant->currentIndex() == 0 ? 1 : 0); },
          averagesAtOnce},
