@@ -1,6 +1,7 @@
 #include "collection/DifferenceRows.h"
 
 #include "colour/ColorModule.h"
+#include "common/MappedMemory.h"
 #include "common/NumberFormat.h"
 #include "common/ParallelFor.h"
 #include "common/TextCompare.h"
@@ -10,7 +11,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <numbers>
+#include <type_traits>
 #include <utility>
 
 namespace {
@@ -375,7 +378,29 @@ std::optional<PanelQuantities> MeanQuantities(const std::vector<const Specimen*>
         bool Chromatic;
     };
     constexpr std::size_t kPiece = 8192;
-    std::vector<Terms> terms(sideBySide ? std::min(kPiece, selection.size()) : 0);
+    // Megabytes of them, in memory of their own: the heap of the pool thread
+    // the means may be worked out on would keep their pages once freed.
+    static_assert(std::is_trivially_copyable_v<Terms> && std::is_trivially_destructible_v<Terms>);
+    struct MappedTerms {
+        explicit MappedTerms(std::size_t n) : count(n)
+        {
+            if (n > 0) {
+                at = static_cast<Terms*>(MapMemory(n * sizeof(Terms)));
+                std::uninitialized_value_construct_n(at, n);
+            }
+        }
+        ~MappedTerms()
+        {
+            if (at)
+                UnmapMemory(at, count * sizeof(Terms));
+        }
+        MappedTerms(const MappedTerms&) = delete;
+        MappedTerms& operator=(const MappedTerms&) = delete;
+        Terms& operator[](std::size_t i) { return at[i]; }
+        std::size_t count;
+        Terms* at = nullptr;
+    };
+    MappedTerms terms(sideBySide ? std::min(kPiece, selection.size()) : 0);
     for (std::size_t from = 0; sideBySide && from < selection.size(); from += kPiece) {
         const std::size_t n = std::min(kPiece, selection.size() - from);
         // Short chunks: a piece's last ones keep few threads waiting.
