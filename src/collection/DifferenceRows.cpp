@@ -1,6 +1,7 @@
 #include "collection/DifferenceRows.h"
 
 #include "colour/ColorModule.h"
+#include "common/MappedMemory.h"
 #include "common/NumberFormat.h"
 #include "common/ParallelFor.h"
 #include "common/TextCompare.h"
@@ -10,7 +11,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <numbers>
+#include <type_traits>
 #include <utility>
 
 namespace {
@@ -303,6 +306,11 @@ PanelQuantities DifferenceQuantities(const Specimen& first, const Specimen& seco
 
 PanelQuantities MeanQuantities(const std::vector<const Specimen*>& selection)
 {
+    return *MeanQuantities(selection, std::stop_token());
+}
+
+std::optional<PanelQuantities> MeanQuantities(const std::vector<const Specimen*>& selection, std::stop_token stop)
+{
     PanelQuantities q;
     if (selection.empty())
         return q;
@@ -333,6 +341,8 @@ PanelQuantities MeanQuantities(const std::vector<const Specimen*>& selection)
         }
         SpecimenValues room;
         for (std::size_t i = 0; i < selection.size(); ++i) {
+            if (i % 4096 == 0 && stop.stop_requested())
+                return std::nullopt;
             if (ahead && i + 2 * kAhead < selection.size())
                 prefetch(selection[i + 2 * kAhead], sizeof(Specimen));
             if (ahead && i + kAhead < selection.size())
@@ -365,11 +375,35 @@ PanelQuantities MeanQuantities(const std::vector<const Specimen*>& selection)
         bool Chromatic;
     };
     constexpr std::size_t kPiece = 8192;
-    std::vector<Terms> terms(sideBySide ? std::min(kPiece, selection.size()) : 0);
+    // Megabytes of them, in memory of their own: the heap of the pool thread
+    // the means may be worked out on would keep their pages once freed.
+    static_assert(std::is_trivially_copyable_v<Terms> && std::is_trivially_destructible_v<Terms>);
+    struct MappedTerms {
+        explicit MappedTerms(std::size_t n) : count(n)
+        {
+            if (n > 0) {
+                at = static_cast<Terms*>(MapMemory(n * sizeof(Terms)));
+                std::uninitialized_value_construct_n(at, n);
+            }
+        }
+        ~MappedTerms()
+        {
+            if (at)
+                UnmapMemory(at, count * sizeof(Terms));
+        }
+        MappedTerms(const MappedTerms&) = delete;
+        MappedTerms& operator=(const MappedTerms&) = delete;
+        Terms& operator[](std::size_t i) { return at[i]; }
+        std::size_t count;
+        Terms* at = nullptr;
+    };
+    MappedTerms terms(sideBySide ? std::min(kPiece, selection.size()) : 0);
     for (std::size_t from = 0; sideBySide && from < selection.size(); from += kPiece) {
         const std::size_t n = std::min(kPiece, selection.size() - from);
         // Short chunks: a piece's last ones keep few threads waiting.
         ParallelFor(n, 64, [&](std::size_t begin, std::size_t end) {
+            if (stop.stop_requested())
+                return;
             SpecimenValues room;
             for (std::size_t i = begin; i < end; ++i) {
                 const Specimen* s = selection[from + i];
@@ -389,6 +423,8 @@ PanelQuantities MeanQuantities(const std::vector<const Specimen*>& selection)
                 t.Chromatic = HasChromaticity(*s);
             }
         });
+        if (stop.stop_requested())
+            return std::nullopt;
         for (std::size_t i = 0; i < n; ++i) {
             const Terms& t = terms[i];
             for (std::size_t k = 0; k < kPlainQuantities.size(); ++k)

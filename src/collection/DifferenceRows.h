@@ -12,6 +12,7 @@
 #include "collection/ViewSettings.h"
 
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,8 @@ std::optional<double> HueAngleMean(const std::vector<double>& angles);
 // into the reader open on the thread (kept by the pair where none is).
 PanelQuantities DifferenceQuantities(const Specimen& first, const Specimen& second);
 PanelQuantities MeanQuantities(const std::vector<const Specimen*>& selection);
+// The same, or nothing once `stop` is asked (from any thread) before the end.
+std::optional<PanelQuantities> MeanQuantities(const std::vector<const Specimen*>& selection, std::stop_token stop);
 
 DifferenceSummary DifferenceSummaryOf(const Specimen& first, const Specimen& second,
                                       const DifferenceWeights& weights = {});

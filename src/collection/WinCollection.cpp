@@ -59,6 +59,8 @@ WinCollection::WinCollection(bool showNow)
 
 WinCollection::~WinCollection()
 {
+    // The means being worked out read the specimens: stopped first.
+    pendingRefresh_.reset();
     // What the window held leaves the process, whichever thread made it.
     auto givingBack = std::make_shared<GivingBackFreedHeapEnds>(true);
     // A window destroyed without closing must not leave its entry behind.
@@ -219,6 +221,8 @@ void WinCollection::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // Nothing of the window's goes on working once it is closed.
+    pendingRefresh_.reset();
     event->accept();
 }
 

@@ -7,10 +7,12 @@
 #include "collection/CollectionMemory.h"
 #include "collection/CollectionSession.h"
 #include "collection/CollectionWidgets.h"
+#include "collection/DifferenceRows.h"
 #include "collection/SpectrumDisplay.h"
 #include "collection/ViewSettings.h"
 #include "common/Array2D.h"
 #include "common/Color.h"
+#include "common/ThreadPool.h"
 #include "ui/AppWindow.h"
 #include "ui/FocusWatcher.h"
 #include "ui/FormControls.h"
@@ -752,9 +754,26 @@ private:
         std::vector<int> rows;
         int panelsShown = 0;  // of the chromaticity graph and the averages panel, in that order
         SpectraPlot plot;
+        // The averages' specimens, in list order, and their means, worked
+        // out on the pool while the window goes on with the graphs; read by
+        // the window once the task has said it is done.
+        std::vector<const Specimen*> averaged;
+        std::optional<PanelQuantities> means;
+        std::uint64_t meansId = 0;  // of the task last begun for them
+        bool meansArrived = false;
+        bool waitingForMeans = false;  // the steps stopped until they arrive
+        // Last, so that it is stopped and joined before the rest goes.
+        ThreadPool::Task averages;
     };
     std::unique_ptr<PendingRefresh> pendingRefresh_;
     std::uint64_t refreshGeneration_ = 0;
+    std::uint64_t meansBegun_ = 0;
+    // Begins the pending refresh's means on the pool.
+    void StartMeans(PendingRefresh& pending);
+    // The averages panel, of the means given where they were worked out for
+    // the same specimens, otherwise worked out here.
+    void ShowAveragesOf(const PendingRefresh* pending);
+    void SpecimensAboutToChange(const std::vector<int64_t>* rows) override;
     // The averages, chromaticity and spectrum of the selected `rows`.
     void RefreshAverages(const std::vector<int>& rows);
     // The panel, patch, graphs and inspector of a list without a selected row.

@@ -168,7 +168,9 @@ void WinCollection::ShowDifferences()
     FillColorimetryList(*LstColorimetry, ShowDifferencesRows(*first, *second, ViewSettings(), AppDisplayItems()));
 }
 
-void WinCollection::ShowAverages()
+void WinCollection::ShowAverages() { ShowAveragesOf(nullptr); }
+
+void WinCollection::ShowAveragesOf(const PendingRefresh* pending)
 {
     if (!Updating)
         GrpDifferences->setVisible(false);
@@ -186,7 +188,10 @@ void WinCollection::ShowAverages()
     }
     if (selection.empty())
         return;
-    FillColorimetryList(*LstColorimetry, ShowAveragesRows(selection, ViewSettings(), AppDisplayItems()));
+    const bool worked = pending && pending->means && pending->averaged == selection;
+    const PanelQuantities means = worked ? *pending->means : MeanQuantities(selection);
+    FillColorimetryList(*LstColorimetry,
+                        PanelRows(PanelKind::Averages, means, selection.back(), ViewSettings(), AppDisplayItems()));
 }
 
 void WinCollection::ShowNoSelection()

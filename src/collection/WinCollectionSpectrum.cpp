@@ -64,11 +64,66 @@ void WinCollection::RefreshAverages(const std::vector<int>& rows)
     for (int r : rows)
         if (std::shared_ptr<Specimen> s = session_.SpecimenAt(RowSpecIndex(r)))
             held.push_back(std::move(s));
+    std::vector<const Specimen*> averaged;
+    averaged.reserve(held.size());
+    for (const std::shared_ptr<Specimen>& s : held)
+        averaged.push_back(s.get());
     // The curves may read the samples where the specimens' document keeps
-    // them; the plot keeps the specimens until their curves are shown.
+    // them; the plot keeps the specimens until their curves are shown. (The
+    // collection keeps every specimen it stored while the window lasts, so
+    // those the means read stay too.)
     SpectraPlot plot(std::move(held), SpectrumOptions(), AppCollectionDefaults());
-    pendingRefresh_.reset(new PendingRefresh{rows, 0, std::move(plot)});
+    pendingRefresh_.reset(new PendingRefresh{rows, 0, std::move(plot), std::move(averaged), std::nullopt, 0, false,
+                                             false, ThreadPool::Task()});
     StepRefreshLater();
+}
+
+void WinCollection::StartMeans(PendingRefresh& pending)
+{
+    pending.means.reset();
+    pending.meansArrived = false;
+    pending.meansId = ++meansBegun_;
+    PendingRefresh* p = &pending;
+    pending.averages = ThreadPool::Shared().Start([this, p, id = pending.meansId](std::stop_token stop) {
+        try {
+            p->means = MeanQuantities(p->averaged, stop);
+        } catch (...) {
+            // Worked out again on the window's thread, which says why.
+            p->means.reset();
+        }
+        if (stop.stop_requested())
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [this, id] {
+                PendingRefresh* now = pendingRefresh_.get();
+                if (!now || now->meansId != id || now->meansArrived)
+                    return;
+                now->averages.Join();
+                now->meansArrived = true;
+                if (now->waitingForMeans) {
+                    now->waitingForMeans = false;
+                    StepRefresh();
+                }
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void WinCollection::SpecimensAboutToChange(const std::vector<int64_t>*)
+{
+    // The means being worked out read the specimens: they are worked out
+    // again, of the values as changed, when the steps go on.
+    PendingRefresh* pending = pendingRefresh_.get();
+    if (!pending || pending->panelsShown >= 2)
+        return;
+    pending->averages = ThreadPool::Task();
+    pending->means.reset();
+    pending->meansArrived = false;
+    if (pending->waitingForMeans) {
+        pending->waitingForMeans = false;
+        StepRefreshLater();
+    }
 }
 
 void WinCollection::StepRefreshLater()
@@ -85,10 +140,14 @@ bool WinCollection::ShowNextPanel(PendingRefresh& pending)
         return false;
     const std::vector<int>* outer = refreshRows_;
     refreshRows_ = &pending.rows;
-    if (pending.panelsShown++ == 0)
+    if (pending.panelsShown++ == 0) {
         UpdateChromaticityGraph();
-    else
-        ShowAverages();
+    } else {
+        // Worked out here where the pool has not got to them yet (a
+        // refresh finished at once).
+        pending.averages.Join();
+        ShowAveragesOf(&pending);
+    }
     refreshRows_ = outer;
     return true;
 }
@@ -98,14 +157,24 @@ void WinCollection::StepRefresh()
     PendingRefresh* pending = pendingRefresh_.get();
     if (!pending)
         return;
-    if (ShowNextPanel(*pending)) {
+    // The means are begun once the chromaticity graph has had the pool for
+    // its points (and again after the specimens changed); the averages panel
+    // comes once they are worked out, the curves meanwhile.
+    if (pending->panelsShown == 1 && !pending->averages.Joinable() && !pending->meansArrived)
+        StartMeans(*pending);
+    const bool panelDue = pending->panelsShown == 0 || (pending->panelsShown == 1 && pending->meansArrived);
+    if (panelDue && ShowNextPanel(*pending)) {
         // One panel a pass.
-    } else if (pending->plot.Done()) {
+    } else if (!pending->plot.Done()) {
+        pending->plot.Step(kSpectraSlice);
+    } else if (pending->panelsShown < 2) {
+        // The task's end goes on with the steps.
+        pending->waitingForMeans = true;
+        return;
+    } else {
         // The graph takes the curves in a pass of its own.
         FinishRefresh();
         return;
-    } else {
-        pending->plot.Step(kSpectraSlice);
     }
     StepRefreshLater();
 }

@@ -72,6 +72,7 @@ void WinCollection::RecalcColorimetry()
     if (RowCount() < 1)
         return;
     listModel_->SpecimensAboutToChange(nullptr);
+    SpecimensAboutToChange(nullptr);
     const std::string failure = Collection().Recalculate();
     ListRefresh();
     if (!failure.empty())

@@ -3,6 +3,7 @@
 #include "graph/GraphPainterQt.h"
 #include "graph/Graph2D.h"
 #include "support/PictureHold.h"
+#include "support/SharedPoolHeld.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -474,6 +475,112 @@ TEST_F(HeldDrawingTest, ALargeSelectionShownInStepsEndsAsOneShownAtOnce)
     QApplication::processEvents();
     EXPECT_EQ(g->DataGroups.size(), 1u);
     EXPECT_EQ(g->DataGroups[0].Name, "tile 3");
+}
+
+// Select All's means are worked out on the pool while the window goes on:
+// held there, the steps end waiting for them with the key answered and the
+// panel not yet of the averages. What comes meanwhile (a new selection, a
+// delete, an edit, a change of illuminant, a close) leaves the panel as the
+// same end shown at once; a stale result is never shown.
+TEST_F(HeldDrawingTest, SelectAllsMeansComeFromThePoolAndWhatComesMeanwhileWins)
+{
+    AddTiles(20000);
+    w->resize(1200, 800);
+    w->show();
+    const auto settled = [this] {
+        if (!ProcessUntil([this] { return !w->RefreshInProgress(); }))
+            return false;
+        g->WaitForPicture();
+        w->GraphChromaticity->WaitForPicture();
+        QApplication::processEvents();
+        return !w->RefreshInProgress();
+    };
+    const auto averagesAtOnce = [this] {
+        w->LstColorimetry->clearContents();
+        w->ShowAverages();
+        return PanelTexts(*w);
+    };
+    const auto one = [this](int row) {
+        Choose({row});
+        return PanelTexts(*w);
+    };
+    Choose({0});
+    ASSERT_TRUE(settled());
+    const std::vector<std::string> tile3 = one(3);
+    ASSERT_GT(tile3.size(), 10u);
+    Choose({0});
+    ASSERT_TRUE(settled());
+    QTest::keyClick(w->LstId, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_TRUE(settled());
+    const std::vector<std::string> averages = PanelTexts(*w);
+    ASSERT_EQ(averages, averagesAtOnce());
+    ASSERT_NE(averages, tile3);
+
+    struct Case {
+        const char* name;
+        std::function<void()> meanwhile;
+        // The panel as the same end shows it at once; empty: no rows.
+        std::function<std::vector<std::string>()> expected;
+    };
+    const Case cases[] = {
+        {"none to several", [] {}, [&] { return averages; }},
+        {"several to one", [&] { Choose({3}); }, [&] { return tile3; }},
+        {"Select All then Delete", [&] { w->DeleteSpecimens(); }, [] { return std::vector<std::string>(); }},
+        // The means are begun again on the edited specimens.
+        {"an edit of every selected specimen",
+         [&] { EXPECT_EQ(w->EditSelected([](Specimen& s) { s.Id2 = "edited"; }), 20000); }, [&] { return averages; }},
+        {"a change of illuminant",
+         [&] { w->PopIlluminant->setCurrentIndex(w->PopIlluminant->currentIndex() == 0 ? 1 : 0); },
+         averagesAtOnce},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (w->RowCount() == 0)
+            AddTiles(20000);
+        Choose({0});
+        ASSERT_TRUE(settled());
+        SharedPoolHeld pool;
+        ASSERT_TRUE(pool.All());
+        KeyNote arrival([this] { return w->RefreshInProgress(); });
+        w->LstId->installEventFilter(&arrival);
+        QTest::keyClick(w->LstId, Qt::Key_A, Qt::ControlModifier);
+        QCoreApplication::postEvent(w->LstId, new QKeyEvent(QEvent::KeyPress, Qt::Key_F13, Qt::NoModifier));
+        for (int i = 0; i < 200; ++i)
+            QApplication::processEvents();
+        w->LstId->removeEventFilter(&arrival);
+        EXPECT_TRUE(arrival.handled && arrival.whileBusy);
+        // Every step the window takes is done; the means are still to come.
+        EXPECT_TRUE(w->RefreshInProgress());
+        EXPECT_NE(PanelTexts(*w), averages);
+        c.meanwhile();
+        pool.Release();
+        ASSERT_TRUE(settled());
+        const std::vector<std::string> shown = PanelTexts(*w);
+        EXPECT_EQ(shown, c.expected());
+        if (std::string(c.name) == "a change of illuminant") {
+            EXPECT_NE(shown, averages);
+        }
+    }
+
+    // Closed while the means are worked out: the window goes, and nothing
+    // of it runs after.
+    Choose({0});
+    ASSERT_TRUE(settled());
+    {
+        SharedPoolHeld pool;
+        ASSERT_TRUE(pool.All());
+        QTest::keyClick(w->LstId, Qt::Key_A, Qt::ControlModifier);
+        for (int i = 0; i < 50; ++i)
+            QApplication::processEvents();
+        ASSERT_TRUE(w->RefreshInProgress());
+        QPointer<WinCollection> closing(w);
+        w->Session().SetModified(false);
+        EXPECT_TRUE(w->close());
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(closing.isNull());
+    }
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents();
 }
 
 // File > Save Graph while a large selection is still shown in steps saves

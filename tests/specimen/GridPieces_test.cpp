@@ -1,15 +1,13 @@
 #include "common/ThreadPool.h"
 #include "specimen/GridPieces.h"
 #include "specimen/Specimen.h"
+#include "support/SharedPoolHeld.h"
 #include "support/TenNmReflectance.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -28,41 +26,6 @@ std::vector<std::shared_ptr<Specimen>> Patches(int count)
     return v;
 }
 
-// Every thread of the shared pool kept busy until the end of the scope, so
-// that nothing handed to it starts there.
-class SharedPoolHeld {
-public:
-    SharedPoolHeld()
-    {
-        ThreadPool& pool = ThreadPool::Shared();
-        for (std::size_t t = 0; t < pool.Size(); ++t)
-            tasks_.push_back(pool.Start([this](std::stop_token) {
-                std::unique_lock<std::mutex> hold(lock_);
-                ++held_;
-                changed_.notify_all();
-                changed_.wait_for(hold, std::chrono::seconds(60), [this] { return released_; });
-            }));
-        std::unique_lock<std::mutex> hold(lock_);
-        changed_.wait_for(hold, std::chrono::seconds(30), [&] { return held_ == tasks_.size(); });
-    }
-    ~SharedPoolHeld()
-    {
-        {
-            const std::lock_guard<std::mutex> hold(lock_);
-            released_ = true;
-        }
-        changed_.notify_all();
-        for (ThreadPool::Task& t : tasks_)
-            t.Join();
-    }
-
-private:
-    std::mutex lock_;
-    std::condition_variable changed_;
-    std::size_t held_ = 0;
-    bool released_ = false;
-    std::vector<ThreadPool::Task> tasks_;
-};
 
 } // namespace
 
