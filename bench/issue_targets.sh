@@ -94,7 +94,7 @@ fi
 mkdir -p "$work"
 trap '[ -n "$keep" ] || rm -rf "$work"' EXIT
 for n in 100000 10000; do
-  doc="$work/chart$n.vantorel"
+  doc="$work/chart$((n / 1000))k.vantorel"
   [ -s "$doc" ] || taskset -c "$cores" "$first/tools/make_collection" --reflective $n --emissive 0 "$doc" >/dev/null
 done
 # The other builds' generators, where they write other bytes, are named: the
