@@ -93,9 +93,9 @@ if [ -z "$work" ]; then
 fi
 mkdir -p "$work"
 trap '[ -n "$keep" ] || rm -rf "$work"' EXIT
-for n in 100000:100k 10000:10k; do
-  doc="$work/chart${n#*:}.vantorel"
-  [ -s "$doc" ] || taskset -c "$cores" "$first/tools/make_collection" --reflective "${n%:*}" --emissive 0 "$doc" >/dev/null
+for n in 100000 10000; do
+  doc="$work/chart$((n / 1000))k.vantorel"
+  [ -s "$doc" ] || taskset -c "$cores" "$first/tools/make_collection" --reflective $n --emissive 0 "$doc" >/dev/null
 done
 # The other builds' generators, where they write other bytes, are named: the
 # runs all read the first one's documents.

@@ -14,9 +14,10 @@ using namespace CollectionFormat;
 
 
 struct BegunCollectionRead::State {
-    // The read's threads give back what they free as they go; first, so it
-    // ends last.
-    GivingBackFreedHeapEnds givingBack;
+    // The read's threads give back what they free as they go, and what lies
+    // free once it is over goes back too (the opening thread's heap keeps the
+    // plan's and the document's blocks otherwise); first, so it ends last.
+    GivingBackFreedHeapEnds givingBack{true};
     std::string path;
     CollectionConditions conditions;
     CollectionReadThreads threads;

@@ -47,6 +47,7 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <QThread>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -371,6 +372,14 @@ void QtPlatform::setAside(std::unique_ptr<QFileDialog> dialog)
         QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, quitWatch_.get(),
                          [this] { dropAnswered(); });
     }
+    if (quitWatch_)
+        QTimer::singleShot(kAnsweredKeptMs, quitWatch_.get(), [this, answered = answered_] {
+            if (!answered || answered_ != answered)
+                return;
+            // What it held leaves the process, its listing thread's heap among it.
+            const GivingBackFreedHeapEnds givingBack(true);
+            dropAnswered();
+        });
 }
 
 void QtPlatform::dropAnswered()

@@ -95,6 +95,11 @@ public:
     static constexpr qint64 kBusyAfterMs = 500;
     // How often a wait puts the windows' last pictures back on the screen.
     static constexpr qint64 kRedrawEveryMs = 200;
+    // How long an answered file dialog is kept, hidden, before it goes with
+    // what it holds (its listing, widgets and picture), unless the next
+    // dialog is asked for first. Timers wait for the caller to act on the
+    // answer (a read's waits run none), and then for its window's first picture.
+    static constexpr int kAnsweredKeptMs = 1000;
     // The busy cursor is up: waits have gone on since the event loop was last idle.
     bool BusyCursorShown() const { return busyCursor_; }
     // The event loop went idle: the waits are over, the busy cursor goes and
@@ -129,10 +134,10 @@ private:
     // A file dialog of ours, made after the one answered before is gone, so
     // that it starts from all the last one remembered.
     std::unique_ptr<QFileDialog> nextFileDialog(const QString& title, const QString& filters);
-    // Keeps an answered dialog, hidden, until the next one is asked for or the
-    // application quits: its going (its state written to disk, its listing
-    // thread ended, its widgets destroyed) waits while the caller acts on the
-    // answer.
+    // Keeps an answered dialog, hidden, for kAnsweredKeptMs, or until the next
+    // one is asked for or the application quits: its going (its state written
+    // to disk, its listing thread ended, its widgets destroyed) waits while the
+    // caller acts on the answer.
     void setAside(std::unique_ptr<QFileDialog> dialog);
     void dropAnswered();
     void applySetup(const std::string& setup);

@@ -22,6 +22,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -179,10 +180,11 @@ TEST(FileDialogs, AFolderIsListedWithoutReadingItsFiles)
     dialog->close();
 }
 
-// An answered dialog is torn down only when the next one is asked for, or
-// with the platform: not while the caller acts on the answer (an open reads
-// its document then). Meanwhile it is hidden and no window of the
-// application's, so a document named "Open" is not taken for a second one.
+// An answered dialog is torn down when the next one is asked for, with the
+// platform, or a while after the answer: not while the caller acts on the
+// answer (an open reads its document then). Meanwhile it is hidden and no
+// window of the application's, so a document named "Open" is not taken for a
+// second one.
 TEST(FileDialogs, AnAnsweredDialogGoesWhenTheNextOneIsAskedFor)
 {
     TempFolder temp("aside");
@@ -228,6 +230,50 @@ TEST(FileDialogs, AnAnsweredDialogGoesWhenTheNextOneIsAskedFor)
     p.reset();
     EXPECT_TRUE(second.isNull());
     qApp->removeEventFilter(&windowRegistry());
+}
+
+// With no other dialog asked for, an answered one goes once the event loop
+// has run a while after the answer, and with it what it held; a caller that
+// acts on the answer longer than that, running no timer (a read), keeps it
+// until it is done.
+TEST(FileDialogs, AnAnsweredDialogGoesAWhileAfterTheAnswer)
+{
+    TempFolder temp("kept_while");
+    TempFolder config("kept_while_settings");
+    const OwnDialogSettings settings(config);
+    Put(temp / "a.txt", "a");
+    QtPlatform p;
+    p.FileUsed((temp / "a.txt").string());
+    QPointer<QFileDialog> answered;
+    const std::string chosen = AnsweringDialog(
+        [&](QFileDialog& d) {
+            answered = &d;
+            if (QWidget* focus = QApplication::focusWidget())
+                focus->clearFocus();
+            d.selectFile(Q(temp / "a.txt"));
+            QMetaObject::invokeMethod(&d, "accept");
+        },
+        [&] { return p.OpenFileDialog("Open", kText); });
+    EXPECT_EQ(chosen, (temp / "a.txt").string());
+    ASSERT_FALSE(answered.isNull());
+    // The caller's work outlasts the wait, and no timer runs during it.
+    QThread::msleep(QtPlatform::kAnsweredKeptMs + 200);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    EXPECT_FALSE(answered.isNull());
+    QElapsedTimer waited;
+    waited.start();
+    while (!answered.isNull() && waited.elapsed() < QtPlatform::kAnsweredKeptMs + 20000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(answered.isNull());
+    // Gone, it is not torn down twice when the next one is asked for.
+    QPointer<QFileDialog> next;
+    AnsweringDialog(
+        [&](QFileDialog& d) {
+            next = &d;
+            d.reject();
+        },
+        [&] { return p.SaveFileDialog("Save As", "x.txt", kText); });
+    EXPECT_FALSE(next.isNull());
 }
 
 // What a dialog remembers (its view, the folders it went through) reaches
