@@ -44,14 +44,7 @@ std::size_t SharedText::HeapBytes() const
     return HeapBytesOf(size());
 }
 
-namespace {
-
-// The slots a read's table of texts starts with (16 bytes each).
-constexpr std::size_t kFirstSlots = std::size_t{1} << 12;
-
-// A hash of a text whose high bits vary with every byte: the table takes
-// its slot from them.
-uint64_t HashOf(std::string_view text)
+uint64_t TextSlots::HashOf(std::string_view text)
 {
     const char* p = text.data();
     std::size_t n = text.size();
@@ -73,32 +66,9 @@ uint64_t HashOf(std::string_view text)
     return (h ^ (h >> 29)) * 0xc4ceb9fe1a85ec53u;
 }
 
-} // namespace
-
-std::pair<SharedText, bool> TextRun::Seen::Share(std::string_view text)
+void TextSlots::Grow()
 {
-    // Filled to three quarters before growing: the slots are memory of
-    // their own, and each new page of it is a fault the read waits for,
-    // where a few more probes stay within pages already touched.
-    if ((size_ + 1) * 4 > (mask_ + 1) * 3)
-        Grow();
-    const uint64_t hash = HashOf(text);
-    for (std::size_t at = hash >> shift_;; ++at) {
-        Slot& slot = slots_[at & mask_];
-        if (slot.text.empty()) {
-            slot.hash = hash;
-            slot.text = SharedText(text);
-            ++size_;
-            return {slot.text, false};
-        }
-        if (slot.hash == hash && SameText(slot.text.view(), text))
-            return {slot.text, true};
-    }
-}
-
-void TextRun::Seen::Grow()
-{
-    const std::size_t count = slots_ ? (mask_ + 1) * 2 : kFirstSlots;
+    const std::size_t count = slots_ ? (mask_ + 1) * 2 : first_;
     const int shift = 64 - std::countr_zero(count);
     auto* grown = static_cast<Slot*>(MapMemory(count * sizeof(Slot)));
     for (std::size_t k = 0; k < count; ++k)
@@ -126,7 +96,7 @@ void TextRun::Seen::Grow()
     size_ = kept;
 }
 
-void TextRun::Seen::Clear()
+void TextSlots::Clear()
 {
     if (!slots_)
         return;
@@ -136,6 +106,24 @@ void TextRun::Seen::Clear()
     slots_ = nullptr;
     mask_ = 0;
     size_ = 0;
+}
+
+SharedText SharedTextTable::Share(std::string_view text, uint64_t hash, bool& found)
+{
+    // The shard from middle bits: its slots take the highest.
+    Shard& shard = shards_[(hash >> 24) % kShards];
+    const std::lock_guard<std::mutex> hold(shard.lock);
+    auto [shared, had] = shard.slots.Share(text, hash, [&] { return SharedText(text); });
+    found = had;
+    return std::move(shared);
+}
+
+void SharedTextTable::Clear()
+{
+    for (Shard& shard : shards_) {
+        const std::lock_guard<std::mutex> hold(shard.lock);
+        shard.slots.Clear();
+    }
 }
 
 SharedText TextRun::Find(std::size_t field, std::string_view text)
@@ -148,12 +136,18 @@ SharedText TextRun::Find(std::size_t field, std::string_view text)
     if (sought_[field] >= kTrial && found_[field] < sought_[field] / 16)
         return SharedText(text);
     ++sought_[field];
-    auto [shared, found] = seen_.Share(text);
-    found_[field] += found;
+    const uint64_t hash = TextSlots::HashOf(text);
+    bool elsewhere = false;
+    auto [shared, found] = seen_.Share(text, hash, [&] {
+        return across_ ? across_->Share(text, hash, elsewhere) : SharedText(text);
+    });
+    found_[field] += found || elsewhere;
     return std::move(shared);
 }
 
 void TextRun::Forget()
 {
+    GiveBackLent();
     seen_.Clear();
+    across_ = nullptr;
 }

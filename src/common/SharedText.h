@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 #include <memory>
+#include <mutex>
 #include <utility>
 
 // Whether two texts are equal, without a call for the short ones a record
@@ -135,6 +136,8 @@ public:
     const void* Identity() const { return Within() ? nullptr : Held(); }
     // Whether the two hold the very same text object (not merely equal texts).
     bool SharesWith(const SharedText& other) const { return !Within() && word_ != 0 && word_ == other.word_; }
+    // How many hold the text object, for tests: 0 for a text without one.
+    uint32_t Holders() const { return Counted() ? Held()->refs.load(std::memory_order_relaxed) : 0; }
     // Bytes of the heap the text object takes (its string's storage too),
     // whoever else holds it; 0 for an empty text.
     std::size_t HeapBytes() const;
@@ -176,6 +179,21 @@ public:
     friend std::ostream& operator<<(std::ostream& out, const SharedText& t) { return out << t.view(); }
 
 private:
+    friend class TextRun;
+    // Whether the text is an object with a count.
+    bool Counted() const { return word_ != 0 && !Within(); }
+    // `n` more holds of the object, to be handed out as Lent copies.
+    void KeepMore(uint32_t n) const noexcept { Held()->refs.fetch_add(n, std::memory_order_relaxed); }
+    // `n` holds kept with KeepMore and not handed out; never the last one.
+    void GiveBack(uint32_t n) const noexcept { Held()->refs.fetch_sub(n, std::memory_order_relaxed); }
+    // A copy that takes one of the holds kept before instead of a new one.
+    SharedText Lent() const noexcept
+    {
+        SharedText t;
+        t.word_ = word_;
+        return t;
+    }
+
     // The count, the length and the characters with a closing NUL, in one block.
     struct Rep {
         std::atomic<uint32_t> refs;
@@ -226,6 +244,82 @@ private:
     uint64_t word_ = 0;
 };
 
+// Texts found by their hash: open addressing over slots that lie in memory
+// of their own, so that their end leaves no holes among the texts kept.
+class TextSlots {
+public:
+    // The slots a table starts with (16 bytes each), a power of two.
+    explicit TextSlots(std::size_t first = std::size_t{1} << 12) : first_(first) {}
+    TextSlots(TextSlots&& other) noexcept
+        : slots_(std::exchange(other.slots_, nullptr)), mask_(std::exchange(other.mask_, 0)),
+          size_(std::exchange(other.size_, 0)), shift_(other.shift_), first_(other.first_)
+    {
+    }
+    TextSlots& operator=(TextSlots&&) = delete;
+    ~TextSlots() { Clear(); }
+    // The text held equal to `text` (true), else `made` held and given; `hash` is HashOf(text).
+    template <class Make>
+    std::pair<SharedText, bool> Share(std::string_view text, uint64_t hash, Make&& made)
+    {
+        // Filled to three quarters before growing: the slots are memory of
+        // their own, and each new page of it is a fault the read waits for,
+        // where a few more probes stay within pages already touched.
+        if ((size_ + 1) * 4 > (mask_ + 1) * 3)
+            Grow();
+        for (std::size_t at = hash >> shift_;; ++at) {
+            Slot& slot = slots_[at & mask_];
+            if (slot.text.empty()) {
+                slot.hash = hash;
+                slot.text = made();
+                ++size_;
+                return {slot.text, false};
+            }
+            if (slot.hash == hash && SameText(slot.text.view(), text))
+                return {slot.text, true};
+        }
+    }
+    void Clear();
+    // A hash of a text whose high bits vary with every byte: the slot is
+    // taken from them.
+    static uint64_t HashOf(std::string_view text);
+
+private:
+    struct Slot {
+        uint64_t hash;
+        SharedText text;  // empty: a free slot
+    };
+    void Grow();
+    Slot* slots_ = nullptr;
+    std::size_t mask_ = 0;
+    std::size_t size_ = 0;
+    int shift_ = 64;  // a slot's first place: its hash's highest bits
+    std::size_t first_;
+};
+
+// The texts the readers of one document share, whatever thread each reads
+// on: a text is made once, by the first to ask for it, and every reader
+// after takes that one. Texts are looked for in one of several tables, each
+// under a lock of its own, so that readers seldom wait on each other.
+class SharedTextTable {
+public:
+    SharedTextTable() = default;
+    SharedTextTable(const SharedTextTable&) = delete;
+    SharedTextTable& operator=(const SharedTextTable&) = delete;
+    // The text equal to `text` held here, `found` where another had asked
+    // for it first; `hash` is TextSlots::HashOf(text).
+    SharedText Share(std::string_view text, uint64_t hash, bool& found);
+    // Lets go of every text; for when no reader is left.
+    void Clear();
+
+private:
+    static constexpr std::size_t kShards = 32;
+    struct alignas(64) Shard {
+        std::mutex lock;
+        TextSlots slots{256};
+    };
+    Shard shards_[kShards];
+};
+
 // The texts one reader makes, each field's last one kept: a text equal to
 // the one before it in the same field is shared with it instead of being
 // held again, and so is one equal to any text read before until Forget.
@@ -236,14 +330,45 @@ public:
     // Texts longer than this are not looked for among those read before.
     static constexpr std::size_t kSoughtAtMost = 256;
     // `into` becomes `text`, shared with field `field`'s last text where equal.
+    TextRun() = default;
+    TextRun(const TextRun&) = delete;
+    TextRun& operator=(const TextRun&) = delete;
+    ~TextRun() { GiveBackLent(); }
+
     template <class Into>
     void Assign(std::size_t field, std::string_view text, Into& into)
     {
-        SharedText& last = last_[field % kFields];
-        if (!Known(field) && !SameText(last.view(), text))
-            last = Find(field % kFields, text);
-        into = last;
+        const std::size_t f = field % kFields;
+        SharedText& last = last_[f];
+        if (!Known(field) && !SameText(last.view(), text)) {
+            GiveBackLent(f);
+            last = Find(f, text);
+        }
+        if (!last.Counted() || into.SharesWith(last)) {
+            if (!last.Counted())
+                into = last;
+            return;
+        }
+        // A text given to one record is copied as any other; one that runs
+        // on is lent from holds kept ahead.
+        const uint32_t bit = uint32_t(1) << f;
+        if (lent_[f] == 0) {
+            if (!(handed_ & bit)) {
+                handed_ |= bit;
+                into = last;
+                return;
+            }
+            last.KeepMore(kLentAhead);
+            lent_[f] = kLentAhead;
+        }
+        --lent_[f];
+        into = last.Lent();
     }
+    // Every text looked for among those read before is looked for among
+    // those of every run given the same table too, and made there once:
+    // the readers of one document on several threads. The table outlasts
+    // this run's use of it, which Forget ends.
+    void ShareAcross(SharedTextTable* table) { across_ = table; }
     // Whether field `field`'s text in the record read is known to equal the
     // record before's (Begin).
     bool Known(std::size_t field) const { return known_ >> (field % kFields) & 1; }
@@ -278,35 +403,21 @@ public:
     }
 
 private:
-    // The texts read before, found by their hash: open addressing over slots
-    // that lie in memory of their own, so that their end leaves no holes
-    // among the texts kept.
-    class Seen {
-    public:
-        Seen() = default;
-        Seen(Seen&& other) noexcept
-            : slots_(std::exchange(other.slots_, nullptr)), mask_(std::exchange(other.mask_, 0)),
-              size_(std::exchange(other.size_, 0)), shift_(other.shift_)
-        {
-        }
-        Seen& operator=(Seen&&) = delete;
-        ~Seen() { Clear(); }
-        // The text held equal to `text` (true), else `text` made and held.
-        std::pair<SharedText, bool> Share(std::string_view text);
-        void Clear();
-
-    private:
-        struct Slot {
-            uint64_t hash;
-            SharedText text;  // empty: a free slot
-        };
-        void Grow();
-        Slot* slots_ = nullptr;
-        std::size_t mask_ = 0;
-        std::size_t size_ = 0;
-        int shift_ = 64;  // a slot's first place: its hash's highest bits
-    };
     SharedText Find(std::size_t field, std::string_view text);
+    // The holds kept ahead of field `f`'s last text, or of every field's, given back.
+    void GiveBackLent(std::size_t f)
+    {
+        if (lent_[f])
+            last_[f].GiveBack(lent_[f]);
+        lent_[f] = 0;
+        handed_ &= ~(uint32_t(1) << f);
+    }
+    void GiveBackLent()
+    {
+        for (std::size_t f = 0; f < kFields; ++f)
+            GiveBackLent(f);
+    }
+    static constexpr uint32_t kLentAhead = 64;
 
     SharedText last_[kFields];
     uint32_t known_ = 0;
@@ -316,5 +427,11 @@ private:
     // texts seldom repeat (a date) is no longer looked for after a trial.
     uint32_t sought_[kFields] = {};
     uint32_t found_[kFields] = {};
-    Seen seen_;
+    TextSlots seen_;
+    SharedTextTable* across_ = nullptr;
+    // Holds of each field's last text kept ahead to be handed out (Lent),
+    // so that readers on several threads of one text do not each count
+    // every record's copy of it on the one counter.
+    uint32_t lent_[kFields] = {};
+    uint32_t handed_ = 0;  // bit f: field f's last text given to a record already
 };

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -91,6 +93,67 @@ TEST(SharedText, ARunSharesATextWithAnyEqualTextReadBefore)
     SharedText last;
     run.Assign(0, "Gloss coated", last);
     EXPECT_TRUE(last.SharesWith(d));
+}
+
+// Runs on several threads given one table share every text any of them
+// looked for, whichever made it first; a text handed to record after record
+// is held exactly once for each of them, and once the runs and the table let
+// go, by those records alone.
+TEST(SharedText, RunsGivenOneTableShareEachTextAcrossThreads)
+{
+    constexpr int kThreads = 4;
+    constexpr int kRecords = 3000;
+    const auto textOf = [](int field, int record) {
+        switch (field) {
+        case 0: return std::string("1200345");                                   // every record
+        case 1: return "Sheet number " + std::to_string(record / 300);            // runs across the threads' shares
+        case 2: return "Ink mix " + std::to_string(record * 37 % 61);              // here and there
+        default: return record % 7 ? std::string("Coated") : std::string("Gloss coated");  // short and long
+        }
+    };
+    std::vector<std::array<SharedText, 4>> records(kRecords);
+    {
+        SharedTextTable table;
+        {
+            std::vector<std::thread> threads;
+            for (int t = 0; t < kThreads; ++t)
+                threads.emplace_back([&, t] {
+                    TextRun run;
+                    run.ShareAcross(&table);
+                    // Each thread its own stretches of records, out of order.
+                    for (int i = (kThreads - 1 - t) * (kRecords / kThreads); i < (kThreads - t) * (kRecords / kThreads); ++i) {
+                        run.Begin(static_cast<std::size_t>(i), 0);
+                        for (int f = 0; f < 4; ++f)
+                            run.Assign(static_cast<std::size_t>(f), textOf(f, i), records[static_cast<std::size_t>(i)][static_cast<std::size_t>(f)]);
+                        run.End(static_cast<std::size_t>(i));
+                    }
+                    run.Forget();
+                });
+            for (std::thread& t : threads)
+                t.join();
+        }
+        table.Clear();
+    }
+    std::map<const void*, uint32_t> held;
+    std::map<std::string, const void*> objects;
+    for (int i = 0; i < kRecords; ++i)
+        for (int f = 0; f < 4; ++f) {
+            const SharedText& text = records[static_cast<std::size_t>(i)][static_cast<std::size_t>(f)];
+            ASSERT_EQ(text, textOf(f, i));
+            if (text.size() <= SharedText::kInline) {
+                EXPECT_EQ(text.Identity(), nullptr);
+                continue;
+            }
+            const auto [at, first] = objects.try_emplace(text.str(), text.Identity());
+            ASSERT_EQ(text.Identity(), at->second) << text << " of record " << i;
+            ++held[text.Identity()];
+        }
+    EXPECT_EQ(objects.size(), 1u + 10u + 61u + 1u);
+    for (int i = 0; i < kRecords; ++i)
+        for (const SharedText& text : records[static_cast<std::size_t>(i)])
+            if (text.Identity()) {
+                ASSERT_EQ(text.Holders(), held[text.Identity()]) << text;
+            }
 }
 
 // A text a pass over the document found equal to its field's last is taken
