@@ -113,7 +113,7 @@ SharedText SharedTextTable::Share(std::string_view text, uint64_t hash, bool& fo
     // The shard from middle bits: its slots take the highest.
     Shard& shard = shards_[(hash >> 24) % kShards];
     const std::lock_guard<std::mutex> hold(shard.lock);
-    auto [shared, had] = shard.slots.Share(text, hash, [&] { return SharedText(text); });
+    auto [shared, had] = shard.texts.Share(text, hash, [&] { return SharedText(text); });
     found = had;
     return std::move(shared);
 }
@@ -122,7 +122,7 @@ void SharedTextTable::Clear()
 {
     for (Shard& shard : shards_) {
         const std::lock_guard<std::mutex> hold(shard.lock);
-        shard.slots.Clear();
+        shard.texts.Clear();
     }
 }
 

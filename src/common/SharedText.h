@@ -315,7 +315,7 @@ private:
     static constexpr std::size_t kShards = 32;
     struct alignas(64) Shard {
         std::mutex lock;
-        TextSlots slots{256};
+        TextSlots texts{256};
     };
     Shard shards_[kShards];
 };
