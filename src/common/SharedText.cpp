@@ -8,6 +8,7 @@
 #include <cstring>
 #include <new>
 #include <stdexcept>
+#include <thread>
 
 uint64_t SharedText::Make(std::string_view text)
 {
@@ -70,7 +71,7 @@ void TextSlots::Grow()
 {
     const std::size_t count = slots_ ? (mask_ + 1) * 2 : first_;
     const int shift = 64 - std::countr_zero(count);
-    auto* grown = static_cast<Slot*>(MapMemory(count * sizeof(Slot)));
+    auto* grown = static_cast<Slot*>(mapped_ ? MapMemory(count * sizeof(Slot)) : ::operator new(count * sizeof(Slot)));
     for (std::size_t k = 0; k < count; ++k)
         ::new (&grown[k]) Slot{0, SharedText()};
     if (slots_) {
@@ -102,26 +103,73 @@ void TextSlots::Clear()
         return;
     for (std::size_t k = 0; k <= mask_; ++k)
         slots_[k].~Slot();
-    UnmapMemory(slots_, (mask_ + 1) * sizeof(Slot));
+    if (mapped_)
+        UnmapMemory(slots_, (mask_ + 1) * sizeof(Slot));
+    else
+        ::operator delete(slots_);
     slots_ = nullptr;
     mask_ = 0;
     size_ = 0;
 }
 
+void SharedTextTable::Shard::Lock()
+{
+    int tries = 0;
+    while (busy.exchange(true, std::memory_order_acquire))
+        while (busy.load(std::memory_order_relaxed)) {
+            // A holder kept from its core is waited for without spinning on.
+            if (++tries > 64)
+                std::this_thread::yield();
+#if defined(__x86_64__) || defined(__i386__)
+            else
+                __builtin_ia32_pause();
+#endif
+        }
+}
+
+namespace {
+
+struct Holding {
+    explicit Holding(SharedTextTable::Shard& shard) : shard(shard) { shard.Lock(); }
+    ~Holding() { shard.Unlock(); }
+    Holding(const Holding&) = delete;
+    Holding& operator=(const Holding&) = delete;
+    SharedTextTable::Shard& shard;
+};
+
+} // namespace
+
 SharedText SharedTextTable::Share(std::string_view text, uint64_t hash, bool& found)
 {
     // The shard from middle bits: its slots take the highest.
     Shard& shard = shards_[(hash >> 24) % kShards];
-    const std::lock_guard<std::mutex> hold(shard.lock);
-    auto [shared, had] = shard.texts.Share(text, hash, [&] { return SharedText(text); });
+    {
+        const Holding hold(shard);
+        if (const SharedText* held = shard.texts.Find(text, hash)) {
+            found = true;
+            return *held;
+        }
+    }
+    // Made without the lock; another reader may have put it meanwhile.
+    SharedText made(text);
+    const Holding hold(shard);
+    auto [shared, had] = shard.texts.Share(text, hash, [&] { return std::move(made); });
     found = had;
     return std::move(shared);
+}
+
+void SharedTextTable::Tell(std::size_t field, uint32_t sought, uint32_t found)
+{
+    const uint32_t all = sought_[field].fetch_add(sought, std::memory_order_relaxed) + sought;
+    const uint32_t repeats = found_[field].fetch_add(found, std::memory_order_relaxed) + found;
+    if (all >= TextRun::kTrial && repeats < all / 16)
+        dropped_.fetch_or(uint32_t(1) << field, std::memory_order_relaxed);
 }
 
 void SharedTextTable::Clear()
 {
     for (Shard& shard : shards_) {
-        const std::lock_guard<std::mutex> hold(shard.lock);
+        const Holding hold(shard);
         shard.texts.Clear();
     }
 }
@@ -131,9 +179,10 @@ SharedText TextRun::Find(std::size_t field, std::string_view text)
     // A text held within its word, and a long one, would take more kept here.
     if (text.size() <= SharedText::kInline || text.size() > kSoughtAtMost)
         return SharedText(text);
-    // Long enough for texts drawn from some thousands to show their repeats.
-    constexpr uint32_t kTrial = 4096;
     if (sought_[field] >= kTrial && found_[field] < sought_[field] / 16)
+        return SharedText(text);
+    // Readers side by side try a field together, each telling what it found now and then.
+    if (across_ && across_->Dropped(field))
         return SharedText(text);
     ++sought_[field];
     const uint64_t hash = TextSlots::HashOf(text);
@@ -142,6 +191,11 @@ SharedText TextRun::Find(std::size_t field, std::string_view text)
         return across_ ? across_->Share(text, hash, elsewhere) : SharedText(text);
     });
     found_[field] += found || elsewhere;
+    constexpr uint32_t kTold = 64;
+    if (across_ && sought_[field] % kTold == 0) {
+        across_->Tell(field, kTold, found_[field] - foundTold_[field]);
+        foundTold_[field] = found_[field];
+    }
     return std::move(shared);
 }
 

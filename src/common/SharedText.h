@@ -20,7 +20,6 @@
 #include <string>
 #include <string_view>
 #include <memory>
-#include <mutex>
 #include <utility>
 
 // Whether two texts are equal, without a call for the short ones a record
@@ -248,11 +247,14 @@ private:
 // of their own, so that their end leaves no holes among the texts kept.
 class TextSlots {
 public:
-    // The slots a table starts with (16 bytes each), a power of two.
-    explicit TextSlots(std::size_t first = std::size_t{1} << 12) : first_(first) {}
+    // The slots a table starts with (16 bytes each), a power of two; with
+    // `mapped`, in memory of their own, else from the heap (a table that
+    // grows while other threads fault in pages of their own: each mapping
+    // given back stopped them all).
+    explicit TextSlots(std::size_t first = std::size_t{1} << 12, bool mapped = true) : first_(first), mapped_(mapped) {}
     TextSlots(TextSlots&& other) noexcept
         : slots_(std::exchange(other.slots_, nullptr)), mask_(std::exchange(other.mask_, 0)),
-          size_(std::exchange(other.size_, 0)), shift_(other.shift_), first_(other.first_)
+          size_(std::exchange(other.size_, 0)), shift_(other.shift_), first_(other.first_), mapped_(other.mapped_)
     {
     }
     TextSlots& operator=(TextSlots&&) = delete;
@@ -278,6 +280,19 @@ public:
                 return {slot.text, true};
         }
     }
+    // The text held equal to `text`, or null.
+    const SharedText* Find(std::string_view text, uint64_t hash) const
+    {
+        if (!slots_)
+            return nullptr;
+        for (std::size_t at = hash >> shift_;; ++at) {
+            const Slot& slot = slots_[at & mask_];
+            if (slot.text.empty())
+                return nullptr;
+            if (slot.hash == hash && SameText(slot.text.view(), text))
+                return &slot.text;
+        }
+    }
     void Clear();
     // A hash of a text whose high bits vary with every byte: the slot is
     // taken from them.
@@ -294,12 +309,15 @@ private:
     std::size_t size_ = 0;
     int shift_ = 64;  // a slot's first place: its hash's highest bits
     std::size_t first_;
+    bool mapped_;
 };
 
 // The texts the readers of one document share, whatever thread each reads
 // on: a text is made once, by the first to ask for it, and every reader
 // after takes that one. Texts are looked for in one of several tables, each
-// under a lock of its own, so that readers seldom wait on each other.
+// under a lock of its own held only to look or to put a text made, so that
+// readers seldom wait on each other, and then only for moments: a lock that
+// put a waiting reader to sleep cost more than the looking.
 class SharedTextTable {
 public:
     SharedTextTable() = default;
@@ -310,14 +328,26 @@ public:
     SharedText Share(std::string_view text, uint64_t hash, bool& found);
     // Lets go of every text; for when no reader is left.
     void Clear();
+    // Of field `field`'s texts, `sought` more looked for and `found` of them
+    // found, by one reader: once the readers together have looked for texts
+    // enough and seldom found one (TextRun's trial), none of them looks
+    // for that field's texts any more.
+    void Tell(std::size_t field, uint32_t sought, uint32_t found);
+    bool Dropped(std::size_t field) const { return dropped_.load(std::memory_order_relaxed) >> field & 1; }
+
+    static constexpr std::size_t kShards = 64;
+    struct alignas(64) Shard {
+        std::atomic<bool> busy{false};
+        TextSlots texts{64, false};
+        void Lock();
+        void Unlock() { busy.store(false, std::memory_order_release); }
+    };
 
 private:
-    static constexpr std::size_t kShards = 32;
-    struct alignas(64) Shard {
-        std::mutex lock;
-        TextSlots texts{256};
-    };
     Shard shards_[kShards];
+    alignas(64) std::atomic<uint32_t> sought_[32] = {};
+    std::atomic<uint32_t> found_[32] = {};
+    std::atomic<uint32_t> dropped_{0};
 };
 
 // The texts one reader makes, each field's last one kept: a text equal to
@@ -329,6 +359,9 @@ public:
     static constexpr std::size_t kFields = 32;
     // Texts longer than this are not looked for among those read before.
     static constexpr std::size_t kSoughtAtMost = 256;
+    // A field's texts looked for before those found tell whether to go on:
+    // long enough for texts drawn from some thousands to show their repeats.
+    static constexpr uint32_t kTrial = 4096;
     // `into` becomes `text`, shared with field `field`'s last text where equal.
     TextRun() = default;
     TextRun(const TextRun&) = delete;
@@ -427,6 +460,7 @@ private:
     // texts seldom repeat (a date) is no longer looked for after a trial.
     uint32_t sought_[kFields] = {};
     uint32_t found_[kFields] = {};
+    uint32_t foundTold_[kFields] = {};  // of found_, told to the table shared across
     TextSlots seen_;
     SharedTextTable* across_ = nullptr;
     // Holds of each field's last text kept ahead to be handed out (Lent),
