@@ -127,17 +127,13 @@ void SharedTextTable::Shard::Lock()
         }
 }
 
-namespace {
-
-struct Holding {
-    explicit Holding(SharedTextTable::Shard& shard) : shard(shard) { shard.Lock(); }
+struct SharedTextTable::Holding {
+    explicit Holding(Shard& shard) : shard(shard) { shard.Lock(); }
     ~Holding() { shard.Unlock(); }
     Holding(const Holding&) = delete;
     Holding& operator=(const Holding&) = delete;
-    SharedTextTable::Shard& shard;
+    Shard& shard;
 };
-
-} // namespace
 
 SharedText SharedTextTable::Share(std::string_view text, uint64_t hash, bool& found)
 {

@@ -334,7 +334,9 @@ public:
     // for that field's texts any more.
     void Tell(std::size_t field, uint32_t sought, uint32_t found);
     bool Dropped(std::size_t field) const { return dropped_.load(std::memory_order_relaxed) >> field & 1; }
+    static constexpr std::size_t kFields = 32;
 
+private:
     static constexpr std::size_t kShards = 64;
     struct alignas(64) Shard {
         std::atomic<bool> busy{false};
@@ -342,11 +344,10 @@ public:
         void Lock();
         void Unlock() { busy.store(false, std::memory_order_release); }
     };
-
-private:
+    struct Holding;
     Shard shards_[kShards];
-    alignas(64) std::atomic<uint32_t> sought_[32] = {};
-    std::atomic<uint32_t> found_[32] = {};
+    alignas(64) std::atomic<uint32_t> sought_[kFields] = {};
+    std::atomic<uint32_t> found_[kFields] = {};
     std::atomic<uint32_t> dropped_{0};
 };
 
@@ -362,12 +363,13 @@ public:
     // A field's texts looked for before those found tell whether to go on:
     // long enough for texts drawn from some thousands to show their repeats.
     static constexpr uint32_t kTrial = 4096;
-    // `into` becomes `text`, shared with field `field`'s last text where equal.
+    static_assert(kFields == SharedTextTable::kFields);
     TextRun() = default;
     TextRun(const TextRun&) = delete;
     TextRun& operator=(const TextRun&) = delete;
     ~TextRun() { GiveBackLent(); }
 
+    // `into` becomes `text`, shared with field `field`'s last text where equal.
     template <class Into>
     void Assign(std::size_t field, std::string_view text, Into& into)
     {
