@@ -328,8 +328,13 @@ void RecordPieces::Work(const std::function<void(std::size_t)>& progress)
         for (std::size_t i = begin; i < end; ++i) {
             if (i >= failedAt_.load(std::memory_order_relaxed))
                 return;
-            if (progress)
-                progress(done_.load(std::memory_order_relaxed));
+            if (progress) {
+                // The progress may wait for the others, who may wait for this run's texts.
+                if (storage)
+                    storage->Texts().Away([&] { progress(done_.load(std::memory_order_relaxed)); });
+                else
+                    progress(done_.load(std::memory_order_relaxed));
+            }
             try {
                 if (reading) {
                     // The next record's bytes come in while this one is computed.

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <new>
 #include <stdexcept>
+#include <chrono>
 #include <thread>
 
 uint64_t SharedText::Make(std::string_view text)
@@ -168,6 +169,134 @@ void SharedTextTable::Clear()
         const Holding hold(shard);
         shard.texts.Clear();
     }
+    const std::lock_guard<std::mutex> hold(joining_);
+    left_.reset();
+}
+
+void SharedTextTable::Put(const TextSlots& texts)
+{
+    texts.ForEach([&](uint64_t hash, const SharedText& text) {
+        Shard& shard = shards_[(hash >> 24) % kShards];
+        const Holding hold(shard);
+        shard.texts.Share(text.view(), hash, [&] { return text; });
+    });
+}
+
+void SharedTextTable::Join(TextRun& run)
+{
+    std::unique_lock<std::mutex> hold(joining_);
+    if (!joined_) {
+        joined_ = true;
+        alone_ = true;
+        run.alone_ = this;
+        run.wanted_ = &wanted_;
+        aloneTexts_ = &run.seen_;
+        return;
+    }
+    wanted_.store(true, std::memory_order_seq_cst);
+    // The run alone hands over at its next record, or, away meanwhile, its
+    // texts are taken here: it sees `wanted_` as it steps away, or this sees it away.
+    for (;;) {
+        int away = 1;
+        if (alone_ && away_.compare_exchange_strong(away, 2, std::memory_order_seq_cst)) {
+            Put(*aloneTexts_);
+            alone_ = false;
+            away_.store(3, std::memory_order_release);
+            handed_.notify_all();
+        }
+        if (!alone_)
+            break;
+        handed_.wait_for(hold, std::chrono::milliseconds(1));
+    }
+    if (left_) {
+        Put(*left_);
+        left_.reset();
+    }
+    run.across_ = this;
+}
+
+void SharedTextTable::HandOver(const TextSlots& texts)
+{
+    // Let go of the others whatever happens: at worst a text is made twice.
+    struct Done {
+        SharedTextTable& table;
+        ~Done()
+        {
+            {
+                const std::lock_guard<std::mutex> hold(table.joining_);
+                table.alone_ = false;
+            }
+            table.handed_.notify_all();
+        }
+    } done{*this};
+    Put(texts);
+}
+
+void SharedTextTable::Leave(TextSlots&& texts)
+{
+    {
+        const std::lock_guard<std::mutex> hold(joining_);
+        left_.emplace(std::move(texts));
+        alone_ = false;
+    }
+    handed_.notify_all();
+}
+
+bool SharedTextTable::StepAway()
+{
+    away_.store(1, std::memory_order_seq_cst);
+    if (!wanted_.load(std::memory_order_seq_cst))
+        return true;
+    int away = 1;
+    if (away_.compare_exchange_strong(away, 0, std::memory_order_seq_cst))
+        return false;
+    return true;  // being taken: StepBack waits for it
+}
+
+bool SharedTextTable::StepBack()
+{
+    int away = 1;
+    if (away_.compare_exchange_strong(away, 0, std::memory_order_seq_cst))
+        return true;
+    std::unique_lock<std::mutex> hold(joining_);
+    handed_.wait(hold, [&] { return !alone_; });
+    away_.store(0, std::memory_order_relaxed);
+    return false;
+}
+
+void TextRun::Shares(SharedTextTable* table)
+{
+    alone_ = nullptr;
+    wanted_ = nullptr;
+    for (std::size_t f = 0; f < kFields; ++f)
+        if (sought_[f] > 0) {
+            table->Tell(f, sought_[f], found_[f]);
+            soughtTold_[f] = sought_[f];
+            foundTold_[f] = found_[f];
+        }
+    across_ = table;
+}
+
+void TextRun::HandOver()
+{
+    SharedTextTable* table = alone_;
+    Shares(table);
+    table->HandOver(seen_);
+}
+
+void TextRun::StepBack()
+{
+    SharedTextTable* table = alone_;
+    if (!table->StepBack())
+        Shares(table);
+}
+
+void TextRun::Leave()
+{
+    if (SharedTextTable* table = std::exchange(alone_, nullptr)) {
+        wanted_ = nullptr;
+        table->Leave(std::move(seen_));
+    }
 }
 
 SharedText TextRun::Find(std::size_t field, std::string_view text)
@@ -188,8 +317,9 @@ SharedText TextRun::Find(std::size_t field, std::string_view text)
     });
     found_[field] += found || elsewhere;
     constexpr uint32_t kTold = 64;
-    if (across_ && sought_[field] % kTold == 0) {
-        across_->Tell(field, kTold, found_[field] - foundTold_[field]);
+    if (across_ && sought_[field] - soughtTold_[field] >= kTold) {
+        across_->Tell(field, sought_[field] - soughtTold_[field], found_[field] - foundTold_[field]);
+        soughtTold_[field] = sought_[field];
         foundTold_[field] = found_[field];
     }
     return std::move(shared);
@@ -198,6 +328,7 @@ SharedText TextRun::Find(std::size_t field, std::string_view text)
 void TextRun::Forget()
 {
     GiveBackLent();
+    Leave();
     seen_.Clear();
     across_ = nullptr;
 }

@@ -10,6 +10,9 @@
 // nor moved. Every change gives the text a new value of its own.
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
 #include <bit>
 #include <compare>
 #include <cstddef>
@@ -293,6 +296,14 @@ public:
                 return &slot.text;
         }
     }
+    // `f(hash, text)` for every text held.
+    template <class F>
+    void ForEach(F&& f) const
+    {
+        for (std::size_t k = 0; slots_ && k <= mask_; ++k)
+            if (!slots_[k].text.empty())
+                f(slots_[k].hash, slots_[k].text);
+    }
     void Clear();
     // A hash of a text whose high bits vary with every byte: the slot is
     // taken from them.
@@ -318,11 +329,17 @@ private:
 // under a lock of its own held only to look or to put a text made, so that
 // readers seldom wait on each other, and then only for moments: a lock that
 // put a waiting reader to sleep cost more than the looking.
+//
+// The first run given the table reads alone, with no look here nor lock:
+// only once another joins does it hand its texts over, at its next record
+// or as it leaves, and the one joining waits for that.
+class TextRun;
 class SharedTextTable {
 public:
     SharedTextTable() = default;
     SharedTextTable(const SharedTextTable&) = delete;
     SharedTextTable& operator=(const SharedTextTable&) = delete;
+    ~SharedTextTable() { Clear(); }
     // The text equal to `text` held here, `found` where another had asked
     // for it first; `hash` is TextSlots::HashOf(text).
     SharedText Share(std::string_view text, uint64_t hash, bool& found);
@@ -337,6 +354,14 @@ public:
     static constexpr std::size_t kFields = 32;
 
 private:
+    friend class TextRun;
+    // `run` reads with this table from now on: alone if first, else sharing
+    // once the one alone has handed its texts over or left them here.
+    void Join(TextRun& run);
+    // The run alone puts `texts` here and lets the others go on.
+    void HandOver(const TextSlots& texts);
+    void Leave(TextSlots&& texts);
+    void Put(const TextSlots& texts);
     static constexpr std::size_t kShards = 64;
     struct alignas(64) Shard {
         std::atomic<bool> busy{false};
@@ -349,6 +374,21 @@ private:
     alignas(64) std::atomic<uint32_t> sought_[kFields] = {};
     std::atomic<uint32_t> found_[kFields] = {};
     std::atomic<uint32_t> dropped_{0};
+    // Set once a run has joined the one alone: it hands over at its next record.
+    alignas(64) std::atomic<bool> wanted_{false};
+    std::mutex joining_;
+    std::condition_variable handed_;
+    bool joined_ = false;  // a run has been given the table
+    bool alone_ = false;   // that first run reads alone still
+    std::optional<TextSlots> left_;  // the texts of the run alone that left before any joined
+    // The run alone, away (its texts left still, as it calls others' code):
+    // 0 reading, 1 away, 2 a run joining puts its texts here, 3 put.
+    alignas(64) std::atomic<int> away_{0};
+    const TextSlots* aloneTexts_ = nullptr;
+    // The run alone steps away: false where it is to hand over now instead.
+    bool StepAway();
+    // Back: false where a run joining put its texts here meanwhile.
+    bool StepBack();
 };
 
 // The texts one reader makes, each field's last one kept: a text equal to
@@ -367,7 +407,11 @@ public:
     TextRun() = default;
     TextRun(const TextRun&) = delete;
     TextRun& operator=(const TextRun&) = delete;
-    ~TextRun() { GiveBackLent(); }
+    ~TextRun()
+    {
+        Leave();
+        GiveBackLent();
+    }
 
     // `into` becomes `text`, shared with field `field`'s last text where equal.
     template <class Into>
@@ -375,6 +419,13 @@ public:
     {
         const std::size_t f = field % kFields;
         SharedText& last = last_[f];
+        if (!across_) {
+            // Alone: no other thread counts on the text's counter.
+            if (!Known(field) && !SameText(last.view(), text))
+                last = Find(f, text);
+            into = last;
+            return;
+        }
         if (!Known(field) && !SameText(last.view(), text)) {
             GiveBackLent(f);
             last = Find(f, text);
@@ -403,7 +454,25 @@ public:
     // those of every run given the same table too, and made there once:
     // the readers of one document on several threads. The table outlasts
     // this run's use of it, which Forget ends.
-    void ShareAcross(SharedTextTable* table) { across_ = table; }
+    // The first run given the table reads alone until another is given it.
+    void ShareAcross(SharedTextTable* table) { table->Join(*this); }
+    // Calls `f`, code that may wait on the other runs (a read's progress),
+    // letting a run that joins meanwhile take this one's texts itself.
+    template <class F>
+    void Away(F&& f)
+    {
+        if (!alone_)
+            return f();
+        if (!alone_->StepAway()) {
+            HandOver();
+            return f();
+        }
+        struct Back {
+            TextRun& run;
+            ~Back() { run.StepBack(); }
+        } back{*this};
+        f();
+    }
     // Whether field `field`'s text in the record read is known to equal the
     // record before's (Begin).
     bool Known(std::size_t field) const { return known_ >> (field % kFields) & 1; }
@@ -425,6 +494,8 @@ public:
     // read whole here.
     void Begin(std::size_t record, uint32_t same)
     {
+        if (wanted_ && wanted_->load(std::memory_order_relaxed)) [[unlikely]]
+            HandOver();
         follows_ = record > 0 && read_ == record - 1;
         known_ = follows_ ? same : 0;
         read_ = SIZE_MAX;
@@ -438,7 +509,15 @@ public:
     }
 
 private:
+    friend class SharedTextTable;
     SharedText Find(std::size_t field, std::string_view text);
+    // Alone until now: the texts read go to the table, and the trial's counts.
+    void HandOver();
+    // The run alone leaves its texts to the table for any that joins late.
+    void Leave();
+    void StepBack();
+    // Sharing from now on, the trial's counts told.
+    void Shares(SharedTextTable* table);
     // The holds kept ahead of field `f`'s last text, or of every field's, given back.
     void GiveBackLent(std::size_t f)
     {
@@ -462,9 +541,12 @@ private:
     // texts seldom repeat (a date) is no longer looked for after a trial.
     uint32_t sought_[kFields] = {};
     uint32_t found_[kFields] = {};
-    uint32_t foundTold_[kFields] = {};  // of found_, told to the table shared across
+    uint32_t soughtTold_[kFields] = {};  // of sought_, told to the table shared across
+    uint32_t foundTold_[kFields] = {};   // of found_
     TextSlots seen_;
-    SharedTextTable* across_ = nullptr;
+    SharedTextTable* across_ = nullptr;  // the table shared, once sharing
+    SharedTextTable* alone_ = nullptr;   // the table given while reading alone
+    const std::atomic<bool>* wanted_ = nullptr;  // alone_'s: another has joined
     // Holds of each field's last text kept ahead to be handed out (Lent),
     // so that readers on several threads of one text do not each count
     // every record's copy of it on the one counter.
