@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <map>
 #include <string>
 #include <thread>
@@ -154,6 +155,76 @@ TEST(SharedText, RunsGivenOneTableShareEachTextAcrossThreads)
             if (text.Identity()) {
                 ASSERT_EQ(text.Holders(), held[text.Identity()]) << text;
             }
+}
+
+// The first run given a table reads alone; what it made is shared with a run
+// that joins later however the first one hands it over: as it leaves, at its
+// next record, or taken by the one joining while the first is away (in a
+// read's progress) waiting on it.
+TEST(SharedText, ARunJoiningLateSharesWhatTheFirstMadeAlone)
+{
+    enum class Way { Left, NextRecord, Away };
+    for (const Way way : {Way::Left, Way::NextRecord, Way::Away}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        const std::string text = "Sheet number 12";
+        SharedText first;
+        SharedText second;
+        SharedText afterward;
+        {
+            SharedTextTable table;
+            TextRun alone;
+            alone.ShareAcross(&table);
+            alone.Begin(0, 0);
+            alone.Assign(0, text, first);
+            alone.End(0);
+            if (way == Way::Left)
+                alone.Forget();
+            std::atomic<bool> joined{false};
+            std::thread other;
+            const auto join = [&] {
+                other = std::thread([&] {
+                    TextRun run;
+                    run.ShareAcross(&table);
+                    joined = true;
+                    run.Begin(5, 0);
+                    run.Assign(0, text, second);
+                    run.End(5);
+                    run.Forget();
+                });
+            };
+            if (way != Way::Away)
+                join();
+            if (way == Way::NextRecord) {
+                // Reading on until the other has joined (it waits for this run's next record).
+                for (std::size_t i = 1; !joined; ++i) {
+                    alone.Begin(i, 0);
+                    alone.Assign(1, "Ink mix " + std::to_string(i % 5), afterward);
+                    alone.End(i);
+                    std::this_thread::yield();
+                }
+            } else if (way == Way::Away) {
+                alone.Away([&] {
+                    join();
+                    while (!joined)
+                        std::this_thread::yield();
+                });
+            }
+            other.join();
+            if (way != Way::Left) {
+                alone.Begin(100, 0);
+                alone.Assign(0, "Another sheet", afterward);
+                alone.Assign(0, text, afterward);
+                alone.End(100);
+                alone.Forget();
+            }
+            table.Clear();
+        }
+        EXPECT_TRUE(second.SharesWith(first));
+        if (way != Way::Left) {
+            EXPECT_TRUE(afterward.SharesWith(first));
+        }
+        EXPECT_EQ(first.Holders(), way == Way::Left ? 2u : 3u);
+    }
 }
 
 // A text a pass over the document found equal to its field's last is taken
