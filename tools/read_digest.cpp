@@ -1,14 +1,17 @@
 // Prints a digest of every field of every specimen a document read gives, for
-// the generated chart in versions 50, 32 and 2, whole, cut short and with a
+// the generated chart in versions 50, 32 and 2 (and with --every-version 1,
+// 3, 31, 5 and 51 too, laid out from the reader's own tables of their
+// fields), whole, cut short and with a
 // damaged count, on 1, 4 and 8 threads, as read and after a change of
 // illuminant and observer. Two builds that print the same lines read every
 // value the same to the bit.
-//   read_digest [--reflective N] [--emissive N]
+//   read_digest [--reflective N] [--emissive N] [--every-version]
 #include "ChartCollection.h"
 #include "ToolUsage.h"
 
 #include "collection/CollectionDocument.h"
 #include "collection/CollectionReadThreads.h"
+#include "collection/CollectionRecords.h"
 #include "colour/ColorModule.h"
 #include "colour/ColorTables.h"
 #include "common/ThreadPool.h"
@@ -22,8 +25,11 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -132,6 +138,73 @@ bool Number(const char* text, int64_t& value)
     return ec == std::errc() && ptr == end && value >= 0;
 }
 
+// A document of `version` laid out field by field from the reader's tables,
+// for the versions no writer writes: each text cut to 255 bytes, each code
+// the first that reads as the specimen's, the samples with their statistics
+// where the version holds them.
+std::vector<uint8_t> LaidOut(int version, const std::vector<std::shared_ptr<Specimen>>& specimens,
+                             const std::string& description)
+{
+    using namespace CollectionFormat;
+    std::vector<uint8_t> b;
+    const auto i16 = [&](int64_t v) {
+        const auto u = static_cast<uint16_t>(v);
+        b.push_back(static_cast<uint8_t>(u >> 8));
+        b.push_back(static_cast<uint8_t>(u));
+    };
+    const auto u32 = [&](uint32_t u) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            b.push_back(static_cast<uint8_t>(u >> shift));
+    };
+    const auto str = [&](std::string_view t) {
+        t = t.substr(0, 255);
+        b.push_back(static_cast<uint8_t>(t.size()));
+        b.insert(b.end(), t.begin(), t.end());
+    };
+    const auto code = [](auto&& reads, int64_t type) {
+        for (int64_t c = 0; c < 8; ++c)
+            if (reads(c) == std::optional<int64_t>(type))
+                return c;
+        return int64_t{-1};
+    };
+    const auto codeOf = [](std::string_view text, std::initializer_list<std::string_view> names) {
+        int64_t c = 0;
+        for (const std::string_view n : names) {
+            if (n == text)
+                return c;
+            ++c;
+        }
+        return int64_t{-1};
+    };
+    i16(version);
+    u32(static_cast<uint32_t>(specimens.size()));
+    if (HasDescription(version))
+        str(description);
+    const bool fourValues = version != 1 && LayoutOf(version) != kLayoutV50;
+    for (const auto& p : specimens) {
+        const Specimen& s = *p;
+        for (const RecordField& f : FieldsOf(version)) {
+            switch (f.Kind) {
+            case FieldKind::Text: str((s.*f.Text).view()); break;
+            case FieldKind::Int16: i16(s.*f.Number); break;
+            case FieldKind::SpareText: str(""); break;
+            case FieldKind::TypeCodeV2: i16(code(TypeOfV2Code, s.Type)); break;
+            case FieldKind::TypeCodeV1: i16(code(TypeOfV1Code, s.Type)); break;
+            case FieldKind::FilterCodeV1: i16(codeOf(s.Filter.view(), {"None", "D65", "Polarizer", "UV-Cut"})); break;
+            case FieldKind::GeometryCodeV1: i16(codeOf(s.Geometry.view(), {"45/0", "0/45", "d/0", "0/d"})); break;
+            }
+        }
+        for (int64_t k = 0; k < s.NumData; ++k) {
+            const auto at = static_cast<std::size_t>(k);
+            u32(std::bit_cast<uint32_t>(static_cast<float>(s.DataOriginal[at])));
+            if (fourValues)
+                for (const auto* a : {&s.DataMin, &s.DataMax, &s.DataStdDev})
+                    u32(std::bit_cast<uint32_t>(static_cast<float>(at < a->size() ? (*a)[at] : 0.0)));
+        }
+    }
+    return b;
+}
+
 // The text exports with every value group, and the document written again
 // in each version, of the specimens read.
 void PrintExports(int version, const std::vector<std::shared_ptr<Specimen>>& spec)
@@ -175,12 +248,18 @@ void PrintExports(int version, const std::vector<std::shared_ptr<Specimen>>& spe
 int main(int argc, char** argv)
 {
     ChartCollection::Options options;
+    bool everyVersion = false;
     for (int i = 1; i < argc; i += 2) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
+        if (arg == "--every-version") {
+            everyVersion = true;
+            --i;
+            continue;
+        }
         if (!((arg == "--reflective" && hasValue && Number(argv[i + 1], options.Reflective))
               || (arg == "--emissive" && hasValue && Number(argv[i + 1], options.Emissive))))
-            return ToolUsage::For(arg, "usage: read_digest [--reflective N] [--emissive N]\n");
+            return ToolUsage::For(arg, "usage: read_digest [--reflective N] [--emissive N] [--every-version]\n");
     }
     ColorModule::FillStandardTables();
     const auto specimens = ChartCollection::MakeSpecimens(options);
@@ -188,10 +267,15 @@ int main(int argc, char** argv)
     CollectionConditions changed = ChartCollection::Conditions(1, 0);
     changed.SpectraAsComputed = true;
     PrepareWeights(changed);
-    for (const int version : {50, 32, 2}) {
+    std::vector<int> versions = {50, 32, 2};
+    if (everyVersion)
+        versions.insert(versions.end(), {1, 3, 31, 5, 51});
+    for (const int version : versions) {
         std::vector<uint8_t> whole;
         std::string error;
-        if (!WriteCollectionDocument(version, specimens, {ChartCollection::Description(options)}, whole, error)) {
+        if (version == 1 || version == 3 || version == 31 || version == 5 || version == 51)
+            whole = LaidOut(version, specimens, ChartCollection::Description(options));
+        else if (!WriteCollectionDocument(version, specimens, {ChartCollection::Description(options)}, whole, error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 1;
         }

@@ -174,8 +174,6 @@ constexpr bool InRepeatedBlock(SpecimenTextField SpecimenTexts::* text)
 template <const auto& fields, std::size_t i>
 void ReadField(BinaryReader& r, Specimen& s, TextRun* texts, bool fromLast)
 {
-    static const char* const kFilters[] = {"None", "D65", "Polarizer", "UV-Cut"};
-    static const char* const kGeometries[] = {"45/0", "0/45", "d/0", "0/d"};
     constexpr RecordField f = fields[i];
     if constexpr (f.Kind == FieldKind::Text) {
         const std::string_view text = r.ReadPStringView();
@@ -195,6 +193,9 @@ void ReadField(BinaryReader& r, Specimen& s, TextRun* texts, bool fromLast)
         if (const auto mapped = TypeOfV1Code(r.ReadInt16()))
             s.*f.Number = *mapped;
     } else {
+        // One object each for every document, whichever thread reads it.
+        static const SharedText kFilters[] = {"None", "D65", "Polarizer", "UV-Cut"};
+        static const SharedText kGeometries[] = {"45/0", "0/45", "d/0", "0/d"};
         const int16_t code = r.ReadInt16();
         if (code >= 0 && code <= 3)
             s.*f.Text = (f.Kind == FieldKind::FilterCodeV1 ? kFilters : kGeometries)[code];

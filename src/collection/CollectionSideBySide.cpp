@@ -287,6 +287,8 @@ std::vector<std::shared_ptr<Specimen>> RecordPieces::Finish(const std::function<
         t.Join();
     tasks_.clear();
     leaving.pieces = nullptr;
+    // Every text is held by the records that hold it, or gone with them.
+    texts_.Clear();
     out_.resize(std::min({failedAt_.load(), available_.load(), records_}));
     failure = failure_;
     return std::move(out_);
@@ -314,6 +316,7 @@ void RecordPieces::Work(const std::function<void(std::size_t)>& progress)
         if (reading && !storage) {
             try {
                 storage = SpecimenStorage::Make(expected_, false);
+                storage->Texts().ShareAcross(&texts_);
             } catch (...) {
                 Fail(begin, std::current_exception());
                 return;
@@ -325,8 +328,13 @@ void RecordPieces::Work(const std::function<void(std::size_t)>& progress)
         for (std::size_t i = begin; i < end; ++i) {
             if (i >= failedAt_.load(std::memory_order_relaxed))
                 return;
-            if (progress)
-                progress(done_.load(std::memory_order_relaxed));
+            if (progress) {
+                // The progress may wait for the others, who may wait for this run's texts.
+                if (storage)
+                    storage->Texts().Away([&] { progress(done_.load(std::memory_order_relaxed)); });
+                else
+                    progress(done_.load(std::memory_order_relaxed));
+            }
             try {
                 if (reading) {
                     // The next record's bytes come in while this one is computed.

@@ -4,6 +4,7 @@
 #include "collection/CollectionDocument.h"
 #include "collection/CollectionReadThreads.h"
 #include "common/BinaryIO.h"
+#include "common/SharedText.h"
 #include "common/ThreadPool.h"
 #include "specimen/SpecimenMemory.h"
 
@@ -146,6 +147,8 @@ private:
     std::condition_variable fed_;
     int running_ = 0;               // tasks working
     std::exception_ptr failure_;
+    // The texts every piece's records share, whichever thread reads them.
+    SharedTextTable texts_;
     std::vector<ThreadPool::Task> tasks_;  // last: joined before what they write goes
 };
 

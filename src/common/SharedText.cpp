@@ -8,6 +8,8 @@
 #include <cstring>
 #include <new>
 #include <stdexcept>
+#include <chrono>
+#include <thread>
 
 uint64_t SharedText::Make(std::string_view text)
 {
@@ -44,14 +46,7 @@ std::size_t SharedText::HeapBytes() const
     return HeapBytesOf(size());
 }
 
-namespace {
-
-// The slots a read's table of texts starts with (16 bytes each).
-constexpr std::size_t kFirstSlots = std::size_t{1} << 12;
-
-// A hash of a text whose high bits vary with every byte: the table takes
-// its slot from them.
-uint64_t HashOf(std::string_view text)
+uint64_t TextSlots::HashOf(std::string_view text)
 {
     const char* p = text.data();
     std::size_t n = text.size();
@@ -73,34 +68,11 @@ uint64_t HashOf(std::string_view text)
     return (h ^ (h >> 29)) * 0xc4ceb9fe1a85ec53u;
 }
 
-} // namespace
-
-std::pair<SharedText, bool> TextRun::Seen::Share(std::string_view text)
+void TextSlots::Grow()
 {
-    // Filled to three quarters before growing: the slots are memory of
-    // their own, and each new page of it is a fault the read waits for,
-    // where a few more probes stay within pages already touched.
-    if ((size_ + 1) * 4 > (mask_ + 1) * 3)
-        Grow();
-    const uint64_t hash = HashOf(text);
-    for (std::size_t at = hash >> shift_;; ++at) {
-        Slot& slot = slots_[at & mask_];
-        if (slot.text.empty()) {
-            slot.hash = hash;
-            slot.text = SharedText(text);
-            ++size_;
-            return {slot.text, false};
-        }
-        if (slot.hash == hash && SameText(slot.text.view(), text))
-            return {slot.text, true};
-    }
-}
-
-void TextRun::Seen::Grow()
-{
-    const std::size_t count = slots_ ? (mask_ + 1) * 2 : kFirstSlots;
+    const std::size_t count = slots_ ? (mask_ + 1) * 2 : first_;
     const int shift = 64 - std::countr_zero(count);
-    auto* grown = static_cast<Slot*>(MapMemory(count * sizeof(Slot)));
+    auto* grown = static_cast<Slot*>(mapped_ ? MapMemory(count * sizeof(Slot)) : ::operator new(count * sizeof(Slot)));
     for (std::size_t k = 0; k < count; ++k)
         ::new (&grown[k]) Slot{0, SharedText()};
     if (slots_) {
@@ -126,16 +98,205 @@ void TextRun::Seen::Grow()
     size_ = kept;
 }
 
-void TextRun::Seen::Clear()
+void TextSlots::Clear()
 {
     if (!slots_)
         return;
     for (std::size_t k = 0; k <= mask_; ++k)
         slots_[k].~Slot();
-    UnmapMemory(slots_, (mask_ + 1) * sizeof(Slot));
+    if (mapped_)
+        UnmapMemory(slots_, (mask_ + 1) * sizeof(Slot));
+    else
+        ::operator delete(slots_);
     slots_ = nullptr;
     mask_ = 0;
     size_ = 0;
+}
+
+void SharedTextTable::Shard::Lock()
+{
+    int tries = 0;
+    while (busy.exchange(true, std::memory_order_acquire))
+        while (busy.load(std::memory_order_relaxed)) {
+            // A holder kept from its core is waited for without spinning on.
+            if (++tries > 64)
+                std::this_thread::yield();
+#if defined(__x86_64__) || defined(__i386__)
+            else
+                __builtin_ia32_pause();
+#endif
+        }
+}
+
+struct SharedTextTable::Holding {
+    explicit Holding(Shard& shard) : shard(shard) { shard.Lock(); }
+    ~Holding() { shard.Unlock(); }
+    Holding(const Holding&) = delete;
+    Holding& operator=(const Holding&) = delete;
+    Shard& shard;
+};
+
+SharedText SharedTextTable::Share(std::string_view text, uint64_t hash, bool& found)
+{
+    // The shard from middle bits: its slots take the highest.
+    Shard& shard = shards_[(hash >> 24) % kShards];
+    {
+        const Holding hold(shard);
+        if (const SharedText* held = shard.texts.Find(text, hash)) {
+            found = true;
+            return *held;
+        }
+    }
+    // Made without the lock; another reader may have put it meanwhile.
+    SharedText made(text);
+    const Holding hold(shard);
+    auto [shared, had] = shard.texts.Share(text, hash, [&] { return std::move(made); });
+    found = had;
+    return std::move(shared);
+}
+
+void SharedTextTable::Tell(std::size_t field, uint32_t sought, uint32_t found)
+{
+    const uint32_t all = sought_[field].fetch_add(sought, std::memory_order_relaxed) + sought;
+    const uint32_t repeats = found_[field].fetch_add(found, std::memory_order_relaxed) + found;
+    if (all >= TextRun::kTrial && repeats < all / 16)
+        dropped_.fetch_or(uint32_t(1) << field, std::memory_order_relaxed);
+}
+
+void SharedTextTable::Clear()
+{
+    for (Shard& shard : shards_) {
+        const Holding hold(shard);
+        shard.texts.Clear();
+    }
+    const std::lock_guard<std::mutex> hold(joining_);
+    left_.reset();
+}
+
+void SharedTextTable::Put(const TextSlots& texts)
+{
+    texts.ForEach([&](uint64_t hash, const SharedText& text) {
+        Shard& shard = shards_[(hash >> 24) % kShards];
+        const Holding hold(shard);
+        shard.texts.Share(text.view(), hash, [&] { return text; });
+    });
+}
+
+void SharedTextTable::Join(TextRun& run)
+{
+    std::unique_lock<std::mutex> hold(joining_);
+    if (!joined_) {
+        joined_ = true;
+        alone_ = true;
+        run.alone_ = this;
+        run.wanted_ = &wanted_;
+        aloneTexts_ = &run.seen_;
+        return;
+    }
+    wanted_.store(true, std::memory_order_seq_cst);
+    // The run alone hands over at its next record, or, away meanwhile, its
+    // texts are taken here: it sees `wanted_` as it steps away, or this sees it away.
+    for (;;) {
+        int away = 1;
+        if (alone_ && away_.compare_exchange_strong(away, 2, std::memory_order_seq_cst)) {
+            Put(*aloneTexts_);
+            alone_ = false;
+            away_.store(3, std::memory_order_release);
+            handed_.notify_all();
+        }
+        if (!alone_)
+            break;
+        handed_.wait_for(hold, std::chrono::milliseconds(1));
+    }
+    if (left_) {
+        Put(*left_);
+        left_.reset();
+    }
+    run.across_ = this;
+}
+
+void SharedTextTable::HandOver(const TextSlots& texts)
+{
+    // Let go of the others whatever happens: at worst a text is made twice.
+    struct Done {
+        SharedTextTable& table;
+        ~Done()
+        {
+            {
+                const std::lock_guard<std::mutex> hold(table.joining_);
+                table.alone_ = false;
+            }
+            table.handed_.notify_all();
+        }
+    } done{*this};
+    Put(texts);
+}
+
+void SharedTextTable::Leave(TextSlots&& texts)
+{
+    {
+        const std::lock_guard<std::mutex> hold(joining_);
+        left_.emplace(std::move(texts));
+        alone_ = false;
+    }
+    handed_.notify_all();
+}
+
+bool SharedTextTable::StepAway()
+{
+    away_.store(1, std::memory_order_seq_cst);
+    if (!wanted_.load(std::memory_order_seq_cst))
+        return true;
+    int away = 1;
+    if (away_.compare_exchange_strong(away, 0, std::memory_order_seq_cst))
+        return false;
+    return true;  // being taken: StepBack waits for it
+}
+
+bool SharedTextTable::StepBack()
+{
+    int away = 1;
+    if (away_.compare_exchange_strong(away, 0, std::memory_order_seq_cst))
+        return true;
+    std::unique_lock<std::mutex> hold(joining_);
+    handed_.wait(hold, [&] { return !alone_; });
+    away_.store(0, std::memory_order_relaxed);
+    return false;
+}
+
+void TextRun::Shares(SharedTextTable* table)
+{
+    alone_ = nullptr;
+    wanted_ = nullptr;
+    for (std::size_t f = 0; f < kFields; ++f)
+        if (sought_[f] > 0) {
+            table->Tell(f, sought_[f], found_[f]);
+            soughtTold_[f] = sought_[f];
+            foundTold_[f] = found_[f];
+        }
+    across_ = table;
+}
+
+void TextRun::HandOver()
+{
+    SharedTextTable* table = alone_;
+    Shares(table);
+    table->HandOver(seen_);
+}
+
+void TextRun::StepBack()
+{
+    SharedTextTable* table = alone_;
+    if (!table->StepBack())
+        Shares(table);
+}
+
+void TextRun::Leave()
+{
+    if (SharedTextTable* table = std::exchange(alone_, nullptr)) {
+        wanted_ = nullptr;
+        table->Leave(std::move(seen_));
+    }
 }
 
 SharedText TextRun::Find(std::size_t field, std::string_view text)
@@ -143,17 +304,31 @@ SharedText TextRun::Find(std::size_t field, std::string_view text)
     // A text held within its word, and a long one, would take more kept here.
     if (text.size() <= SharedText::kInline || text.size() > kSoughtAtMost)
         return SharedText(text);
-    // Long enough for texts drawn from some thousands to show their repeats.
-    constexpr uint32_t kTrial = 4096;
     if (sought_[field] >= kTrial && found_[field] < sought_[field] / 16)
         return SharedText(text);
+    // Readers side by side try a field together, each telling what it found now and then.
+    if (across_ && across_->Dropped(field))
+        return SharedText(text);
     ++sought_[field];
-    auto [shared, found] = seen_.Share(text);
-    found_[field] += found;
+    const uint64_t hash = TextSlots::HashOf(text);
+    bool elsewhere = false;
+    auto [shared, found] = seen_.Share(text, hash, [&] {
+        return across_ ? across_->Share(text, hash, elsewhere) : SharedText(text);
+    });
+    found_[field] += found || elsewhere;
+    constexpr uint32_t kTold = 64;
+    if (across_ && sought_[field] - soughtTold_[field] >= kTold) {
+        across_->Tell(field, sought_[field] - soughtTold_[field], found_[field] - foundTold_[field]);
+        soughtTold_[field] = sought_[field];
+        foundTold_[field] = found_[field];
+    }
     return std::move(shared);
 }
 
 void TextRun::Forget()
 {
+    GiveBackLent();
+    Leave();
     seen_.Clear();
+    across_ = nullptr;
 }

@@ -10,6 +10,9 @@
 // nor moved. Every change gives the text a new value of its own.
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
 #include <bit>
 #include <compare>
 #include <cstddef>
@@ -135,6 +138,8 @@ public:
     const void* Identity() const { return Within() ? nullptr : Held(); }
     // Whether the two hold the very same text object (not merely equal texts).
     bool SharesWith(const SharedText& other) const { return !Within() && word_ != 0 && word_ == other.word_; }
+    // How many hold the text object, for tests: 0 for a text without one.
+    uint32_t Holders() const { return Counted() ? Held()->refs.load(std::memory_order_relaxed) : 0; }
     // Bytes of the heap the text object takes (its string's storage too),
     // whoever else holds it; 0 for an empty text.
     std::size_t HeapBytes() const;
@@ -176,6 +181,21 @@ public:
     friend std::ostream& operator<<(std::ostream& out, const SharedText& t) { return out << t.view(); }
 
 private:
+    friend class TextRun;
+    // Whether the text is an object with a count.
+    bool Counted() const { return word_ != 0 && !Within(); }
+    // `n` more holds of the object, to be handed out as Lent copies.
+    void KeepMore(uint32_t n) const noexcept { Held()->refs.fetch_add(n, std::memory_order_relaxed); }
+    // `n` holds kept with KeepMore and not handed out; never the last one.
+    void GiveBack(uint32_t n) const noexcept { Held()->refs.fetch_sub(n, std::memory_order_relaxed); }
+    // A copy that takes one of the holds kept before instead of a new one.
+    SharedText Lent() const noexcept
+    {
+        SharedText t;
+        t.word_ = word_;
+        return t;
+    }
+
     // The count, the length and the characters with a closing NUL, in one block.
     struct Rep {
         std::atomic<uint32_t> refs;
@@ -226,6 +246,151 @@ private:
     uint64_t word_ = 0;
 };
 
+// Texts found by their hash: open addressing over slots that lie in memory
+// of their own, so that their end leaves no holes among the texts kept.
+class TextSlots {
+public:
+    // The slots a table starts with (16 bytes each), a power of two; with
+    // `mapped`, in memory of their own, else from the heap (a table that
+    // grows while other threads fault in pages of their own: each mapping
+    // given back stopped them all).
+    explicit TextSlots(std::size_t first = std::size_t{1} << 12, bool mapped = true) : first_(first), mapped_(mapped) {}
+    TextSlots(TextSlots&& other) noexcept
+        : slots_(std::exchange(other.slots_, nullptr)), mask_(std::exchange(other.mask_, 0)),
+          size_(std::exchange(other.size_, 0)), shift_(other.shift_), first_(other.first_), mapped_(other.mapped_)
+    {
+    }
+    TextSlots& operator=(TextSlots&&) = delete;
+    ~TextSlots() { Clear(); }
+    // The text held equal to `text` (true), else `made` held and given; `hash` is HashOf(text).
+    template <class Make>
+    std::pair<SharedText, bool> Share(std::string_view text, uint64_t hash, Make&& made)
+    {
+        // Filled to three quarters before growing: the slots are memory of
+        // their own, and each new page of it is a fault the read waits for,
+        // where a few more probes stay within pages already touched.
+        if ((size_ + 1) * 4 > (mask_ + 1) * 3)
+            Grow();
+        for (std::size_t at = hash >> shift_;; ++at) {
+            Slot& slot = slots_[at & mask_];
+            if (slot.text.empty()) {
+                slot.hash = hash;
+                slot.text = made();
+                ++size_;
+                return {slot.text, false};
+            }
+            if (slot.hash == hash && SameText(slot.text.view(), text))
+                return {slot.text, true};
+        }
+    }
+    // The text held equal to `text`, or null.
+    const SharedText* Find(std::string_view text, uint64_t hash) const
+    {
+        if (!slots_)
+            return nullptr;
+        for (std::size_t at = hash >> shift_;; ++at) {
+            const Slot& slot = slots_[at & mask_];
+            if (slot.text.empty())
+                return nullptr;
+            if (slot.hash == hash && SameText(slot.text.view(), text))
+                return &slot.text;
+        }
+    }
+    // `f(hash, text)` for every text held.
+    template <class F>
+    void ForEach(F&& f) const
+    {
+        for (std::size_t k = 0; slots_ && k <= mask_; ++k)
+            if (!slots_[k].text.empty())
+                f(slots_[k].hash, slots_[k].text);
+    }
+    void Clear();
+    // A hash of a text whose high bits vary with every byte: the slot is
+    // taken from them.
+    static uint64_t HashOf(std::string_view text);
+
+private:
+    struct Slot {
+        uint64_t hash;
+        SharedText text;  // empty: a free slot
+    };
+    void Grow();
+    Slot* slots_ = nullptr;
+    std::size_t mask_ = 0;
+    std::size_t size_ = 0;
+    int shift_ = 64;  // a slot's first place: its hash's highest bits
+    std::size_t first_;
+    bool mapped_;
+};
+
+// The texts the readers of one document share, whatever thread each reads
+// on: a text is made once, by the first to ask for it, and every reader
+// after takes that one. Texts are looked for in one of several tables, each
+// under a lock of its own held only to look or to put a text made, so that
+// readers seldom wait on each other, and then only for moments: a lock that
+// put a waiting reader to sleep cost more than the looking.
+//
+// The first run given the table reads alone, with no look here nor lock:
+// only once another joins does it hand its texts over, at its next record
+// or as it leaves, and the one joining waits for that.
+class TextRun;
+class SharedTextTable {
+public:
+    SharedTextTable() = default;
+    SharedTextTable(const SharedTextTable&) = delete;
+    SharedTextTable& operator=(const SharedTextTable&) = delete;
+    ~SharedTextTable() { Clear(); }
+    // The text equal to `text` held here, `found` where another had asked
+    // for it first; `hash` is TextSlots::HashOf(text).
+    SharedText Share(std::string_view text, uint64_t hash, bool& found);
+    // Lets go of every text; for when no reader is left.
+    void Clear();
+    // Of field `field`'s texts, `sought` more looked for and `found` of them
+    // found, by one reader: once the readers together have looked for texts
+    // enough and seldom found one (TextRun's trial), none of them looks
+    // for that field's texts any more.
+    void Tell(std::size_t field, uint32_t sought, uint32_t found);
+    bool Dropped(std::size_t field) const { return dropped_.load(std::memory_order_relaxed) >> field & 1; }
+    static constexpr std::size_t kFields = 32;
+
+private:
+    friend class TextRun;
+    // `run` reads with this table from now on: alone if first, else sharing
+    // once the one alone has handed its texts over or left them here.
+    void Join(TextRun& run);
+    // The run alone puts `texts` here and lets the others go on.
+    void HandOver(const TextSlots& texts);
+    void Leave(TextSlots&& texts);
+    void Put(const TextSlots& texts);
+    static constexpr std::size_t kShards = 64;
+    struct alignas(64) Shard {
+        std::atomic<bool> busy{false};
+        TextSlots texts{64, false};
+        void Lock();
+        void Unlock() { busy.store(false, std::memory_order_release); }
+    };
+    struct Holding;
+    Shard shards_[kShards];
+    alignas(64) std::atomic<uint32_t> sought_[kFields] = {};
+    std::atomic<uint32_t> found_[kFields] = {};
+    std::atomic<uint32_t> dropped_{0};
+    // Set once a run has joined the one alone: it hands over at its next record.
+    alignas(64) std::atomic<bool> wanted_{false};
+    std::mutex joining_;
+    std::condition_variable handed_;
+    bool joined_ = false;  // a run has been given the table
+    bool alone_ = false;   // that first run reads alone still
+    std::optional<TextSlots> left_;  // the texts of the run alone that left before any joined
+    // The run alone, away (its texts left still, as it calls others' code):
+    // 0 reading, 1 away, 2 a run joining puts its texts here, 3 put.
+    alignas(64) std::atomic<int> away_{0};
+    const TextSlots* aloneTexts_ = nullptr;
+    // The run alone steps away: false where it is to hand over now instead.
+    bool StepAway();
+    // Back: false where a run joining put its texts here meanwhile.
+    bool StepBack();
+};
+
 // The texts one reader makes, each field's last one kept: a text equal to
 // the one before it in the same field is shared with it instead of being
 // held again, and so is one equal to any text read before until Forget.
@@ -235,14 +400,78 @@ public:
     static constexpr std::size_t kFields = 32;
     // Texts longer than this are not looked for among those read before.
     static constexpr std::size_t kSoughtAtMost = 256;
+    // A field's texts looked for before those found tell whether to go on:
+    // long enough for texts drawn from some thousands to show their repeats.
+    static constexpr uint32_t kTrial = 4096;
+    static_assert(kFields == SharedTextTable::kFields);
+    TextRun() = default;
+    TextRun(const TextRun&) = delete;
+    TextRun& operator=(const TextRun&) = delete;
+    ~TextRun()
+    {
+        Leave();
+        GiveBackLent();
+    }
+
     // `into` becomes `text`, shared with field `field`'s last text where equal.
     template <class Into>
     void Assign(std::size_t field, std::string_view text, Into& into)
     {
-        SharedText& last = last_[field % kFields];
-        if (!Known(field) && !SameText(last.view(), text))
-            last = Find(field % kFields, text);
-        into = last;
+        const std::size_t f = field % kFields;
+        SharedText& last = last_[f];
+        if (!across_) {
+            // Alone: no other thread counts on the text's counter.
+            if (!Known(field) && !SameText(last.view(), text))
+                last = Find(f, text);
+            into = last;
+            return;
+        }
+        if (!Known(field) && !SameText(last.view(), text)) {
+            GiveBackLent(f);
+            last = Find(f, text);
+        }
+        if (!last.Counted() || into.SharesWith(last)) {
+            if (!last.Counted())
+                into = last;
+            return;
+        }
+        // A text given to one record is copied as any other; one that runs
+        // on is lent from holds kept ahead.
+        const uint32_t bit = uint32_t(1) << f;
+        if (lent_[f] == 0) {
+            if (!(handed_ & bit)) {
+                handed_ |= bit;
+                into = last;
+                return;
+            }
+            last.KeepMore(kLentAhead);
+            lent_[f] = kLentAhead;
+        }
+        --lent_[f];
+        into = last.Lent();
+    }
+    // Every text looked for among those read before is looked for among
+    // those of every run given the same table too, and made there once:
+    // the readers of one document on several threads. The table outlasts
+    // this run's use of it, which Forget ends.
+    // The first run given the table reads alone until another is given it.
+    void ShareAcross(SharedTextTable* table) { table->Join(*this); }
+    // Calls `f`, code that may wait on the other runs (a read's progress),
+    // letting a run that joins meanwhile take this one's texts itself.
+    template <class F>
+    void Away(F&& f)
+    {
+        if (!alone_)
+            return f();
+        if (!alone_->StepAway()) {
+            HandOver();
+            return f();
+        }
+        struct Back {
+            TextRun& run;
+            ~Back() { run.StepBack(); }
+        } back{*this};
+        f();
     }
     // Whether field `field`'s text in the record read is known to equal the
     // record before's (Begin).
@@ -265,6 +494,8 @@ public:
     // read whole here.
     void Begin(std::size_t record, uint32_t same)
     {
+        if (wanted_ && wanted_->load(std::memory_order_relaxed)) [[unlikely]]
+            HandOver();
         follows_ = record > 0 && read_ == record - 1;
         known_ = follows_ ? same : 0;
         read_ = SIZE_MAX;
@@ -278,35 +509,29 @@ public:
     }
 
 private:
-    // The texts read before, found by their hash: open addressing over slots
-    // that lie in memory of their own, so that their end leaves no holes
-    // among the texts kept.
-    class Seen {
-    public:
-        Seen() = default;
-        Seen(Seen&& other) noexcept
-            : slots_(std::exchange(other.slots_, nullptr)), mask_(std::exchange(other.mask_, 0)),
-              size_(std::exchange(other.size_, 0)), shift_(other.shift_)
-        {
-        }
-        Seen& operator=(Seen&&) = delete;
-        ~Seen() { Clear(); }
-        // The text held equal to `text` (true), else `text` made and held.
-        std::pair<SharedText, bool> Share(std::string_view text);
-        void Clear();
-
-    private:
-        struct Slot {
-            uint64_t hash;
-            SharedText text;  // empty: a free slot
-        };
-        void Grow();
-        Slot* slots_ = nullptr;
-        std::size_t mask_ = 0;
-        std::size_t size_ = 0;
-        int shift_ = 64;  // a slot's first place: its hash's highest bits
-    };
+    friend class SharedTextTable;
     SharedText Find(std::size_t field, std::string_view text);
+    // Alone until now: the texts read go to the table, and the trial's counts.
+    void HandOver();
+    // The run alone leaves its texts to the table for any that joins late.
+    void Leave();
+    void StepBack();
+    // Sharing from now on, the trial's counts told.
+    void Shares(SharedTextTable* table);
+    // The holds kept ahead of field `f`'s last text, or of every field's, given back.
+    void GiveBackLent(std::size_t f)
+    {
+        if (lent_[f])
+            last_[f].GiveBack(lent_[f]);
+        lent_[f] = 0;
+        handed_ &= ~(uint32_t(1) << f);
+    }
+    void GiveBackLent()
+    {
+        for (std::size_t f = 0; f < kFields; ++f)
+            GiveBackLent(f);
+    }
+    static constexpr uint32_t kLentAhead = 64;
 
     SharedText last_[kFields];
     uint32_t known_ = 0;
@@ -316,5 +541,15 @@ private:
     // texts seldom repeat (a date) is no longer looked for after a trial.
     uint32_t sought_[kFields] = {};
     uint32_t found_[kFields] = {};
-    Seen seen_;
+    uint32_t soughtTold_[kFields] = {};  // of sought_, told to the table shared across
+    uint32_t foundTold_[kFields] = {};   // of found_
+    TextSlots seen_;
+    SharedTextTable* across_ = nullptr;  // the table shared, once sharing
+    SharedTextTable* alone_ = nullptr;   // the table given while reading alone
+    const std::atomic<bool>* wanted_ = nullptr;  // alone_'s: another has joined
+    // Holds of each field's last text kept ahead to be handed out (Lent),
+    // so that readers on several threads of one text do not each count
+    // every record's copy of it on the one counter.
+    uint32_t lent_[kFields] = {};
+    uint32_t handed_ = 0;  // bit f: field f's last text given to a record already
 };

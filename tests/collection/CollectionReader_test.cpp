@@ -1517,6 +1517,170 @@ TEST(CollectionReader, TextsRepeatingInRunsReadAsWrittenOnEverySpread)
     }
 }
 
+namespace {
+
+// A document whose texts repeat across the pieces of a side-by-side read:
+// in runs that cross them (a sheet's name), here and there (an ink mix, a
+// note), in every record (a serial number, the instrument), and a repeated
+// block's text that changes in runs (the material).
+std::vector<uint8_t> TextsAcrossPieces(int version, int records)
+{
+    DocumentBytes d;
+    d.header(version, records, "texts");
+    for (int i = 0; i < records; ++i) {
+        Specimen s;
+        s.Id1 = "Patch of sheet " + std::to_string(i / 40);
+        s.Id2 = "Ink mix " + std::to_string(i * 37 % 61);
+        s.Note = i % 5 == 0 ? "A scratch near the edge" : "";
+        s.SerialNumber = "1200345";
+        s.AcquireDate = "2024-05-06 #" + std::to_string(i);
+        s.AcquireNote = "Strip reading, row " + std::to_string(i / 100);
+        s.Material = "Coated paper " + std::to_string(i / 700 % 3);
+        s.Instrument = "Spectrometer";
+        s.Originator = "Print lab";
+        s.Reference = "White tile";
+        s.Type = 3;
+        s.NMeasurements = 1;
+        s.DataStart = 380;
+        s.DataEnd = 730;
+        s.DataInc = 10;
+        s.NumData = 36;
+        if (version == 1)
+            RecordV1(d, s, 1, 2, 1);  // reflective, "Polarizer", "0/45"
+        else if (version == 50)
+            RecordV50(d, s, 1 + static_cast<float>(i % 13) / 16);
+        else
+            RecordV2To32(d, version, s, 2);
+    }
+    return d.b;
+}
+
+// Every text a document holds more than once, beyond what its word holds
+// within, is one object, whichever records hold it.
+void ExpectEachTextOnce(const CollectionDocument& doc)
+{
+    std::map<std::string, const void*, std::less<>> objects;
+    std::size_t shared = 0;
+    for (const auto& s : doc.Specimens)
+        for (const SpecimenTextField* t : {&s->Id1, &s->Id2, &s->Id3, &s->Note, &s->AcquireNote, &s->AcquireDate,
+                                           &s->ProductionDate, &s->Originator, &s->Manufacturer, &s->Model,
+                                           &s->SerialNumber, &s->Material, &s->Surface, &s->Backing, &s->Instrument,
+                                           &s->InstrSerNum, &s->Geometry, &s->Aperture, &s->Filter,
+                                           &s->InstrIlluminant, &s->Reference}) {
+            if (t->size() <= SharedText::kInline)
+                continue;
+            const auto [at, first] = objects.try_emplace(t->str(), t->Identity());
+            ASSERT_EQ(t->Identity(), at->second) << "\"" << t->view() << "\" of " << s->Id1;
+            shared += !first;
+        }
+    EXPECT_GT(shared, 0u);
+}
+
+} // namespace
+
+// However the records of a document are spread over threads and pieces, and
+// in whatever order the pieces end, each text repeated anywhere in it is one
+// object, and every value is that of the document read in turn: on 1, 4 and
+// 8 threads, a pool of three, a busy pool, a pool of none, read in turn with
+// the values computed side by side (a damaged count), without conditions,
+// and begun and finished. Once the document goes, nothing else holds them.
+TEST(CollectionReader, EachTextRepeatedInADocumentIsOneObjectOnEverySpread)
+{
+    const CollectionConditions c = UnderD50();
+    const TempFolder temp("texts");
+    ThreadPool none(0);
+    ThreadPool three(3);
+    constexpr int kRecords = 3000;
+    for (const int version : {50, 32, 1}) {
+        SCOPED_TRACE(version);
+        const std::vector<uint8_t> bytes = TextsAcrossPieces(version, kRecords);
+        std::vector<uint8_t> damaged = bytes;
+        damaged[2] = 0x7F;
+        CollectionDocument alone;
+        std::string error;
+        ASSERT_TRUE(ReadCollectionDocument(bytes, alone, error)) << error;
+        for (const auto& s : alone.Specimens)
+            ApplyConditions(*s, c);
+        const auto path = temp / ("texts" + std::to_string(version) + ".vantorel");
+        Put(path, std::string(bytes.begin(), bytes.end()));
+
+        BusyPool busy(3);
+        struct Spread {
+            const char* name;
+            CollectionReadThreads threads;
+            const std::vector<uint8_t>* bytes;
+            bool conditions = true;
+            bool begun = false;
+        };
+        const Spread spreads[] = {
+            {"one thread", {.Threads = 1}, &bytes},
+            {"four threads", {.Threads = 4}, &bytes},
+            {"eight threads", {.Threads = 8}, &bytes},
+            {"eight threads again", {.Threads = 8}, &bytes},
+            {"a pool of three", {.Threads = 8, .Pool = &three}, &bytes},
+            {"a busy pool", {.Threads = 4, .Pool = &busy.pool}, &bytes},
+            {"a pool of none", {.Threads = 4, .Pool = &none}, &bytes},
+            {"a count the file cannot hold", {.Threads = 8}, &damaged},
+            {"without conditions", {.Threads = 8}, &bytes, false},
+            {"begun", {.Threads = 8}, &bytes, true, true},
+        };
+        for (const Spread& spread : spreads) {
+            SCOPED_TRACE(spread.name);
+            CollectionDocument doc;
+            if (spread.begun) {
+                const auto begun = BegunCollectionRead::Begin(path.string(), c, &spread.threads);
+                ASSERT_TRUE(begun->Finish(doc, error, {})) << error;
+            } else {
+                CollectionReadOptions options;
+                options.Conditions = spread.conditions ? &c : nullptr;
+                options.Threads = &spread.threads;
+                EXPECT_EQ(ReadCollectionDocument(*spread.bytes, doc, error, options), spread.bytes == &bytes) << error;
+            }
+            ASSERT_EQ(doc.Specimens.size(), std::size_t{kRecords});
+            ExpectEachTextOnce(doc);
+            if (spread.conditions) {
+                ExpectSameSpecimens(doc, alone);
+            }
+            // Held by this alone once the document has gone: no hold of the
+            // read's is left behind.
+            const SharedText serial = doc.Specimens[7]->SerialNumber;
+            const SharedText note = doc.Specimens[2000]->Note;
+            const SharedText material = doc.Specimens[1500]->Material;
+            doc = {};
+            EXPECT_EQ(serial.Holders(), 1u);
+            EXPECT_EQ(note.Holders(), 1u);
+            EXPECT_EQ(material.Holders(), 1u);
+        }
+        EXPECT_EQ(busy.TimedOut(), 0);
+    }
+}
+
+// A begun read dropped while its records are read leaves none of its texts
+// held, and its threads and storage gone.
+TEST(CollectionReader, ADroppedReadLeavesNoTextHeld)
+{
+    const CollectionConditions c = UnderD50();
+    const TempFolder temp("texts");
+    const auto path = temp / "texts.vantorel";
+    const std::vector<uint8_t> bytes = TextsAcrossPieces(50, 20000);
+    Put(path, std::string(bytes.begin(), bytes.end()));
+    const int before = SpecimenStorage::Alive();
+    for (const std::size_t until : {std::size_t{0}, std::size_t{1}, std::size_t{5000}}) {
+        SCOPED_TRACE(until);
+        std::atomic<std::size_t> computed{0};
+        std::atomic<int> running{0};
+        const CollectionReadThreads eight{.Threads = 8, .Computed = &computed, .Running = &running};
+        {
+            const auto begun = BegunCollectionRead::Begin(path.string(), c, &eight);
+            if (until > 0) {
+                ASSERT_TRUE(WaitFor([&] { return computed.load() >= until; }));
+            }
+        }
+        EXPECT_EQ(running.load(), 0);
+        EXPECT_EQ(SpecimenStorage::Alive(), before);
+    }
+}
+
 // The machine's cores spread a read only where each thread gets records
 // enough to pay for it; a count asked for spreads any read of pieces enough.
 TEST(CollectionReader, TheMachinesCoresSpreadOnlyReadsLargeEnoughToPayForThem)

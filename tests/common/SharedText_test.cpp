@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <atomic>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -91,6 +94,137 @@ TEST(SharedText, ARunSharesATextWithAnyEqualTextReadBefore)
     SharedText last;
     run.Assign(0, "Gloss coated", last);
     EXPECT_TRUE(last.SharesWith(d));
+}
+
+// Runs on several threads given one table share every text any of them
+// looked for, whichever made it first; a text handed to record after record
+// is held exactly once for each of them, and once the runs and the table let
+// go, by those records alone.
+TEST(SharedText, RunsGivenOneTableShareEachTextAcrossThreads)
+{
+    constexpr int kThreads = 4;
+    constexpr int kRecords = 3000;
+    const auto textOf = [](int field, int record) {
+        switch (field) {
+        case 0: return std::string("1200345");                                   // every record
+        case 1: return "Sheet number " + std::to_string(record / 300);            // runs across the threads' shares
+        case 2: return "Ink mix " + std::to_string(record * 37 % 61);              // here and there
+        default: return record % 7 ? std::string("Coated") : std::string("Gloss coated");  // short and long
+        }
+    };
+    std::vector<std::array<SharedText, 4>> records(kRecords);
+    {
+        SharedTextTable table;
+        {
+            std::vector<std::thread> threads;
+            for (int t = 0; t < kThreads; ++t)
+                threads.emplace_back([&, t] {
+                    TextRun run;
+                    run.ShareAcross(&table);
+                    // Each thread its own stretches of records, out of order.
+                    for (int i = (kThreads - 1 - t) * (kRecords / kThreads); i < (kThreads - t) * (kRecords / kThreads); ++i) {
+                        run.Begin(static_cast<std::size_t>(i), 0);
+                        for (int f = 0; f < 4; ++f)
+                            run.Assign(static_cast<std::size_t>(f), textOf(f, i), records[static_cast<std::size_t>(i)][static_cast<std::size_t>(f)]);
+                        run.End(static_cast<std::size_t>(i));
+                    }
+                    run.Forget();
+                });
+            for (std::thread& t : threads)
+                t.join();
+        }
+        table.Clear();
+    }
+    std::map<const void*, uint32_t> held;
+    std::map<std::string, const void*> objects;
+    for (int i = 0; i < kRecords; ++i)
+        for (int f = 0; f < 4; ++f) {
+            const SharedText& text = records[static_cast<std::size_t>(i)][static_cast<std::size_t>(f)];
+            ASSERT_EQ(text, textOf(f, i));
+            if (text.size() <= SharedText::kInline) {
+                EXPECT_EQ(text.Identity(), nullptr);
+                continue;
+            }
+            const auto [at, first] = objects.try_emplace(text.str(), text.Identity());
+            ASSERT_EQ(text.Identity(), at->second) << text << " of record " << i;
+            ++held[text.Identity()];
+        }
+    EXPECT_EQ(objects.size(), 1u + 10u + 61u + 1u);
+    for (int i = 0; i < kRecords; ++i)
+        for (const SharedText& text : records[static_cast<std::size_t>(i)])
+            if (text.Identity()) {
+                ASSERT_EQ(text.Holders(), held[text.Identity()]) << text;
+            }
+}
+
+// The first run given a table reads alone; what it made is shared with a run
+// that joins later however the first one hands it over: as it leaves, at its
+// next record, or taken by the one joining while the first is away (in a
+// read's progress) waiting on it.
+TEST(SharedText, ARunJoiningLateSharesWhatTheFirstMadeAlone)
+{
+    enum class Way { Left, NextRecord, Away };
+    for (const Way way : {Way::Left, Way::NextRecord, Way::Away}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        const std::string text = "Sheet number 12";
+        SharedText first;
+        SharedText second;
+        SharedText afterward;
+        {
+            SharedTextTable table;
+            TextRun alone;
+            alone.ShareAcross(&table);
+            alone.Begin(0, 0);
+            alone.Assign(0, text, first);
+            alone.End(0);
+            if (way == Way::Left)
+                alone.Forget();
+            std::atomic<bool> joined{false};
+            std::thread other;
+            const auto join = [&] {
+                other = std::thread([&] {
+                    TextRun run;
+                    run.ShareAcross(&table);
+                    joined = true;
+                    run.Begin(5, 0);
+                    run.Assign(0, text, second);
+                    run.End(5);
+                    run.Forget();
+                });
+            };
+            if (way != Way::Away)
+                join();
+            if (way == Way::NextRecord) {
+                // Reading on until the other has joined (it waits for this run's next record).
+                for (std::size_t i = 1; !joined; ++i) {
+                    alone.Begin(i, 0);
+                    alone.Assign(1, "Ink mix " + std::to_string(i % 5), afterward);
+                    alone.End(i);
+                    std::this_thread::yield();
+                }
+            } else if (way == Way::Away) {
+                alone.Away([&] {
+                    join();
+                    while (!joined)
+                        std::this_thread::yield();
+                });
+            }
+            other.join();
+            if (way != Way::Left) {
+                alone.Begin(100, 0);
+                alone.Assign(0, "Another sheet", afterward);
+                alone.Assign(0, text, afterward);
+                alone.End(100);
+                alone.Forget();
+            }
+            table.Clear();
+        }
+        EXPECT_TRUE(second.SharesWith(first));
+        if (way != Way::Left) {
+            EXPECT_TRUE(afterward.SharesWith(first));
+        }
+        EXPECT_EQ(first.Holders(), way == Way::Left ? 2u : 3u);
+    }
 }
 
 // A text a pass over the document found equal to its field's last is taken
