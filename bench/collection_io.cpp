@@ -255,10 +255,8 @@ double ResidentBytes()
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
 }
 
-// What each specimen of `bytes` takes once read and computed, in the
-// resident memory of the process (its record, samples, texts and, for a
-// light, its metrics; no list rows), and what the memory guard counts for it.
-void MeasureMemoryPerSpecimen(benchmark::State& state, const std::vector<uint8_t>& bytes)
+// The conditions the chart is read under: D50, the 2-degree observer.
+CollectionConditions ChartConditions()
 {
     FillTables();
     CollectionConditions conditions;
@@ -266,6 +264,15 @@ void MeasureMemoryPerSpecimen(benchmark::State& state, const std::vector<uint8_t
     conditions.CurrentIlluminant.assign(illuminant, illuminant + Specimen::kGridSize);
     conditions.matXYZtoRGB.fill(0.01);
     conditions.minvgamma = 1 / 2.2;
+    return conditions;
+}
+
+// What each specimen of `bytes` takes once read and computed, in the
+// resident memory of the process (its record, samples, texts and, for a
+// light, its metrics; no list rows), and what the memory guard counts for it.
+void MeasureMemoryPerSpecimen(benchmark::State& state, const std::vector<uint8_t>& bytes)
+{
+    const CollectionConditions conditions = ChartConditions();
     CollectionReadOptions options;
     options.Conditions = &conditions;
     double perSpecimen = 0, guard = 0;
@@ -324,12 +331,7 @@ void BM_MemoryPerLight(benchmark::State& state)
 // pool task works them out: every specimen's values aside, none kept.
 void BM_MeansOfAReadChart(benchmark::State& state)
 {
-    FillTables();
-    CollectionConditions conditions;
-    const double* illuminant = ColorModule::gcillum.row(2);
-    conditions.CurrentIlluminant.assign(illuminant, illuminant + Specimen::kGridSize);
-    conditions.matXYZtoRGB.fill(0.01);
-    conditions.minvgamma = 1 / 2.2;
+    const CollectionConditions conditions = ChartConditions();
     CollectionReadOptions options;
     options.Conditions = &conditions;
     CollectionDocument doc;

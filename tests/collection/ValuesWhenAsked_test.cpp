@@ -56,6 +56,24 @@ std::vector<uint64_t> RowBits(const Specimen& s)
     return bits;
 }
 
+// What `work` gives with this thread on the first of its cores alone.
+template <class Work>
+auto OnOneCore(Work work)
+{
+    cpu_set_t saved, first;
+    EXPECT_EQ(sched_getaffinity(0, sizeof saved, &saved), 0);
+    CPU_ZERO(&first);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &saved)) {
+            CPU_SET(cpu, &first);
+            break;
+        }
+    EXPECT_EQ(sched_setaffinity(0, sizeof first, &first), 0);
+    auto got = work();
+    sched_setaffinity(0, sizeof saved, &saved);
+    return got;
+}
+
 class ValuesWhenAsked : public ::testing::Test {
 protected:
     void SetUp() override
@@ -330,17 +348,7 @@ TEST_F(ValuesWhenAsked, AveragesComputeAsideTheSameWhateverTheThreads)
     const std::vector<uint64_t> want = quantities(Computed());
     const CollectionDocument many = Read(), one = Read();
     EXPECT_EQ(quantities(many.Specimens), want);
-    cpu_set_t saved, first;
-    ASSERT_EQ(sched_getaffinity(0, sizeof saved, &saved), 0);
-    CPU_ZERO(&first);
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-        if (CPU_ISSET(cpu, &saved)) {
-            CPU_SET(cpu, &first);
-            break;
-        }
-    ASSERT_EQ(sched_setaffinity(0, sizeof first, &first), 0);
-    const std::vector<uint64_t> alone = quantities(one.Specimens);
-    sched_setaffinity(0, sizeof saved, &saved);
+    const std::vector<uint64_t> alone = OnOneCore([&] { return quantities(one.Specimens); });
     EXPECT_EQ(alone, want);
     for (const CollectionDocument* doc : {&many, &one})
         for (const auto& s : doc->Specimens) {
@@ -403,17 +411,7 @@ TEST_F(ValuesWhenAsked, AveragesPanelShowsWhatTheSpecimensComputedAtOnceShow)
             ASSERT_GT(want.size(), 100u);
             const CollectionDocument many = Read(), one = Read();
             EXPECT_EQ(texts(many.Specimens, count, mix.Types), want);
-            cpu_set_t saved, first;
-            ASSERT_EQ(sched_getaffinity(0, sizeof saved, &saved), 0);
-            CPU_ZERO(&first);
-            for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-                if (CPU_ISSET(cpu, &saved)) {
-                    CPU_SET(cpu, &first);
-                    break;
-                }
-            ASSERT_EQ(sched_setaffinity(0, sizeof first, &first), 0);
-            const std::vector<std::string> alone = texts(one.Specimens, count, mix.Types);
-            sched_setaffinity(0, sizeof saved, &saved);
+            const std::vector<std::string> alone = OnOneCore([&] { return texts(one.Specimens, count, mix.Types); });
             EXPECT_EQ(alone, want);
             for (const CollectionDocument* doc : {&many, &one})
                 for (const auto& s : doc->Specimens)
