@@ -4,6 +4,7 @@
 #include "ChartCollection.h"
 #include "ProcessMeasures.h"
 #include "collection/CollectionDocument.h"
+#include "collection/DifferenceRows.h"
 #include "colour/ColorModule.h"
 #include "common/BinaryIO.h"
 #include "specimen/SpecimenMemory.h"
@@ -254,10 +255,8 @@ double ResidentBytes()
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
 }
 
-// What each specimen of `bytes` takes once read and computed, in the
-// resident memory of the process (its record, samples, texts and, for a
-// light, its metrics; no list rows), and what the memory guard counts for it.
-void MeasureMemoryPerSpecimen(benchmark::State& state, const std::vector<uint8_t>& bytes)
+// The conditions the chart is read under: D50, the 2-degree observer.
+CollectionConditions ChartConditions()
 {
     FillTables();
     CollectionConditions conditions;
@@ -265,6 +264,15 @@ void MeasureMemoryPerSpecimen(benchmark::State& state, const std::vector<uint8_t
     conditions.CurrentIlluminant.assign(illuminant, illuminant + Specimen::kGridSize);
     conditions.matXYZtoRGB.fill(0.01);
     conditions.minvgamma = 1 / 2.2;
+    return conditions;
+}
+
+// What each specimen of `bytes` takes once read and computed, in the
+// resident memory of the process (its record, samples, texts and, for a
+// light, its metrics; no list rows), and what the memory guard counts for it.
+void MeasureMemoryPerSpecimen(benchmark::State& state, const std::vector<uint8_t>& bytes)
+{
+    const CollectionConditions conditions = ChartConditions();
     CollectionReadOptions options;
     options.Conditions = &conditions;
     double perSpecimen = 0, guard = 0;
@@ -319,6 +327,31 @@ void BM_MemoryPerLight(benchmark::State& state)
 
 } // namespace
 
+// Select All's means of a chart the read left to compute, as the window's
+// pool task works them out: every specimen's values aside, none kept.
+void BM_MeansOfAReadChart(benchmark::State& state)
+{
+    const CollectionConditions conditions = ChartConditions();
+    CollectionReadOptions options;
+    options.Conditions = &conditions;
+    CollectionDocument doc;
+    std::string error;
+    if (!ReadCollectionDocument(ChartBytes(state.range(0)), doc, error, options)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    std::vector<const Specimen*> selection;
+    for (const auto& s : doc.Specimens)
+        selection.push_back(s.get());
+    double cpu = 0;
+    for (auto _ : state) {
+        const double cpuBefore = ProcessCpuSeconds();
+        benchmark::DoNotOptimize(MeanQuantities(selection).Lstar);
+        cpu += ProcessCpuSeconds() - cpuBefore;
+    }
+    state.counters["cpu_ms"] = benchmark::Counter(cpu * 1e3 / static_cast<double>(state.iterations()));
+}
+
 BENCHMARK(BM_MemoryPerSpecimen)->Arg(0)->Arg(32)->Arg(2)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemoryPerLight)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadChartWithColorimetry)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -332,5 +365,6 @@ BENCHMARK(BM_SaveV50File)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NewSpecimens)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadV50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadV50WithColorimetry)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MeansOfAReadChart)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

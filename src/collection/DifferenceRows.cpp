@@ -348,7 +348,7 @@ std::optional<PanelQuantities> MeanQuantities(const std::vector<const Specimen*>
             if (ahead && i + kAhead < selection.size())
                 prefetch(&selection[i + kAhead]->Derived(), sizeof(SpecimenValues));
             const Specimen* s = selection[i];
-            const SpecimenValues& v = s->ValuesAside(room);
+            const SpecimenValues& v = s->MeanValuesAside(room);
             for (std::size_t j = 0; j < kDerivedQuantities.Count; ++j)
                 sums[kDerivedQuantities.At[j]] += v.*kDerivedQuantities.Fields[j];
             for (std::size_t j = 0; j < kOwnQuantities.Count; ++j)
@@ -407,7 +407,7 @@ std::optional<PanelQuantities> MeanQuantities(const std::vector<const Specimen*>
             SpecimenValues room;
             for (std::size_t i = begin; i < end; ++i) {
                 const Specimen* s = selection[from + i];
-                const SpecimenValues& v = s->ValuesAside(room);
+                const SpecimenValues& v = s->MeanValuesAside(room);
                 Terms& t = terms[i];
                 for (std::size_t j = 0; j < kDerivedQuantities.Count; ++j)
                     t.Plain[kDerivedQuantities.At[j]] = v.*kDerivedQuantities.Fields[j];

@@ -560,6 +560,7 @@ void Specimen::ComputeFields(const CollectionConditions& conditions, const Color
     // what they would write (the row's completion wrote them), and readers
     // may be reading them.
     const bool own = !as.Completing && !as.Into;
+    const bool forMeans = as.ForMeans && as.Into;
     const int64_t observerCode = weights.observer;
     const std::span<const double> illuminant(weights.illuminant);
 
@@ -604,7 +605,8 @@ void Specimen::ComputeFields(const CollectionConditions& conditions, const Color
     if (own)
         observer = observerCode;
 
-    RawPeak(*this, v, d.MaxVal, d.NmMax);
+    if (!forMeans)
+        RawPeak(*this, v, d.MaxVal, d.NmMax);
 
     if (own) {
         Xn = weights.Xn;
@@ -702,10 +704,10 @@ void Specimen::ComputeFields(const CollectionConditions& conditions, const Color
         SetAppearanceInputs(La, c, Nc, F);
     ColourSpaces({tX, tY, tZ, Xw, Yw, Zw, La, c, Nc, F}, kEverySpace, d);
 
-    int64_t r = 0, g = 0, b = 0;
-    const bool clipped = CM::XYZtoRGB(tX, tY, tZ, matrix, invGamma, companding, r, g, b);
+    // The display colour is the specimen's field alone.
     if (own) {
-        RGBClipped = clipped;
+        int64_t r = 0, g = 0, b = 0;
+        RGBClipped = CM::XYZtoRGB(tX, tY, tZ, matrix, invGamma, companding, r, g, b);
         SpecColor = Color::RGB(static_cast<int>(r), static_cast<int>(g), static_cast<int>(b));
     }
 
@@ -732,21 +734,23 @@ void Specimen::ComputeFields(const CollectionConditions& conditions, const Color
             d.CRIR.Assign(std::vector<double>(kCRISamples, kNoValue));
             d.CRIdEab.Assign(std::vector<double>(kCRISamples, kNoValue));
         }
-    } else if (GetsLightMetrics(type)) {
+    } else if (GetsLightMetrics(type) && !forMeans) {
         LightMetricFields(d, grid(), u1931, v1931);
     }
 
     // Dominant wavelength always against the illuminant's white, also in relative mode,
     // and on the spectrum locus of the observer the chromaticity was integrated with.
-    if (relativeValues)
-        CM::xytoDomNmPurity(d.xc, d.yc, weights.Xn, weights.Yn, weights.Zn, observerCode, d.domwave, d.pe);
-    else
-        d.domwave = d.pe = kNoValue;
+    if (!forMeans) {
+        if (relativeValues)
+            CM::xytoDomNmPurity(d.xc, d.yc, weights.Xn, weights.Yn, weights.Zn, observerCode, d.domwave, d.pe);
+        else
+            d.domwave = d.pe = kNoValue;
+    }
 
     if (surface && !kept)
         d.SNI = reflective ? fused.SNI : CM::SpectrumToSNI(grid(), vStart, vEnd, 1);
 
-    if (!(kept && keepWhiteness && type == SpectrumType::Reflective)) {
+    if (!(kept && keepWhiteness && type == SpectrumType::Reflective) && !forMeans) {
         d.CIEWIAvailable = false;
         if (type == SpectrumType::Reflective) {
             double W = fused.W, T = fused.T;
@@ -871,7 +875,7 @@ void Specimen::ComputeAppearance(const CollectionConditions& conditions)
                   conditions.DegreeOfAdapt);
 }
 
-const SpecimenValues& Specimen::ValuesAsideDeferred(SpecimenValues& room) const
+const SpecimenValues& Specimen::ValuesAsideDeferred(SpecimenValues& room, bool forMeans) const
 {
     // The row's values and the grid's findings first: they are the
     // specimen's and kept; the computation below writes nothing of it.
@@ -885,7 +889,7 @@ const SpecimenValues& Specimen::ValuesAsideDeferred(SpecimenValues& room) const
             // As the block would start: values a type does not get stay.
             room = derived_.Held() ? derived_.Get() : SpecimenValues();
             try {
-                const_cast<Specimen*>(this)->ComputeFields(c, *c.Weights, false, {deferred_.type_, true, &room});
+                const_cast<Specimen*>(this)->ComputeFields(c, *c.Weights, false, {deferred_.type_, true, &room, forMeans});
             } catch (const std::exception&) {
                 room = derived_.Held() ? derived_.Get() : SpecimenValues();
             }

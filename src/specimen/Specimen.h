@@ -394,6 +394,16 @@ public:
             return ValuesAsideDeferred(room);
         return derived_.Get();
     }
+    // As ValuesAside, where the values a read left are worked out only as
+    // far as a mean of the selection reads them: the peak, the dominant
+    // wavelength, the whiteness and the colour rendering of such a specimen
+    // are not computed and hold nothing to read.
+    const SpecimenValues& MeanValuesAside(SpecimenValues& room) const
+    {
+        if (DeferredColorimetry::AnyPending() && deferred_.Pending())
+            return ValuesAsideDeferred(room, true);
+        return derived_.Get();
+    }
     // SpecColor, where a read left it worked out with the row's values alone.
     Color DisplayColor() const
     {
@@ -437,7 +447,7 @@ private:
     void CompleteForReader() const;
     const SpecimenValues& DerivedDeferred() const;
     void CompleteDeferred() const;
-    const SpecimenValues& ValuesAsideDeferred(SpecimenValues& room) const;
+    const SpecimenValues& ValuesAsideDeferred(SpecimenValues& room, bool forMeans = false) const;
     double ValueOfDeferred(double SpecimenValues::*quantity) const;
     Color DisplayColorDeferred() const;
     void PointValuesDeferred(double& astar, double& bstar, Color& color) const;
@@ -458,11 +468,13 @@ private:
     // (the read's, for values a read left), and whether it completes what a
     // read left, writing none of the fields the read set (the type, the
     // observer, the viewing conditions) that readers may be reading. With
-    // Into, the values go there and no field of the specimen is written.
+    // Into, the values go there and no field of the specimen is written;
+    // with ForMeans too, only those a mean of the selection reads.
     struct Computing {
         int64_t Type = 0;
         bool Completing = false;
         SpecimenValues* Into = nullptr;
+        bool ForMeans = false;
     };
     void RowValues(const CollectionConditions& c, int64_t type);
     void DropDeferred();

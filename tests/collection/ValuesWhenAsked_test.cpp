@@ -7,6 +7,7 @@
 #include "collection/CollectionDocument.h"
 #include "collection/CollectionModel.h"
 #include "collection/DifferenceRows.h"
+#include "collection/DisplayItems.h"
 #include "specimen/CollectionConditions.h"
 #include "specimen/SpecModule.h"
 #include "support/Tables.h"
@@ -15,10 +16,12 @@
 
 #include <sched.h>
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -51,6 +54,24 @@ std::vector<uint64_t> RowBits(const Specimen& s)
     for (double v : {s.Xt, s.Yt, s.Zt, s.Xn, s.Yn, s.Zn})
         bits.push_back(std::bit_cast<uint64_t>(v));
     return bits;
+}
+
+// What `work` gives with this thread on the first of its cores alone.
+template <class Work>
+auto OnOneCore(Work work)
+{
+    cpu_set_t saved, first;
+    EXPECT_EQ(sched_getaffinity(0, sizeof saved, &saved), 0);
+    CPU_ZERO(&first);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &saved)) {
+            CPU_SET(cpu, &first);
+            break;
+        }
+    EXPECT_EQ(sched_setaffinity(0, sizeof first, &first), 0);
+    auto got = work();
+    sched_setaffinity(0, sizeof saved, &saved);
+    return got;
 }
 
 class ValuesWhenAsked : public ::testing::Test {
@@ -327,23 +348,76 @@ TEST_F(ValuesWhenAsked, AveragesComputeAsideTheSameWhateverTheThreads)
     const std::vector<uint64_t> want = quantities(Computed());
     const CollectionDocument many = Read(), one = Read();
     EXPECT_EQ(quantities(many.Specimens), want);
-    cpu_set_t saved, first;
-    ASSERT_EQ(sched_getaffinity(0, sizeof saved, &saved), 0);
-    CPU_ZERO(&first);
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-        if (CPU_ISSET(cpu, &saved)) {
-            CPU_SET(cpu, &first);
-            break;
-        }
-    ASSERT_EQ(sched_setaffinity(0, sizeof first, &first), 0);
-    const std::vector<uint64_t> alone = quantities(one.Specimens);
-    sched_setaffinity(0, sizeof saved, &saved);
+    const std::vector<uint64_t> alone = OnOneCore([&] { return quantities(one.Specimens); });
     EXPECT_EQ(alone, want);
     for (const CollectionDocument* doc : {&many, &one})
         for (const auto& s : doc->Specimens) {
             EXPECT_TRUE(s->ColorimetryPending()) << s->Id1;
             EXPECT_FALSE(s->HoldsDerived()) << s->Id1;
         }
+}
+
+// The averages panel of a selection a read left to compute, for each mix of
+// types, shows what the specimens computed at once show, whichever type
+// decides its groups, on many threads and on one.
+TEST_F(ValuesWhenAsked, AveragesPanelShowsWhatTheSpecimensComputedAtOnceShow)
+{
+    using namespace SpectrumType;
+    struct Mix {
+        const char* Name;
+        int64_t Patches, Lights;
+        std::vector<int64_t> Types;  // given in turn, specimen after specimen
+    };
+    const Mix mixes[] = {
+        {"reflective", 2500, 0, {Reflective}},
+        {"transmissive", 2500, 0, {Transmissive}},
+        {"emissive", 0, 2100, {Light, Monitor}},
+        {"mixed", 1500, 700, {Reflective, Transmissive, Light, Reflective, Monitor}},
+    };
+    const auto texts = [](const std::vector<std::shared_ptr<Specimen>>& specimens, std::size_t count,
+                          const std::vector<int64_t>& types) {
+        std::vector<const Specimen*> selection;
+        for (std::size_t i = 0; i < count; ++i)
+            selection.push_back(specimens[i].get());
+        const PanelQuantities q = MeanQuantities(selection);
+        std::vector<std::string> shown;
+        for (const bool relative : {false, true}) {
+            CollectionViewSettings view;
+            view.RelCalculate = relative;
+            for (const int64_t type : types) {
+                const auto deciding = std::find_if(selection.begin(), selection.end(),
+                                                   [&](const Specimen* s) { return s->Type == type; });
+                for (const PanelRow& row : PanelRows(PanelKind::Averages, q, *deciding, view, DisplayItems{}))
+                    shown.insert(shown.end(), row.Cells.begin(), row.Cells.end());
+            }
+        }
+        return shown;
+    };
+    for (const Mix& mix : mixes) {
+        SCOPED_TRACE(mix.Name);
+        ChartCollection::Options chart;
+        chart.Reflective = mix.Patches;
+        chart.Emissive = mix.Lights;
+        specimens_ = ChartCollection::MakeSpecimens(chart);
+        for (std::size_t i = 0; i < specimens_.size(); ++i)
+            specimens_[i]->Type = mix.Types[i % mix.Types.size()];
+        std::string error;
+        ASSERT_TRUE(WriteCollectionDocument(50, specimens_, {mix.Name}, bytes_, error)) << error;
+        const std::vector<std::shared_ptr<Specimen>> at = Computed();
+        // Few are averaged one after another, many side by side.
+        for (const std::size_t count : {std::size_t{100}, at.size()}) {
+            SCOPED_TRACE(count);
+            const std::vector<std::string> want = texts(at, count, mix.Types);
+            ASSERT_GT(want.size(), 100u);
+            const CollectionDocument many = Read(), one = Read();
+            EXPECT_EQ(texts(many.Specimens, count, mix.Types), want);
+            const std::vector<std::string> alone = OnOneCore([&] { return texts(one.Specimens, count, mix.Types); });
+            EXPECT_EQ(alone, want);
+            for (const CollectionDocument* doc : {&many, &one})
+                for (const auto& s : doc->Specimens)
+                    EXPECT_FALSE(s->HoldsDerived()) << s->Id1;
+        }
+    }
 }
 
 // A selection's a*b* points, many worked out side by side and few alone:
