@@ -371,13 +371,7 @@ TEST_F(PasteRoads, EveryRoadIntoEveryTextControlPastesAnotherProgramsTextAndNoth
                 const qsizetype before = FocusWatcher::Text(c.Field).size();
                 // Work of ours due meanwhile: a queued call, a timer and the
                 // control itself.
-                bool queued = false;
-                QMetaObject::invokeMethod(
-                    qApp, [&queued] { queued = true; }, Qt::QueuedConnection);
-                int ticks = 0;
-                QTimer timer;
-                QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
-                timer.start(0);
+                OurWorkDue due;
                 QPointer<QWidget> field = c.Field;
                 QPointer<QMenu> menu;
                 if (!Take(road, c, menu)) {
@@ -385,8 +379,8 @@ TEST_F(PasteRoads, EveryRoadIntoEveryTextControlPastesAnotherProgramsTextAndNoth
                     continue;
                 }
                 EXPECT_TRUE(qt.Messages.empty()) << qt.Messages.front();
-                EXPECT_FALSE(queued) << "a queued call ran inside the read";
-                EXPECT_EQ(ticks, 0) << "a timer fired inside the read";
+                EXPECT_FALSE(due.queued) << "a queued call ran inside the read";
+                EXPECT_EQ(due.ticks, 0) << "a timer fired inside the read";
                 ASSERT_TRUE(field) << "the field went inside the read";
                 if (road == PasteRoad::ContextMenu) {
                     EXPECT_TRUE(menu) << "the menu went inside the read";
@@ -395,9 +389,9 @@ TEST_F(PasteRoads, EveryRoadIntoEveryTextControlPastesAnotherProgramsTextAndNoth
                 // timer and the menu's delete, none of them lost.
                 QCoreApplication::processEvents();
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-                EXPECT_TRUE(queued);
+                EXPECT_TRUE(due.queued);
                 EXPECT_FALSE(menu);
-                timer.stop();
+                due.timer.stop();
                 // Taken whole, wherever the click put it.
                 if (FocusWatcher::Text(c.Field).size() == before + offered.size())
                     taken.push_back(c.Field->objectName().toStdString() + " " + NameOf(road));

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QMenu>
+#include <QTimer>
 
 #include <string>
 #include <vector>
@@ -27,3 +28,18 @@ inline QAction* PasteOf(QMenu* menu)
             return a;
     return nullptr;
 }
+
+// Work of ours due while a read waits: a queued call and a 0 ms timer, each
+// to be seen once the loop runs again and never inside the read.
+struct OurWorkDue {
+    bool queued = false;
+    int ticks = 0;
+    QTimer timer;
+    OurWorkDue()
+    {
+        QMetaObject::invokeMethod(
+            &timer, [this] { queued = true; }, Qt::QueuedConnection);
+        QObject::connect(&timer, &QTimer::timeout, [this] { ++ticks; });
+        timer.start(0);
+    }
+};

@@ -76,13 +76,7 @@ TEST_F(WaylandReadsWait, ThePasteByMenuOrKeysRunsNothingOfOursInTheWait)
             const qsizetype before = FocusWatcher::Text(field).size();
             // Work of ours due meanwhile: a queued call, a timer, a socket
             // with something to read, and a repaint of the window.
-            bool queued = false;
-            QMetaObject::invokeMethod(
-                qApp, [&queued] { queued = true; }, Qt::QueuedConnection);
-            int ticks = 0;
-            QTimer timer;
-            QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
-            timer.start(0);
+            OurWorkDue due;
             int ends[2];
             ASSERT_EQ(::pipe(ends), 0);
             ASSERT_EQ(::write(ends[1], "x", 1), 1);
@@ -115,8 +109,8 @@ TEST_F(WaylandReadsWait, ThePasteByMenuOrKeysRunsNothingOfOursInTheWait)
             }
             counted.counting = false;
             EXPECT_TRUE(qt.Messages.empty()) << qt.Messages.front();
-            EXPECT_FALSE(queued) << "a queued call ran inside the read";
-            EXPECT_EQ(ticks, 0) << "a timer fired inside the read";
+            EXPECT_FALSE(due.queued) << "a queued call ran inside the read";
+            EXPECT_EQ(due.ticks, 0) << "a timer fired inside the read";
             EXPECT_EQ(notified, 0) << "a socket's handler ran inside the read";
             ASSERT_TRUE(kept) << "the field went inside the read";
             if (road == Road::ContextMenu) {
@@ -131,9 +125,9 @@ TEST_F(WaylandReadsWait, ThePasteByMenuOrKeysRunsNothingOfOursInTheWait)
             // What was held comes once the loop runs, none of it lost.
             QCoreApplication::processEvents();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            EXPECT_TRUE(queued);
+            EXPECT_TRUE(due.queued);
             EXPECT_FALSE(menu);
-            timer.stop();
+            due.timer.stop();
             readable.setEnabled(false);
             ::close(ends[0]);
             ::close(ends[1]);
