@@ -968,11 +968,13 @@ void ForeignPastesOnWayland::NothingOfOursRunsInTheWait()
         std::vector<std::string>{"XDG_RUNTIME_DIR=" + runtime_.Path().string(), "WAYLAND_DISPLAY=" + socket_});
     ASSERT_TRUE(desktop::RunUntil([&] { return owner_->Output().find("owned") != std::string::npos; }, 20000))
         << owner_->Output();
-    // Run as the image this process runs, though the build replaced the file.
+    // Run as the image this process runs, though the build replaced the file;
+    // not as a part of a run in parts, which would leave it no test to run.
     desktop::ApplicationProcess child(
         "/proc/self/exe", {"--gtest_filter=WaylandReadsWait.ThePasteByMenuOrKeysRunsNothingOfOursInTheWait"}, home.Path().string(),
         (folder / "child.txt").string(),
-        {"VANTOREL_TEST_ON_WAYLAND=1", "XDG_RUNTIME_DIR=" + runtime_.Path().string(), "WAYLAND_DISPLAY=" + socket_});
+        {"VANTOREL_TEST_ON_WAYLAND=1", "XDG_RUNTIME_DIR=" + runtime_.Path().string(), "WAYLAND_DISPLAY=" + socket_,
+         "GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE", "GTEST_OUTPUT"});
     ASSERT_TRUE(desktop::RunUntil([&] { return !child.Running(); }, 60000)) << child.Output();
     std::printf("%s", child.Output().c_str());
     EXPECT_EQ(child.ExitCode(), 0) << child.Output();
