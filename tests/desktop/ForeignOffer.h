@@ -70,6 +70,19 @@ inline Offer WriteOffer(const fs::path& file, uint64_t bytes, const std::string&
     return offer;
 }
 
+// A file of `bytes` of lines of plain text, none of them records.
+inline Offer WriteLines(const fs::path& file, uint64_t bytes)
+{
+    Offer offer{file, 0, 0, {}};
+    std::ofstream out(file, std::ios::binary);
+    std::string block;
+    for (int i = 0; block.size() < (1 << 20); ++i)
+        block += "Line " + std::to_string(i) + " of another program's text, \xc3\xa9 and \xe2\x82\xac.\n";
+    for (; offer.bytes < bytes; offer.bytes += block.size())
+        out << block;
+    return offer;
+}
+
 // A refusal's memory: its rise within the text's bound, what it held given back.
 inline void ExpectWithinTheBound(uint64_t text, uint64_t before, uint64_t peak, uint64_t anonymousBefore,
                                  uint64_t anonymousAfter)

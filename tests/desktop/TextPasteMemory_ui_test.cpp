@@ -35,19 +35,6 @@ using namespace foreignoffer;
 // What the paste may keep beyond what the control shows.
 constexpr uint64_t kHeldBeside = 20 * 1000 * 1000;
 
-// A file of `bytes` of lines of plain text, none of them records.
-Offer WriteText(const fs::path& file, uint64_t bytes)
-{
-    Offer offer{file, 0, 0, {}};
-    std::ofstream out(file, std::ios::binary);
-    std::string block;
-    for (int i = 0; block.size() < (1 << 20); ++i)
-        block += "Line " + std::to_string(i) + " of another program's text, \xc3\xa9 and \xe2\x82\xac.\n";
-    for (; offer.bytes < bytes; offer.bytes += block.size())
-        out << block;
-    return offer;
-}
-
 class ForeignTextInASmallMemory : public desktop::PastesInAGroup {
 protected:
     void SetUp() override
@@ -212,8 +199,8 @@ using textpaste::ForeignTextInASmallMemory;
 TEST_F(ForeignTextInASmallMemory, EachTextControlHoldsWhatItShowsOfALongPaste)
 {
     namespace tp = textpaste;
-    const tp::Offer large = tp::WriteText(folder / "large", tp::Scaled(280));
-    const tp::Offer middle = tp::WriteText(folder / "middle", tp::Scaled(150));
+    const tp::Offer large = tp::WriteLines(folder / "large", tp::Scaled(280));
+    const tp::Offer middle = tp::WriteLines(folder / "middle", tp::Scaled(150));
     ASSERT_NO_FATAL_FAILURE(EditedCollection());
     ASSERT_NO_FATAL_FAILURE(ExpectPastedWithin("Identifier 1", large, identifier_));
     ASSERT_NO_FATAL_FAILURE(ExpectPastedWithin("Note", large, note_));
@@ -249,7 +236,7 @@ TEST_F(ForeignTextInASmallMemory, EachTextControlHoldsWhatItShowsOfALongPaste)
 TEST_F(ForeignTextInASmallMemory, ALongDropOnTheNoteIsHeldAsItShows)
 {
     namespace tp = textpaste;
-    const tp::Offer dropped = tp::WriteText(folder / "dropped", tp::Scaled(200));
+    const tp::Offer dropped = tp::WriteLines(folder / "dropped", tp::Scaled(200));
     ASSERT_NO_FATAL_FAILURE(EditedCollection());
     const Outcome o = Measured("a drop on the Note", dropped.bytes, note_, [&] {
         input.Key(XK_a, {XK_Control_L});

@@ -164,6 +164,9 @@ public:
     // Under each compositor.
     void RecordsRefusedOrAddedWhole(bool collectionOnly);
     void EscEndsASlowRead();
+    // A new collection in front pastes from an owner that sends a byte every
+    // half second; `from` is where the log stood before the paste.
+    void BeginASlowRead(std::size_t& from);
     void EscEndsTheReadAfterAnotherProgramTookTheKeyboard();
     void PrimaryReadWhereTheCompositorHasOne(bool has);
     void NothingOfOursRunsInTheWait();
@@ -613,21 +616,32 @@ void ForeignPastesOnWayland::RecordsRefusedOrAddedWhole(bool collectionOnly)
 TEST_F(ForeignPastesOnWayland, EscEndsTheReadOfAnOwnerThatSendsSlowlyAndNothingIsPasted) { EscEndsASlowRead(); }
 TEST_F(ForeignPastesOnMutter, EscEndsTheReadOfAnOwnerThatSendsSlowlyAndNothingIsPasted) { EscEndsASlowRead(); }
 
-void ForeignPastesOnWayland::EscEndsASlowRead()
+void ForeignPastesOnWayland::BeginASlowRead(std::size_t& from)
 {
-#ifndef WAYLAND_OWNER_PATH
-    GTEST_SKIP() << "no owner of the Wayland clipboard was built (libwayland-dev, wayland-protocols)";
-#else
+#ifdef WAYLAND_OWNER_PATH
     namespace wp = waylandpaste;
     const wp::Target collection{"a new collection", "", 0, 2, true};
     ASSERT_NO_FATAL_FAILURE(StartAtThePalette());
     ASSERT_NO_FATAL_FAILURE(Front(collection));
     // A byte every half second: never the 5 s without one that ends a read.
     ASSERT_NO_FATAL_FAILURE(Own(WAYLAND_OWNER_PATH, {"--every-ms=500", "--piece=1", wp::kText, "not records "}));
-    const std::size_t from = Log().size();
+    from = Log().size();
     input.Key(XK_v, {XK_Control_L});
     ASSERT_TRUE(Eventually("the offer asked for", [&] { return wp::AskedSince(Log(), from).reads > 0; }));
     ASSERT_TRUE(Eventually("a few bytes sent", [&] { return owner_->Output().find("sent") != std::string::npos; }));
+#else
+    (void)from;
+#endif
+}
+
+void ForeignPastesOnWayland::EscEndsASlowRead()
+{
+#ifndef WAYLAND_OWNER_PATH
+    GTEST_SKIP() << "no owner of the Wayland clipboard was built (libwayland-dev, wayland-protocols)";
+#else
+    namespace wp = waylandpaste;
+    std::size_t from = 0;
+    ASSERT_NO_FATAL_FAILURE(BeginASlowRead(from));
     // The window that asked has the keyboard again while the text comes.
     ASSERT_TRUE(KeyboardHandedOn(from)) << "the read kept the keyboard";
     Settle();
@@ -753,23 +767,6 @@ TEST_F(ForeignPastesOnWayland, TheReadTakesTheBestTextFormOrOnlyTheFormAskedFor)
 #endif
 }
 
-namespace waylandpaste {
-
-// A file of `bytes` of lines of plain text, none of them records.
-Offer WriteLines(const fs::path& file, uint64_t bytes)
-{
-    Offer offer{file, 0, 0, {}};
-    std::ofstream out(file, std::ios::binary);
-    std::string block;
-    for (int i = 0; block.size() < (1 << 20); ++i)
-        block += "Line " + std::to_string(i) + " of another program's text, \xc3\xa9 and \xe2\x82\xac.\n";
-    for (; offer.bytes < bytes; offer.bytes += block.size())
-        out << block;
-    return offer;
-}
-
-} // namespace waylandpaste
-
 // Another program's long plain text pasted by Ctrl+A, Ctrl+V into the Meas.
 // Note, the Note and Identifier 1 of a collection in edit mode, each
 // reached by Shift+Tab from its Edit button, and three times in a row into
@@ -886,15 +883,8 @@ void ForeignPastesOnWayland::EscEndsTheReadAfterAnotherProgramTookTheKeyboard()
     const std::string terminalProgram = wp::Program("weston-terminal");
     if (terminalProgram.empty())
         GTEST_SKIP() << "weston-terminal is not installed (scripts/deps installs weston)";
-    const wp::Target collection{"a new collection", "", 0, 2, true};
-    ASSERT_NO_FATAL_FAILURE(StartAtThePalette());
-    ASSERT_NO_FATAL_FAILURE(Front(collection));
-    // Two bytes a second: never the 5 s without one that ends a read.
-    ASSERT_NO_FATAL_FAILURE(Own(WAYLAND_OWNER_PATH, {"--every-ms=500", "--piece=1", wp::kText, "not records "}));
-    const std::size_t from = Log().size();
-    input.Key(XK_v, {XK_Control_L});
-    ASSERT_TRUE(Eventually("the offer asked for", [&] { return wp::AskedSince(Log(), from).reads > 0; }));
-    ASSERT_TRUE(Eventually("a few bytes sent", [&] { return owner_->Output().find("sent") != std::string::npos; }));
+    std::size_t from = 0;
+    ASSERT_NO_FATAL_FAILURE(BeginASlowRead(from));
     // Once the offer is asked for, the window that had the keyboard has it back.
     EXPECT_TRUE(KeyboardHandedOn(from)) << "the read kept the keyboard";
     // Another program's window takes the keyboard in the middle of the read.
