@@ -158,12 +158,6 @@ protected:
         Settle();
     }
 
-    struct Outcome {
-        bool killed = false;
-        int messages = 0;
-        uint64_t before = 0, peak = 0, anonymousBefore = 0, anonymousAfter = 0;
-    };
-
     // `offer` pasted by Ctrl+V at `at` in the window of `target`, started
     // anew where the system ended it.
     Outcome Paste(const Target& target, const Offer& offer, QPoint at, const char* road)
@@ -182,21 +176,7 @@ protected:
         if (HasFatalFailure())
             return o;
         input.Click(shown_.At(at));
-        o.before = Settle();
-        o.anonymousBefore = AnonymousBytes(group_);
-        // The group's own peak where it can be set back; the polled one elsewhere.
-        const fs::path peak = GroupFile(group_, "memory.peak", "memory.max_usage_in_bytes");
-        const bool kept = WriteTo(peak, "0");
-        input.Key(XK_v, {XK_Control_L});
-        o.peak = Settle();
-        if (kept)
-            o.peak = std::max(o.peak, NumberIn(peak));
-        o.killed = !app_->Running();
-        if (!o.killed) {
-            o.messages = AnswerMessages();
-            Settle();
-            o.anonymousAfter = AnonymousBytes(group_);
-        }
+        MeasureAround(o, [&] { input.Key(XK_v, {XK_Control_L}); });
         const std::string outcome = o.killed             ? "killed"
                                     : o.messages == 0 ? "added"
                                                       : "refused with " + std::to_string(o.messages) + " messages";

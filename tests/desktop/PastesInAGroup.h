@@ -14,9 +14,11 @@
 #include <X11/keysym.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -141,6 +143,33 @@ protected:
                 break;
         }
         return answered;
+    }
+
+    struct Outcome {
+        bool killed = false;
+        int messages = 0;
+        uint64_t before = 0, peak = 0, anonymousBefore = 0, anonymousAfter = 0;
+    };
+
+    // The group measured around `act`: where it stood, the peak it rose to
+    // (the group's own, where it can be set back; the polled one elsewhere),
+    // and what stayed once the messages were answered.
+    void MeasureAround(Outcome& o, const std::function<void()>& act)
+    {
+        o.before = Settle();
+        o.anonymousBefore = AnonymousBytes(group_);
+        const std::filesystem::path peak = GroupFile(group_, "memory.peak", "memory.max_usage_in_bytes");
+        const bool kept = WriteTo(peak, "0");
+        act();
+        o.peak = Settle();
+        if (kept)
+            o.peak = std::max(o.peak, NumberIn(peak));
+        o.killed = !app_->Running();
+        if (!o.killed) {
+            o.messages = AnswerMessages();
+            Settle();
+            o.anonymousAfter = AnonymousBytes(group_);
+        }
     }
 
     // The window titled `title` in front: opened by the palette's `button`

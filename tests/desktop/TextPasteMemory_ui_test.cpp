@@ -107,31 +107,12 @@ protected:
         Settle();
     }
 
-    struct Outcome {
-        bool killed = false;
-        int messages = 0;
-        uint64_t before = 0, peak = 0, anonymousBefore = 0, anonymousAfter = 0;
-    };
-
     // What `give` does to the control at `at`, the group measured around it.
     Outcome Measured(const std::string& what, uint64_t text, QPoint at, const std::function<void()>& give)
     {
         Outcome o;
         input.Click(shown_.At(at));
-        o.before = Settle();
-        o.anonymousBefore = AnonymousBytes(group_);
-        const fs::path peak = GroupFile(group_, "memory.peak", "memory.max_usage_in_bytes");
-        const bool kept = WriteTo(peak, "0");
-        give();
-        o.peak = Settle();
-        if (kept)
-            o.peak = std::max(o.peak, NumberIn(peak));
-        o.killed = !app_->Running();
-        if (!o.killed) {
-            o.messages = AnswerMessages();
-            Settle();
-            o.anonymousAfter = AnonymousBytes(group_);
-        }
+        MeasureAround(o, give);
         std::printf("%s, %s of text: %s to %s of %s%s, %d messages; anonymous %s, then %s\n", what.c_str(),
                     InMiB(text).c_str(), InMiB(o.before).c_str(), InMiB(o.peak).c_str(), InMiB(kGroupLimit).c_str(),
                     o.killed ? ", killed" : "", o.messages, InMiB(o.anonymousBefore).c_str(),
