@@ -157,6 +157,9 @@ protected:
     // window of the windows' own.
     std::vector<QWidget*> EveryWindow()
     {
+        // A window an earlier test closed goes now, not in the middle of the
+        // table, where its instance would be held.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         auto s = std::make_shared<Specimen>();
         s->Id1 = "first";
         shown_ = s;
