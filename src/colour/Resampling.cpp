@@ -530,6 +530,7 @@ template <int S>
 struct ClipBounds {
     std::array<double, 6> least{}, greatest{};
     double weightSum = 0;
+    double centreWeight = 0;  // the divisor less the outer values' greatest weights
 };
 
 template <int S, int64_t D>
@@ -554,6 +555,10 @@ consteval ClipBounds<S> MakeClipBounds(const WeightTable<S>& W)
         b.greatest[t] = hi;
         b.weightSum += std::max(hi, -lo);
     }
+    // InnerLowerBound rests on the outer values never weighing below 0.
+    if (b.least[0] < 0 || b.least[5] < 0)
+        throw "an outer Sprague weight is negative";
+    b.centreWeight = static_cast<double>(D) - b.greatest[0] - b.greatest[5];
     return b;
 }
 
@@ -585,6 +590,24 @@ template <class V, int S>
     for (int t = 0; t < 6; ++t) {
         if (t == 2)
             continue;
+        V d;
+        Load(p + t, d);
+        d -= centre;
+        const V lo = b.least[t] * d, hi = b.greatest[t] * d;
+        bound += lo < hi ? lo : hi;
+    }
+}
+
+// LowerBound where the six values are not below 0: then w[k][t] d[t] is at
+// least -greatest[t] p[2] for the outer two, whose weights are never below 0,
+// a bound hardly looser for two terms fewer.
+template <class V, int S>
+[[gnu::always_inline]] inline void InnerLowerBound(const ClipBounds<S>& b, const double* p, V& bound)
+{
+    V centre;
+    Load(p + 2, centre);
+    bound = centre * b.centreWeight;
+    for (const int t : {1, 3, 4}) {
         V d;
         Load(p + t, d);
         d -= centre;
@@ -674,17 +697,18 @@ template <int L, int S>
     }
     LaneMask<L> unsure{};
     const int64_t middle = n - 5;  // intervals 2 .. n-4, at a + j - 2
-    if (middle >= L) {
+    // Their values are the samples, none below 0 but perhaps the last.
+    if (middle >= L && !(a[n - 1] < 0.0)) {
         const Lanes<L> wideThreshold = zero + threshold;
         for (int64_t i = 0;; i += L) {
             Lanes<L> bound;
-            LowerBound<Lanes<L>, S>(b, D, a + std::min<int64_t>(i, middle - L), bound);
+            InnerLowerBound<Lanes<L>, S>(b, a + std::min<int64_t>(i, middle - L), bound);
             unsure |= ~(bound > wideThreshold);
             if (i >= middle - L)
                 break;
         }
     } else if (middle > 0) {
-        unsure[0] = -1;  // too few for the lanes: one by one below
+        unsure[0] = -1;  // one by one below
     }
     if (!Any<2>(unsureEnds) && !Any<L>(unsure)) [[likely]]
         return false;
