@@ -747,6 +747,18 @@ bool ResampleClips(std::span<const double> spectrum, int64_t startNm, int64_t en
     }
 }
 
+bool ResampleTakes(std::span<const double> spectrum, int64_t startNm, int64_t endNm, int64_t incNm, int64_t count)
+{
+    switch (incNm) {
+    case 2: return Describes<2>(spectrum, startNm, endNm, incNm, count);
+    case 3: return Describes<3>(spectrum, startNm, endNm, incNm, count);
+    case 4: return Describes<4>(spectrum, startNm, endNm, incNm, count);
+    case 5: return Describes<5>(spectrum, startNm, endNm, incNm, count);
+    case 10: return Describes<10>(spectrum, startNm, endNm, incNm, count);
+    default: return false;
+    }
+}
+
 bool Interpolate1_3To1nm(std::span<const double> spectrum, int64_t /*startNm*/, int64_t /*endNm*/,
                          double /*incNm*/, int64_t count, std::span<double> result1nm)
 {

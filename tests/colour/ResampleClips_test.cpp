@@ -221,7 +221,7 @@ TEST(ResampleClips, CountsWhatTheResamplingRaises)
 // Arguments drawn around and beyond what the resampling takes: counts from
 // none to more than the array, ranges off the grid, ends that do not follow
 // from the count, other steps. The same answer wherever it answers, false
-// wherever it refuses.
+// wherever it refuses, and ResampleTakes tells which.
 TEST(ResampleClips, RefusesWhatTheResamplingRefuses)
 {
     std::mt19937_64 rng(7);
@@ -241,6 +241,8 @@ TEST(ResampleClips, RefusesWhatTheResamplingRefuses)
         bool clipped = false;
         const bool takes = ColorModule::ResampleTo1nm(in, start, end, inc, count, out, true, clipped);
         taken += takes;
+        ASSERT_EQ(ColorModule::ResampleTakes(in, start, end, inc, count), takes)
+            << inc << " nm, " << count << " of " << size << " samples, " << start << ".." << end;
         ASSERT_EQ(ColorModule::ResampleClips(in, start, end, inc, count), takes && clipped)
             << inc << " nm, " << count << " of " << size << " samples, " << start << ".." << end;
     }
