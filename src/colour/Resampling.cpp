@@ -270,18 +270,11 @@ struct SquaresSink {
     }
 };
 
-// `sink` is given the values made, index after index, where the intervals
-// follow on from one another (else nothing is made), and then `out` is not
-// written.
-template <int L, int S, bool clip, class Sink = NoSink>
-[[gnu::always_inline]] inline bool ResampleIn(const WeightTable<S>& W, int64_t divisor, std::span<const double> a,
-                                              int64_t startNm, int64_t endNm, int64_t incNm, int64_t count,
-                                              std::span<double> out, bool& clipped, Sink& taker)
+// Whether the samples describe a spectrum the S nm member can bring onto the grid.
+template <int S>
+inline bool Describes(std::span<const double> a, int64_t startNm, int64_t endNm, int64_t incNm, int64_t n)
 {
-    clipped = false;
-    const int64_t n = count;
-    if (n < kMinSamples || n > static_cast<int64_t>(a.size())
-        || (!Sink::kTakes && out.size() < static_cast<std::size_t>(kGridSize)))
+    if (n < kMinSamples || n > static_cast<int64_t>(a.size()))
         return false;
     if (incNm != S)
         return false;
@@ -292,8 +285,23 @@ template <int L, int S, bool clip, class Sink = NoSink>
     const int64_t firstBase = startNm - kGridStart;
     if (n > static_cast<int64_t>(kMaxExtended) - 4 || firstBase + S * (n - 3) - 1 > kGridSize - 1)
         return false;
-    if (endNm - 2 * S < kGridStart)
+    return endNm - 2 * S >= kGridStart;
+}
+
+// `sink` is given the values made, index after index, where the intervals
+// follow on from one another (else nothing is made), and then `out` is not
+// written.
+template <int L, int S, bool clip, class Sink = NoSink>
+[[gnu::always_inline]] inline bool ResampleIn(const WeightTable<S>& W, int64_t divisor, std::span<const double> a,
+                                              int64_t startNm, int64_t endNm, int64_t incNm, int64_t count,
+                                              std::span<double> out, bool& clipped, Sink& taker)
+{
+    clipped = false;
+    const int64_t n = count;
+    if (!Describes<S>(a, startNm, endNm, incNm, count)
+        || (!Sink::kTakes && out.size() < static_cast<std::size_t>(kGridSize)))
         return false;
+    const int64_t firstBase = startNm - kGridStart;
     const int64_t lastAt = endNm - kGridStart;
     if constexpr (Sink::kTakes)
         if (lastAt != firstBase + S * (n - 1))
@@ -512,6 +520,243 @@ bool ResampledSquaredDifferences(std::span<const double> spectrum, int64_t start
 {
     return otherFirst ? SquaresTaken<true>(spectrum, startNm, endNm, incNm, count, other, sum)
                       : SquaresTaken<false>(spectrum, startNm, endNm, incNm, count, other, sum);
+}
+
+namespace {
+
+// The least and greatest weight each of an interval's six values takes over
+// its positions 1 .. S-1, and the sum of their largest magnitudes.
+template <int S>
+struct ClipBounds {
+    std::array<double, 6> least{}, greatest{};
+    double weightSum = 0;
+    double centreWeight = 0;  // the divisor less the outer values' greatest weights
+};
+
+template <int S, int64_t D>
+consteval ClipBounds<S> MakeClipBounds(const WeightTable<S>& W)
+{
+    ClipBounds<S> b;
+    for (int k = 1; k < S; ++k) {
+        double sum = 0;
+        for (int t = 0; t < 6; ++t)
+            sum += W[k][t];
+        // The bound rests on every position's weights adding up to the divisor.
+        if (sum != static_cast<double>(D))
+            throw "Sprague weights do not add up to the divisor";
+    }
+    for (int t = 0; t < 6; ++t) {
+        double lo = W[1][t], hi = lo;
+        for (int k = 1; k < S; ++k) {
+            lo = std::min(lo, W[k][t]);
+            hi = std::max(hi, W[k][t]);
+        }
+        b.least[t] = lo;
+        b.greatest[t] = hi;
+        b.weightSum += std::max(hi, -lo);
+    }
+    // InnerLowerBound rests on the outer values never weighing below 0.
+    if (b.least[0] < 0 || b.least[5] < 0)
+        throw "an outer Sprague weight is negative";
+    b.centreWeight = static_cast<double>(D) - b.greatest[0] - b.greatest[5];
+    return b;
+}
+
+constexpr auto kClip10 = MakeClipBounds<10, kD10>(kW10);
+constexpr auto kClip5 = MakeClipBounds<5, kD5>(kW5);
+constexpr auto kClip4 = MakeClipBounds<4, kD4>(kW4);
+constexpr auto kClip3 = MakeClipBounds<3, kD3>(kW3);
+constexpr auto kClip2 = MakeClipBounds<2, kD2>(kW2);
+
+// Lanes or a lone value. Through a reference: a wide vector returned by
+// value would cross the plain build's calling convention.
+template <class V>
+[[gnu::always_inline]] inline void Load(const double* p, V& x)
+{
+    std::memcpy(&x, p, sizeof x);
+}
+
+// A value at position k of an interval is (sum of w[k][t] p[t]) / D; as the
+// weights add up to D it is p[2] + sum of w[k][t] (p[t] - p[2]) / D, which is
+// at least p[2] + sum of min(least[t] d[t], greatest[t] d[t]) / D,
+// d[t] = p[t] - p[2]. Into `bound`, times D, for the interval whose six
+// values are at p (V double) or for the intervals side by side from p on.
+template <class V, int S>
+[[gnu::always_inline]] inline void LowerBound(const ClipBounds<S>& b, double D, const double* p, V& bound)
+{
+    V centre;
+    Load(p + 2, centre);
+    bound = centre * D;
+    for (int t = 0; t < 6; ++t) {
+        if (t == 2)
+            continue;
+        V d;
+        Load(p + t, d);
+        d -= centre;
+        const V lo = b.least[t] * d, hi = b.greatest[t] * d;
+        bound += lo < hi ? lo : hi;
+    }
+}
+
+// LowerBound where the six values are not below 0: then w[k][t] d[t] is at
+// least -greatest[t] p[2] for the outer two, whose weights are never below 0,
+// a bound hardly looser for two terms fewer.
+template <class V, int S>
+[[gnu::always_inline]] inline void InnerLowerBound(const ClipBounds<S>& b, const double* p, V& bound)
+{
+    V centre;
+    Load(p + 2, centre);
+    bound = centre * b.centreWeight;
+    for (const int t : {1, 3, 4}) {
+        V d;
+        Load(p + t, d);
+        d -= centre;
+        const V lo = b.least[t] * d, hi = b.greatest[t] * d;
+        bound += lo < hi ? lo : hi;
+    }
+}
+
+// Whether a value the resampling makes at positions 1 .. S-1 of the interval
+// whose six values are at p falls below 0, made as it makes them.
+template <int S>
+inline bool AnyBelow(const WeightTable<S>& W, const double* p, double D)
+{
+    for (int k = 1; k < S; ++k)
+        if (Unclipped(W[k], p, D) < 0.0)
+            return true;
+    return false;
+}
+
+// Whether ResampleIn<..., clip = true> would raise a value to 0, for
+// arguments it takes. An interval's first value is its sample as it is (the
+// last sample is never raised); the others are made in full only where
+// LowerBound does not clear `threshold`, which is more than the rounding of
+// the bound and of a value's own sum can take (each below 1e-14 of
+// weightSum x the largest extended value). Samples that are not finite or
+// near the largest double leave no room for a bound: every interval is then
+// made in full. Branch-free over the intervals first; only where a bound
+// fell short are they gone through again one by one.
+template <int L, int S>
+[[gnu::always_inline]] inline bool ClipsIn(const WeightTable<S>& W, const ClipBounds<S>& b, int64_t divisor,
+                                           const double* a, int64_t n)
+{
+    const Around around(a, n);
+    const double D = static_cast<double>(divisor);
+    const Lanes<L> zero{};
+    const Lanes<L> huge = zero + 1e300;
+
+    // Samples 0 .. n-2 in chunks of L from the start, the last one
+    // overlapping (n - 1 >= 5 > L); then the last sample and the values
+    // beyond either end, which are not raised themselves.
+    LaneMask<L> negative{}, wild{};
+    Lanes<L> largest{};
+    const auto take = [&](const Lanes<L>& x) __attribute__((always_inline)) {
+        const Lanes<L> magnitude = x < zero ? -x : x;
+        wild |= ~(magnitude <= huge);  // not a number fails too
+        largest = largest < magnitude ? magnitude : largest;
+    };
+    for (int64_t i = 0;; i += L) {
+        Lanes<L> x;
+        Load(a + std::min<int64_t>(i, n - 1 - L), x);
+        negative |= x < zero;
+        take(x);
+        if (i >= n - 1 - L)
+            break;
+    }
+    const double* head = around(0);      // E-2, E-1, a[0] .. a[4]
+    const double* tail = around(n - 2);  // a[n-4] .. a[n-1], E+1, E+2
+    Lanes<L> ends = zero + head[0];
+    ends[1] = head[1];
+    take(ends);
+    ends = zero + tail[4];
+    ends[1] = tail[5];
+    take(ends);
+    take(zero + a[n - 1]);
+    if (Any<L>(negative))
+        return true;
+    if (Any<L>(wild)) {
+        for (int64_t j = 0; j <= n - 2; ++j)
+            if (AnyBelow<S>(W, around(j), D))
+                return true;
+        return false;
+    }
+    double most = 0;
+    for (int l = 0; l < L; ++l)
+        most = std::max(most, largest[l]);
+    const double threshold = 1e-12 * b.weightSum * most + 1e-300;
+
+    // The two intervals at either end reach beyond the samples, side by side
+    // where Around holds them; those between read the samples where they lie.
+    LaneMask<2> unsureEnds;
+    {
+        Lanes<2> start, end;
+        LowerBound<Lanes<2>, S>(b, D, head, start);
+        LowerBound<Lanes<2>, S>(b, D, around(n - 3), end);
+        const Lanes<2> edge = Lanes<2>{} + threshold;
+        unsureEnds = ~(start > edge) | ~(end > edge);  // not a number is unsure
+    }
+    LaneMask<L> unsure{};
+    const int64_t middle = n - 5;  // intervals 2 .. n-4, at a + j - 2
+    // Their values are the samples, none below 0 but perhaps the last.
+    if (middle >= L && !(a[n - 1] < 0.0)) {
+        const Lanes<L> wideThreshold = zero + threshold;
+        for (int64_t i = 0;; i += L) {
+            Lanes<L> bound;
+            InnerLowerBound<Lanes<L>, S>(b, a + std::min<int64_t>(i, middle - L), bound);
+            unsure |= ~(bound > wideThreshold);
+            if (i >= middle - L)
+                break;
+        }
+    } else if (middle > 0) {
+        unsure[0] = -1;  // one by one below
+    }
+    if (!Any<2>(unsureEnds) && !Any<L>(unsure)) [[likely]]
+        return false;
+    for (int64_t j = 0; j <= n - 2; ++j) {
+        const double* p = around(j);
+        double bound;
+        LowerBound<double, S>(b, D, p, bound);
+        if (!(bound > threshold) && AnyBelow<S>(W, p, D))
+            return true;
+    }
+    return false;
+}
+
+template <int S>
+bool Clips(const WeightTable<S>& W, const ClipBounds<S>& b, int64_t divisor, std::span<const double> a,
+           int64_t startNm, int64_t endNm, int64_t incNm, int64_t count)
+{
+    if (!Describes<S>(a, startNm, endNm, incNm, count))
+        return false;
+    return Dispatch::Run<Dispatch::Extension::Avx>(
+        [&] { return ClipsIn<4, S>(W, b, divisor, a.data(), count); },
+        [&] { return ClipsIn<2, S>(W, b, divisor, a.data(), count); });
+}
+
+} // namespace
+
+bool ResampleClips(std::span<const double> spectrum, int64_t startNm, int64_t endNm, int64_t incNm, int64_t count)
+{
+    switch (incNm) {
+    case 2: return Clips<2>(kW2, kClip2, kD2, spectrum, startNm, endNm, incNm, count);
+    case 3: return Clips<3>(kW3, kClip3, kD3, spectrum, startNm, endNm, incNm, count);
+    case 4: return Clips<4>(kW4, kClip4, kD4, spectrum, startNm, endNm, incNm, count);
+    case 5: return Clips<5>(kW5, kClip5, kD5, spectrum, startNm, endNm, incNm, count);
+    case 10: return Clips<10>(kW10, kClip10, kD10, spectrum, startNm, endNm, incNm, count);
+    default: return false;
+    }
+}
+
+bool ResampleTakes(std::span<const double> spectrum, int64_t startNm, int64_t endNm, int64_t incNm, int64_t count)
+{
+    switch (incNm) {
+    case 2: return Describes<2>(spectrum, startNm, endNm, incNm, count);
+    case 3: return Describes<3>(spectrum, startNm, endNm, incNm, count);
+    case 4: return Describes<4>(spectrum, startNm, endNm, incNm, count);
+    case 5: return Describes<5>(spectrum, startNm, endNm, incNm, count);
+    case 10: return Describes<10>(spectrum, startNm, endNm, incNm, count);
+    default: return false;
+    }
 }
 
 bool Interpolate1_3To1nm(std::span<const double> spectrum, int64_t /*startNm*/, int64_t /*endNm*/,

@@ -35,6 +35,16 @@ bool Interpolate2To1nm(std::span<const double> spectrum, int64_t startNm, int64_
 bool ResampleTo1nm(std::span<const double> spectrum, int64_t startNm, int64_t endNm, int64_t incNm, int64_t count,
                    std::span<double> result1nm, bool clip, bool& clipped);
 
+// Whether ResampleTo1nm(spectrum, startNm, endNm, incNm, count, out, true,
+// clipped) would set `clipped`, to the bit, without making the grid: false
+// where it would refuse the arguments. A value that is not a number or a zero
+// of either sign is not below 0, and the last sample is never raised.
+bool ResampleClips(std::span<const double> spectrum, int64_t startNm, int64_t endNm, int64_t incNm, int64_t count);
+
+// Whether ResampleTo1nm takes these arguments (with a result array of 401),
+// so that a false from ResampleClips can be told from a refusal.
+bool ResampleTakes(std::span<const double> spectrum, int64_t startNm, int64_t endNm, int64_t incNm, int64_t count);
+
 // What ResampleTo1nm with `clip` would write, not kept: only the sum over
 // i = 0 .. 400, in that order, of d * d, d = other[i] - v[i] (otherFirst) or
 // v[i] - other[i], into `sum`, taken as each interval's values are made so
