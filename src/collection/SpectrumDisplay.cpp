@@ -181,12 +181,22 @@ void SpectraPlot::Plot(const std::vector<const Specimen*>& specimens)
         bool emissive = false, nonEmissive = false;
     };
     const Survey start{maxVal_, maxVal1nm_, minStart_, maxEnd_};
+    // The grids' peaks set only the scale of the measured data and the
+    // common scale of lights; otherwise the rows' values are left to
+    // whoever asks first (Select All's means, in the visit that reads each
+    // grid for them), and no grid is made for the survey.
+    const bool peaks = o_.OriginalData
+                       || (o_.ScaleEmissiveLight == 1
+                           && std::any_of(specimens.begin(), specimens.end(),
+                                          [](const Specimen* s) { return s->Type == SpectrumType::Light; }));
     const auto survey = [&](std::size_t begin, std::size_t end, Survey& into) {
         for (std::size_t i = begin; i < end; ++i) {
             const Specimen* s = specimens[i];
-            s->CompleteRowValues();
             into.maxVal = std::max(into.maxVal, s->ValueOf(&SpecimenValues::MaxVal));
-            into.maxVal1nm = std::max(into.maxVal1nm, s->MaxVal1nm);
+            if (peaks) {
+                s->CompleteRowValues();
+                into.maxVal1nm = std::max(into.maxVal1nm, s->MaxVal1nm);
+            }
             into.minStart = std::min(into.minStart, s->DataStart);
             into.maxEnd = std::max(into.maxEnd, s->DataEnd);
             into.emissive = into.emissive || IsEmissive(s->Type);
