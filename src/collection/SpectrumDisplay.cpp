@@ -257,19 +257,25 @@ SpectraPlot::CurveScale SpectraPlot::ScaleOf(const Specimen* s, bool withFactor)
     // Each value computed as it is asked for, none kept: a selection of
     // 100,000 holds nothing for its curves.
     const auto rawMax = [s] { return s->ValueOf(&SpecimenValues::MaxVal); };
-    s->CompleteRowValues();
-    const double ownMax = o.OriginalData ? rawMax() : s->MaxVal1nm;
+    // Only a light's reads the row's values (its grid's peak): a selection's
+    // other curves are made while its rows are completed elsewhere.
+    const auto ownMax = [&] {
+        if (o.OriginalData)
+            return rawMax();
+        s->CompleteRowValues();
+        return s->MaxVal1nm;
+    };
     switch (s->Type) {
     case SpectrumType::Light:
         if (mixed) {
-            plotFactor = Normalising(ownMax);
+            plotFactor = Normalising(ownMax());
             c.Linear(0, 1, 0.5, 0.1);
             c.label = "";
             c.format = "";
             break;
         }
         if (o.ScaleEmissiveLight == 0) {
-            plotFactor = Normalising(ownMax);
+            plotFactor = Normalising(ownMax());
             c.Linear(0, 1, 0.5, 0.1);
         } else if (o.ScaleEmissiveLight == 1) {
             plotFactor = 1;

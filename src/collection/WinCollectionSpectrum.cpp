@@ -159,19 +159,19 @@ void WinCollection::StepRefresh()
         return;
     // The means are begun first (and again after the specimens changed):
     // their visit of each specimen completes its row's values with the grid
-    // made once for both. The panels and the curves, which read those
-    // values, come once they are worked out; the task's end goes on with
-    // the steps.
+    // made once for both. The panels, which read those values, come once
+    // they are worked out, the curves' steps meanwhile; the task's end goes
+    // on with the steps.
     if (!pending->averages.Joinable() && !pending->meansArrived)
         StartMeans(*pending);
-    if (!pending->meansArrived && pending->panelsShown < 2) {
-        pending->waitingForMeans = true;
-        return;
-    }
-    if (ShowNextPanel(*pending)) {
+    const bool panelDue = pending->meansArrived && pending->panelsShown < 2;
+    if (panelDue && ShowNextPanel(*pending)) {
         // One panel a pass.
     } else if (!pending->plot.Done()) {
         pending->plot.Step(kSpectraSlice);
+    } else if (pending->panelsShown < 2) {
+        pending->waitingForMeans = true;
+        return;
     } else {
         // The graph takes the curves in a pass of its own.
         FinishRefresh();
