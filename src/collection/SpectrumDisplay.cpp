@@ -181,12 +181,22 @@ void SpectraPlot::Plot(const std::vector<const Specimen*>& specimens)
         bool emissive = false, nonEmissive = false;
     };
     const Survey start{maxVal_, maxVal1nm_, minStart_, maxEnd_};
+    // The grids' peaks set only the scale of the measured data and the
+    // common scale of lights; otherwise the rows' values are left to
+    // whoever asks first (Select All's means, in the visit that reads each
+    // grid for them), and no grid is made for the survey.
+    const bool peaks = o_.OriginalData
+                       || (o_.ScaleEmissiveLight == 1
+                           && std::any_of(specimens.begin(), specimens.end(),
+                                          [](const Specimen* s) { return s->Type == SpectrumType::Light; }));
     const auto survey = [&](std::size_t begin, std::size_t end, Survey& into) {
         for (std::size_t i = begin; i < end; ++i) {
             const Specimen* s = specimens[i];
-            s->CompleteRowValues();
             into.maxVal = std::max(into.maxVal, s->ValueOf(&SpecimenValues::MaxVal));
-            into.maxVal1nm = std::max(into.maxVal1nm, s->MaxVal1nm);
+            if (peaks) {
+                s->CompleteRowValues();
+                into.maxVal1nm = std::max(into.maxVal1nm, s->MaxVal1nm);
+            }
             into.minStart = std::min(into.minStart, s->DataStart);
             into.maxEnd = std::max(into.maxEnd, s->DataEnd);
             into.emissive = into.emissive || IsEmissive(s->Type);
@@ -247,19 +257,25 @@ SpectraPlot::CurveScale SpectraPlot::ScaleOf(const Specimen* s, bool withFactor)
     // Each value computed as it is asked for, none kept: a selection of
     // 100,000 holds nothing for its curves.
     const auto rawMax = [s] { return s->ValueOf(&SpecimenValues::MaxVal); };
-    s->CompleteRowValues();
-    const double ownMax = o.OriginalData ? rawMax() : s->MaxVal1nm;
+    // Only a light's reads the row's values (its grid's peak): a selection's
+    // other curves are made while its rows are completed elsewhere.
+    const auto ownMax = [&] {
+        if (o.OriginalData)
+            return rawMax();
+        s->CompleteRowValues();
+        return s->MaxVal1nm;
+    };
     switch (s->Type) {
     case SpectrumType::Light:
         if (mixed) {
-            plotFactor = Normalising(ownMax);
+            plotFactor = Normalising(ownMax());
             c.Linear(0, 1, 0.5, 0.1);
             c.label = "";
             c.format = "";
             break;
         }
         if (o.ScaleEmissiveLight == 0) {
-            plotFactor = Normalising(ownMax);
+            plotFactor = Normalising(ownMax());
             c.Linear(0, 1, 0.5, 0.1);
         } else if (o.ScaleEmissiveLight == 1) {
             plotFactor = 1;

@@ -755,8 +755,9 @@ private:
         int panelsShown = 0;  // of the chromaticity graph and the averages panel, in that order
         SpectraPlot plot;
         // The averages' specimens, in list order, and their means, worked
-        // out on the pool while the window goes on with the graphs; read by
-        // the window once the task has said it is done.
+        // out on the pool while the window goes on with the curves (the
+        // panels read the rows' values the means complete); read by the
+        // window once the task has said it is done.
         std::vector<const Specimen*> averaged;
         std::optional<PanelQuantities> means;
         std::uint64_t meansId = 0;  // of the task last begun for them

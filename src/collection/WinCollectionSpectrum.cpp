@@ -157,18 +157,19 @@ void WinCollection::StepRefresh()
     PendingRefresh* pending = pendingRefresh_.get();
     if (!pending)
         return;
-    // The means are begun once the chromaticity graph has had the pool for
-    // its points (and again after the specimens changed); the averages panel
-    // comes once they are worked out, the curves meanwhile.
-    if (pending->panelsShown == 1 && !pending->averages.Joinable() && !pending->meansArrived)
+    // The means are begun first (and again after the specimens changed):
+    // their visit of each specimen completes its row's values with the grid
+    // made once for both. The panels, which read those values, come once
+    // they are worked out, the curves' steps meanwhile; the task's end goes
+    // on with the steps.
+    if (!pending->averages.Joinable() && !pending->meansArrived)
         StartMeans(*pending);
-    const bool panelDue = pending->panelsShown == 0 || (pending->panelsShown == 1 && pending->meansArrived);
+    const bool panelDue = pending->meansArrived && pending->panelsShown < 2;
     if (panelDue && ShowNextPanel(*pending)) {
         // One panel a pass.
     } else if (!pending->plot.Done()) {
         pending->plot.Step(kSpectraSlice);
     } else if (pending->panelsShown < 2) {
-        // The task's end goes on with the steps.
         pending->waitingForMeans = true;
         return;
     } else {

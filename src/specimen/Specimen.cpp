@@ -445,6 +445,8 @@ void Specimen::GridStats()
     if (Data1nm.IsMadeAs(v.startNm, DataInc)) {
         std::array<double, kGridSize> room;
         Spectrum1nm::Make(Data1nm.MadeFrom().Widened(room), v.startNm, v.endNm, DataInc, grid, linear);
+        // The rest of a completion reads the same values.
+        Data1nm.Made(v.startNm, v.endNm, DataInc, grid);
     } else {
         // Written since: its values as they are.
         Data1nm.ReadInto(grid);

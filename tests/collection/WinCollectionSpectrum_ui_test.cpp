@@ -1,9 +1,11 @@
 #include "WinCollectionFixture.h"
 
+#include "collection/CollectionDocument.h"
 #include "graph/GraphPainterQt.h"
 #include "graph/Graph2D.h"
 #include "support/PictureHold.h"
 #include "support/SharedPoolHeld.h"
+#include "specimen/GridParts.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -581,6 +583,40 @@ TEST_F(HeldDrawingTest, SelectAllsMeansComeFromThePoolAndWhatComesMeanwhileWins)
     }
     for (int i = 0; i < 20; ++i)
         QApplication::processEvents();
+}
+
+// Select All of a read document's specimens, their values left to compute:
+// the row's values, the survey and the means of each specimen read its grid
+// made once, before the curves (which make it again as they are drawn).
+TEST_F(HeldDrawingTest, SelectAllOfAReadDocumentMakesEachGridOnceBeforeTheCurves)
+{
+    constexpr int kCount = 20000;  // enough to be shown in steps
+    std::vector<std::shared_ptr<Specimen>> tiles;
+    for (int i = 0; i < kCount; ++i)
+        tiles.push_back(Measured("tile " + std::to_string(i), 3, 0.2 + 0.6 * (i % 97) / 97.0));
+    QTemporaryDir dir;
+    const std::string path = dir.filePath(QStringLiteral("tiles.vantorel")).toStdString();
+    std::string error;
+    ASSERT_TRUE(SaveCollectionDocument(path, kCollectionVersionCurrent, tiles, CollectionSettings{}, error)) << error;
+    w->DrawWithOriginalData = false;
+    w->resize(1200, 800);
+    ASSERT_TRUE(w->OpenCollection(QString::fromStdString(path)));
+    ASSERT_TRUE(ProcessUntil([this] { return w->RowCount() == kCount && !w->RefreshInProgress(); }));
+    w->show();
+    Choose({0});
+    ASSERT_TRUE(ProcessUntil([this] { return !w->RefreshInProgress() && !g->PictureInProgress(); }));
+    ASSERT_TRUE(w->Collection().spec[kCount / 2]->ColorimetryPending());
+
+    hold.Attach(*g);
+    const uint64_t before = MadeGrids::MadeCount();
+    QTest::keyClick(w->LstId, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_TRUE(ProcessUntil([&] { return hold.Held.load(); }));
+    EXPECT_FALSE(w->RefreshInProgress());
+    // Each once, and a few for what the panels show of one specimen.
+    EXPECT_LE(MadeGrids::MadeCount() - before, uint64_t{kCount + 10});
+    hold.Released = true;
+    ASSERT_TRUE(ProcessUntil([this] { return !g->PictureInProgress(); }));
+    EXPECT_EQ(g->DataGroups.size(), std::size_t{kCount});
 }
 
 // File > Save Graph while a large selection is still shown in steps saves
