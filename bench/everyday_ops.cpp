@@ -35,6 +35,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <optional>
@@ -107,27 +108,39 @@ void SelectQuietly(WinCollection& w, const QItemSelection& s)
     w.UpdateInProgress = false;
 }
 
+// The heap in use in every arena, MB: what the process holds whatever the
+// arenas' layout and what they had free before.
+double HeapInUseMegabytes()
+{
+    return static_cast<double>(mallinfo2().uordblks) / 1e6;
+}
+
 // Ctrl+A on the list: the refresh, the spectrum graph of every row, the
-// paint. "MB" is the resident memory the selection holds once drawn.
+// paint. "MB" is the resident memory the selection holds once drawn,
+// "heap_MB" the heap it holds.
 void BM_SelectAll(benchmark::State& state)
 {
     WinCollection& w = Window(state.range(0));
     double held = 0;
+    double heapHeld = 0;
     for (auto _ : state) {
         state.PauseTiming();
         w.LstId->selectRow(0);
         WaitForGraph(*w.SpectrumGraph);
         ReturnFreedMemory();
         const double before = ResidentMegabytes();
+        const double heapBefore = HeapInUseMegabytes();
         state.ResumeTiming();
         w.LstId->selectAll();
         QApplication::processEvents();
         WaitForGraph(*w.SpectrumGraph);
         state.PauseTiming();
         held = std::max(held, ResidentMegabytes() - before);
+        heapHeld = std::max(heapHeld, HeapInUseMegabytes() - heapBefore);
         state.ResumeTiming();
     }
     state.counters["MB"] = held;
+    state.counters["heap_MB"] = heapHeld;
     w.LstId->selectRow(0);
     WaitForGraph(*w.SpectrumGraph);
 }
