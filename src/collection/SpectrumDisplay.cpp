@@ -247,7 +247,7 @@ SpectraPlot::CurveScale SpectraPlot::ScaleOf(const Specimen* s, bool withFactor)
     // Each value computed as it is asked for, none kept: a selection of
     // 100,000 holds nothing for its curves.
     const auto rawMax = [s] { return s->ValueOf(&SpecimenValues::MaxVal); };
-    s->CompleteRowValues();
+    s->CompleteGridPeak();
     const double ownMax = o.OriginalData ? rawMax() : s->MaxVal1nm;
     switch (s->Type) {
     case SpectrumType::Light:
