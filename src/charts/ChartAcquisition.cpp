@@ -35,7 +35,7 @@ void FilePatch(WinMeasChart& w, const ChartMembers::Row& row, const std::vector<
     WinCollection& collection = Filing::TargetCollection();
     for (const auto& s : specimens)
         Filing::FileSpecimen(collection, s);
-    w.PatchDone(specimens.at(ChartMembers::ColouringSpecimen(row))->SpecColor);
+    w.PatchDone(specimens.at(ChartMembers::ColouringSpecimen(row))->DisplayColor());
     if (row.RoutesToDifference && w.ChkDifference->isChecked()) {
         const int route = w.PopRouteDiff->currentIndex();
         for (const auto& s : specimens)

@@ -95,6 +95,7 @@ void AppendColorGroup(std::string_view name, const Specimen& s, const Collection
     const bool colourSpace = ShowsRelativeValues(s.Type, view.RelCalculate) && tristimulus;
     const bool chromaticity = HasChromaticity(s);
     if (EqualsIgnoringCase(name, "Spectrum")) {
+        s.CompleteGridPeak();
         const double maxVal = view.DrawWithOriginalData ? s.Derived().MaxVal : s.MaxVal1nm;
         const double nmMax = view.DrawWithOriginalData ? s.Derived().NmMax : s.NmMax1nm;
         rows.push_back(Row("Spectrum", "\u2211", Format(s.Derived().SumSpectrum, "#0.00"), "Max.",
@@ -135,6 +136,7 @@ void AppendColorGroup(std::string_view name, const Specimen& s, const Collection
     } else if (EqualsIgnoringCase(name, "RGB")) {
         if (!tristimulus)
             return;
+        s.CompleteDisplayColor();
         PanelRow row = Row(view.RGBspace, "R", Component(s.SpecColor.r), "G", Component(s.SpecColor.g),
                            "B", Component(s.SpecColor.b));
         if (s.RGBClipped)
@@ -199,13 +201,13 @@ bool HasColourValues(const Specimen& specimen)
 
 bool HasTristimulusValues(const Specimen& specimen)
 {
-    specimen.CompleteRowValues();
+    specimen.CompleteTristimulus();
     return std::isfinite(specimen.Yt);
 }
 
 bool HasChromaticity(const Specimen& specimen)
 {
-    specimen.CompleteRowValues();
+    specimen.CompleteTristimulus();
     return specimen.Yt > 0;  // also false for NaN
 }
 

@@ -124,8 +124,7 @@ typename Out::Result ColumnComponent(const Specimen& s, uint8_t Color::*componen
         // The clipped marker follows the digits: it reads back as nothing.
         return Out::Number(static_cast<double>(s.DisplayColor().*component), kComponent);
     } else {
-        // The display colour comes with the row's values.
-        s.CompleteRowValues();
+        s.CompleteDisplayColor();
         std::string text = kComponent.Format(static_cast<double>(s.SpecColor.*component));
         if (s.RGBClipped)
             text += kClippedMarker;

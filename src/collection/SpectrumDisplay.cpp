@@ -194,7 +194,7 @@ void SpectraPlot::Plot(const std::vector<const Specimen*>& specimens)
             const Specimen* s = specimens[i];
             into.maxVal = std::max(into.maxVal, s->ValueOf(&SpecimenValues::MaxVal));
             if (peaks) {
-                s->CompleteRowValues();
+                s->CompleteGridPeak();
                 into.maxVal1nm = std::max(into.maxVal1nm, s->MaxVal1nm);
             }
             into.minStart = std::min(into.minStart, s->DataStart);
@@ -257,12 +257,12 @@ SpectraPlot::CurveScale SpectraPlot::ScaleOf(const Specimen* s, bool withFactor)
     // Each value computed as it is asked for, none kept: a selection of
     // 100,000 holds nothing for its curves.
     const auto rawMax = [s] { return s->ValueOf(&SpecimenValues::MaxVal); };
-    // Only a light's reads the row's values (its grid's peak): a selection's
-    // other curves are made while its rows are completed elsewhere.
+    // Only a light's reads its grid's peak: a selection's other curves are
+    // made while its rows are completed elsewhere.
     const auto ownMax = [&] {
         if (o.OriginalData)
             return rawMax();
-        s->CompleteRowValues();
+        s->CompleteGridPeak();
         return s->MaxVal1nm;
     };
     switch (s->Type) {

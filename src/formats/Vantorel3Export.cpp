@@ -138,6 +138,7 @@ void AppendDataRow(std::string& out, const Specimen& s, const ExportConditions& 
             out += '\t';
         }
     } else if (o.ChkRGB) {
+        s.CompleteDisplayColor();
         Value(out, s.SpecColor.r, "###");
         Value(out, s.SpecColor.g, "###");
         Value(out, s.SpecColor.b, "###");

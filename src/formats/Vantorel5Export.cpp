@@ -101,6 +101,8 @@ void AppendValue(std::string& out, const PreparedColumn& c, const Specimen& s)
             out += kNotComputed;
     };
     const bool colour = HasTristimulusValues(s);
+    if (colour && c.How >= Kind::Red && c.How <= Kind::Clipped)
+        s.CompleteDisplayColor();
     const auto component = [&](uint8_t v) {
         if (colour)
             c.Mask.AppendTo(out, v);

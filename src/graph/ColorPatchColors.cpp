@@ -10,7 +10,7 @@ namespace ColorPatchColors {
 Color DisplayColor(const Specimen& specimen, const std::vector<double>& monWhite,
                    const Array2D<double>& monXYZtoRGB, double monInvGamma, int64_t monCompand)
 {
-    specimen.CompleteRowValues();
+    specimen.CompleteTristimulus();
     if (monWhite.size() < 3)
         throw std::out_of_range("The monitor white needs X, Y and Z");
     double X = 0, Y = 0, Z = 0;

@@ -88,11 +88,11 @@ void SelectColorValues(const Specimen& s, int64_t q, double& value)
     if (q >= 0 && q <= 24)
         value = numeric[q].Of(s);
     else if (q == 25)
-        value = s.SpecColor.r;
+        value = s.DisplayColor().r;
     else if (q == 26)
-        value = s.SpecColor.g;
+        value = s.DisplayColor().g;
     else if (q == 27)
-        value = s.SpecColor.b;
+        value = s.DisplayColor().b;
     else if (q >= 28 && q <= 47)
         value = densities[q - 28].Of(s);
 }
@@ -191,7 +191,7 @@ G2DGroup NewGraphSetGroup(const std::string& name, const std::vector<std::shared
         p.X = horizontal == GraphQuantities::kSpecimen ? static_cast<double>(j) : x;
         p.Y = vertical == GraphQuantities::kSpecimen ? static_cast<double>(j) : y;
         p.Size = g.Size;
-        p.FillColor = s.SpecColor;
+        p.FillColor = s.DisplayColor();
         p.OutlineColor = o.PointOutline;
         p.Name = ShownPart(s.Id1);
         g.AddPoint(p);

@@ -108,7 +108,7 @@ int64_t SpecimenReport::Header(const Specimen& s, const PdfPicture& graph)
     pdf_.DrawPicture(graph, 72, static_cast<double>(90 + L), 396, 162);
 
     const int64_t swatchTop = 112 + L;
-    pdf_.SetForeColor(s.SpecColor);
+    pdf_.SetForeColor(s.DisplayColor());
     pdf_.DrawRoundRect(477, static_cast<double>(swatchTop), 90, 126, 16, 16, true);
 
     SetText(9, true);
@@ -220,6 +220,7 @@ void SpecimenReport::Group(const std::string& key, const Specimen& s, int64_t& l
 
     if (EqualsIgnoringCase(key, "Spectrum")) {
         const bool original = view.DrawWithOriginalData;
+        s.CompleteGridPeak();
         GroupLine("Spectrum",
                   {{180, "nm:", Format(original ? s.Derived().NmMax : s.NmMax1nm, "###")},
                    {252, "val:", Format(original ? s.Derived().MaxVal : s.MaxVal1nm, "#0.0000")},
@@ -264,6 +265,7 @@ void SpecimenReport::Group(const std::string& key, const Specimen& s, int64_t& l
     } else if (EqualsIgnoringCase(key, "RGB")) {
         if (!tristimulus)
             return;
+        s.CompleteDisplayColor();
         const int64_t y = GroupLine(CleanText(view.RGBspace) + " RGB",
                                     {{180, "R:", Format(s.SpecColor.r, "###")},
                                      {252, "G:", Format(s.SpecColor.g, "###")},

@@ -172,7 +172,7 @@ Color SwatchColor(const Specimen& specimen, const std::vector<double>& monWhite,
 {
     if (monWhite.size() < 3)
         throw std::out_of_range("Monitor white needs X, Y and Z");
-    specimen.CompleteRowValues();
+    specimen.CompleteTristimulus();
     // F = 1 and La1 = La2 = 1000 make CMCCAT2000's degree of adaptation exactly 1.
     double X = 0, Y = 0, Z = 0;
     ColorModule::CATCMC2000(specimen.Xt, specimen.Yt, specimen.Zt,

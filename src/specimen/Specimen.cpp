@@ -436,22 +436,32 @@ bool Specimen::MakeGrid(bool later)
     return true;
 }
 
-void Specimen::GridStats()
+void Specimen::GridLinearity()
 {
-    // As MakeGrid finds them, from the samples the grid was laid with.
-    std::array<double, kGridSize> grid;
+    // As Spectrum1nm::Make finds it for the samples the grid was laid with,
+    // without making the grid: a step of 1 is not resampled, and a part the
+    // resampling does not take is drawn straight.
     bool linear = false;
     const VisiblePart v = FindVisiblePart(*this);
-    if (Data1nm.IsMadeAs(v.startNm, DataInc)) {
+    if (DataInc != 1 && Data1nm.IsMadeAs(v.startNm, DataInc)) {
+        const SampleSpan made = Data1nm.MadeFrom();
         std::array<double, kGridSize> room;
-        Spectrum1nm::Make(Data1nm.MadeFrom().Widened(room), v.startNm, v.endNm, DataInc, grid, linear);
-        // The rest of a completion reads the same values.
-        Data1nm.Made(v.startNm, v.endNm, DataInc, grid);
-    } else {
-        // Written since: its values as they are.
-        Data1nm.ReadInto(grid);
+        const std::span<const double> samples = made.Widened(room);
+        const auto n = static_cast<int64_t>(samples.size());
+        linear = n > 0 && ColorModule::ResampleTakes(samples, v.startNm, v.endNm, DataInc, n)
+                 && !ColorModule::ResampleClips(samples, v.startNm, v.endNm, DataInc, n);
     }
     Data1nmLinear = linear;
+}
+
+void Specimen::GridPeak()
+{
+    // As MakeGrid finds it; the values read as any reader reads them, so a
+    // grid this thread made a moment ago is not made again.
+    FindVisiblePart(*this);
+    // Kept at hand: the rest of a completion on this thread reads it too.
+    const Spectrum1nm::Values values(Data1nm, true);
+    const std::span<const double, kGridSize> grid = values.span();
     const std::size_t peak = FirstGreatest(grid.data(), kGridSize, kMaxVal1nmNone);
     MaxVal1nm = peak < kGridSize ? grid[peak] : kMaxVal1nmNone;
     NmMax1nm = peak < kGridSize ? static_cast<double>(kGridFirstNm + static_cast<int64_t>(peak)) : kNmMax1nmNone;
@@ -533,9 +543,9 @@ void Specimen::SettleDeferred(const CollectionConditions& conditions)
 void Specimen::DropDeferred()
 {
     // The grid's own findings are the grid's, whatever the conditions.
-    if (deferred_.gridDue_) {
+    if (const uint8_t gridDue = deferred_.due_.load(std::memory_order_relaxed) & DeferredColorimetry::kGridDue) {
         try {
-            GridStats();
+            RowParts(gridDue, *deferred_.conditions_);
         } catch (const std::out_of_range&) {
         }
     }
@@ -811,7 +821,7 @@ double Specimen::ValueOfDeferred(double SpecimenValues::*quantity) const
     // alone, as the whole computation works it out, and not kept: one
     // column of 100,000 rows needs no more.
     if (const unsigned space = SpaceOf(quantity)) {
-        CompleteRowValues();
+        CompleteTristimulus();
         const std::lock_guard<std::mutex> hold(CompletionLock(this));
         if (deferred_.pending_.load(std::memory_order_relaxed)) {
             ColourSpaceValues v;
@@ -835,20 +845,13 @@ double Specimen::ValueOfDeferred(double SpecimenValues::*quantity) const
     return ValuesAside(room).*quantity;
 }
 
-Color Specimen::DisplayColorDeferred() const
-{
-    // The row's completion works it out.
-    CompleteRowValues();
-    return SpecColor;
-}
-
 void Specimen::PointValuesDeferred(double& astar, double& bstar, Color& color) const
 {
-    CompleteRowValues();
+    CompleteDisplayColor();
     {
         const std::lock_guard<std::mutex> hold(CompletionLock(this));
         if (deferred_.pending_.load(std::memory_order_relaxed)) {
-            // As ValueOfDeferred and DisplayColorDeferred make them, in one visit.
+            // As ValueOfDeferred and DisplayColor make them, in one visit.
             ColourSpaceValues v;
             RowColourSpaces(*this, *deferred_.conditions_, kLabSpace, v);
             astar = v.astar;
@@ -886,7 +889,7 @@ const SpecimenValues& Specimen::ValuesAsideDeferred(SpecimenValues& room, bool f
         const std::lock_guard<std::mutex> hold(CompletionLock(this));
         if (!deferred_.pending_.load(std::memory_order_relaxed))
             return derived_.Get();
-        if (Data1nmAvailable && !deferred_.gridDue_ && !deferred_.rowDue_.load(std::memory_order_relaxed)) {
+        if (Data1nmAvailable && deferred_.due_.load(std::memory_order_relaxed) == 0) {
             const CollectionConditions& c = *deferred_.conditions_;
             // As the block would start: values a type does not get stay.
             room = derived_.Held() ? derived_.Get() : SpecimenValues();
@@ -994,8 +997,7 @@ void DeferredColorimetry::Set(std::shared_ptr<const CollectionConditions> condit
 
 void DeferredColorimetry::Clear()
 {
-    rowDue_.store(false, std::memory_order_release);
-    gridDue_ = false;
+    due_.store(0, std::memory_order_release);
     if (pending_.exchange(false, std::memory_order_acq_rel))
         pendingCount_.Remove(countedOn_);
     conditions_.reset();
@@ -1018,7 +1020,7 @@ void Specimen::ComputeRowColorimetry(const std::shared_ptr<const CollectionCondi
     // What refuses the whole computation refuses it now.
     const VisiblePart v = FindVisiblePart(*this);
     // Every value left is replaced by those under c, the grid's own aside.
-    const bool gridDue = deferred_.gridDue_;
+    const uint8_t gridDue = deferred_.due_.load(std::memory_order_relaxed) & DeferredColorimetry::kGridDue;
     deferred_.Clear();
     DataVStart = v.startNm;
     DataVEnd = v.endNm;
@@ -1030,17 +1032,15 @@ void Specimen::ComputeRowColorimetry(const std::shared_ptr<const CollectionCondi
     CIECAM02Nc = c.ChromInductFactor;
     CIECAM02F = c.DegreeOfAdapt;
     deferred_.Set(conditions, Type);
-    deferred_.gridDue_ = gridDue || laidLater;
-    deferred_.rowDue_.store(true, std::memory_order_release);
+    deferred_.due_.store(DeferredColorimetry::kSumsDue | DeferredColorimetry::kColourDue
+                             | (laidLater ? DeferredColorimetry::kGridDue : gridDue),
+                         std::memory_order_release);
 }
 
-void Specimen::RowValues(const CollectionConditions& c, int64_t type)
+void Specimen::RowSums(const CollectionConditions& c, int64_t type)
 {
     namespace CM = ColorModule;
     const CM::IlluminantWeights& weights = *c.Weights;
-    if (deferred_.gridDue_)
-        GridStats();
-    deferred_.gridDue_ = false;
     const VisiblePart v = FindVisiblePart(*this);
     const bool emissive = type == SpectrumType::Light || type == SpectrumType::Monitor;
     const bool surface = type == SpectrumType::Reflective || type == SpectrumType::Transmissive;
@@ -1083,29 +1083,56 @@ void Specimen::RowValues(const CollectionConditions& c, int64_t type)
         Yt = Y;
         Zt = Z;
     }
+}
+
+void Specimen::RowColour(const CollectionConditions& c)
+{
     // The swatch's colour as ComputeFields converts it.
     int64_t r = 0, g = 0, b = 0;
-    RGBClipped = CM::XYZtoRGB(Xt, Yt, Zt, c.matXYZtoRGB, c.minvgamma, c.compand, r, g, b);
+    RGBClipped = ColorModule::XYZtoRGB(Xt, Yt, Zt, c.matXYZtoRGB, c.minvgamma, c.compand, r, g, b);
     SpecColor = Color::RGB(static_cast<int>(r), static_cast<int>(g), static_cast<int>(b));
 }
 
-void Specimen::CompleteRowValuesDeferred() const
+uint8_t Specimen::PartsToCompute(uint8_t due, uint8_t parts)
 {
-    if (!deferred_.rowDue_.load(std::memory_order_acquire))
-        return;
+    using D = DeferredColorimetry;
+    uint8_t doing = due & parts;
+    // The colour is converted from the sums, whose path the linearity chooses.
+    if (doing & D::kColourDue)
+        doing |= due & D::kSumsDue;
+    if (doing & D::kSumsDue)
+        doing |= due & D::kLinearDue;
+    return doing;
+}
+
+void Specimen::RowParts(uint8_t parts, const CollectionConditions& c)
+{
+    using D = DeferredColorimetry;
+    // The values are those of the type at the read, whatever it is now.
+    if (parts & D::kLinearDue)
+        GridLinearity();
+    if (parts & D::kSumsDue)
+        RowSums(c, deferred_.type_);
+    if (parts & D::kColourDue)
+        RowColour(c);
+    if (parts & D::kPeakDue)
+        GridPeak();
+}
+
+void Specimen::CompleteRowPartsDeferred(uint8_t parts) const
+{
     const std::lock_guard<std::mutex> hold(CompletionLock(this));
-    if (!deferred_.rowDue_.load(std::memory_order_relaxed))
+    const uint8_t doing = PartsToCompute(deferred_.due_.load(std::memory_order_relaxed), parts);
+    if (doing == 0)
         return;
     auto& self = const_cast<Specimen&>(*this);
     // Kept by the specimen until its values are complete; not copied, as a
     // copy would count on the line every completing thread writes.
-    // The values are those of the type at the read, whatever it is now.
-    const CollectionConditions& c = *deferred_.conditions_;
     try {
-        self.RowValues(c, deferred_.type_);
+        self.RowParts(doing, *deferred_.conditions_);
     } catch (const std::exception&) {
     }
-    self.deferred_.rowDue_.store(false, std::memory_order_release);
+    self.deferred_.due_.fetch_and(static_cast<uint8_t>(~doing), std::memory_order_release);
 }
 
 void Specimen::CompleteDeferred() const
@@ -1124,13 +1151,10 @@ void Specimen::ComputeDeferred()
     // the specimen shows (the read's, or a user's since) are not written:
     // others may be reading them.
     try {
-        if (deferred_.rowDue_.load(std::memory_order_relaxed)) {
-            RowValues(*c, deferred_.type_);
-            deferred_.rowDue_.store(false, std::memory_order_release);
+        if (const uint8_t due = deferred_.due_.load(std::memory_order_relaxed)) {
+            RowParts(due, *c);
+            deferred_.due_.store(0, std::memory_order_release);
         }
-        if (deferred_.gridDue_)
-            GridStats();
-        deferred_.gridDue_ = false;
         // Nothing of the spectrum's own was computed to be kept.
         ComputeFields(*c, *c->Weights, false, {deferred_.type_, true});
     } catch (const std::exception&) {

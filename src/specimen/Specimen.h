@@ -58,10 +58,15 @@ private:
     std::shared_ptr<const CollectionConditions> conditions_;
     // Type then: the values are that type's (a document's type is an Int16).
     int32_t type_ = 0;
-    // The row's values (Xt .. Zn) are left too, and with gridDue_ the grid's
-    // peak and linearity (MaxVal1nm, NmMax1nm, Data1nmLinear).
-    std::atomic<bool> rowDue_{false};
-    bool gridDue_ = false;
+    // The parts of the row left too, each computed once when first asked:
+    // the sums (Xt .. Zn), the display colour (SpecColor, RGBClipped), and
+    // of the grid its linearity (Data1nmLinear, which the sums' path
+    // depends on) and its peak (MaxVal1nm, NmMax1nm). A part's bit is
+    // cleared (release) once its fields are written.
+    static constexpr uint8_t kSumsDue = 1, kColourDue = 2, kLinearDue = 4, kPeakDue = 8;
+    static constexpr uint8_t kGridDue = kLinearDue | kPeakDue;
+    static constexpr uint8_t kRowDue = kSumsDue | kColourDue | kGridDue;
+    std::atomic<uint8_t> due_{0};
     std::atomic<bool> pending_{false};
     uint8_t countedOn_ = 0;  // the slot of pendingCount_ it is counted on
 };
@@ -348,8 +353,9 @@ public:
     void ComputeRowColorimetry(const std::shared_ptr<const CollectionConditions>& conditions);
     // Computes the values left to compute at the read, once; safe from several
     // threads. Derived() calls it; a reader of the row's fields (Xt .. Zn,
-    // SpecColor, RGBClipped, the grid's peak and linearity) calls it or
-    // CompleteRowValues first. Those fields are written once, by the row's
+    // SpecColor, RGBClipped, the grid's peak and linearity) calls it or the
+    // call that completes that field (CompleteRowValues, CompleteTristimulus,
+    // CompleteDisplayColor, CompleteGridPeak) first. Those fields are written once, by the row's
     // completion, before that call returns to any reader; the rest of the
     // completion writes only the values block. While a ValuesForReader is
     // open on the thread the values go there and the specimen keeps none.
@@ -407,8 +413,7 @@ public:
     // SpecColor, where a read left it worked out with the row's values alone.
     Color DisplayColor() const
     {
-        if (DeferredColorimetry::AnyPending() && deferred_.Pending())
-            return DisplayColorDeferred();
+        CompleteDisplayColor();
         return SpecColor;
     }
     // a*, b* and SpecColor, as ValueOf and DisplayColor give them, worked
@@ -426,11 +431,13 @@ public:
     // Only the values a row shows (Xt, Yt, Zt, Xn, Yn, Zn, SpecColor,
     // RGBClipped) and the grid's peak and linearity, where a read or a
     // recalculation left them to compute too: for the swatch.
-    void CompleteRowValues() const
-    {
-        if (DeferredColorimetry::AnyPending())
-            CompleteRowValuesDeferred();
-    }
+    void CompleteRowValues() const { CompleteRowParts(DeferredColorimetry::kRowDue); }
+    // Parts of them alone, each computed once by the first that asks: the
+    // sums Xt .. Zn (and the grid's linearity they depend on); SpecColor and
+    // RGBClipped (with the sums); the grid's peak MaxVal1nm, NmMax1nm.
+    void CompleteTristimulus() const { CompleteRowParts(DeferredColorimetry::kSumsDue); }
+    void CompleteDisplayColor() const { CompleteRowParts(DeferredColorimetry::kColourDue); }
+    void CompleteGridPeak() const { CompleteRowParts(DeferredColorimetry::kPeakDue); }
 
     // The CIE 13.3 and TM-30 results of a light from its Data1nm's values (`grid`),
     // CCT and the given CIE 1931 u', v' (ComputeColorimetry runs it for types 0 and 5).
@@ -449,9 +456,18 @@ private:
     void CompleteDeferred() const;
     const SpecimenValues& ValuesAsideDeferred(SpecimenValues& room, bool forMeans = false) const;
     double ValueOfDeferred(double SpecimenValues::*quantity) const;
-    Color DisplayColorDeferred() const;
     void PointValuesDeferred(double& astar, double& bstar, Color& color) const;
-    void CompleteRowValuesDeferred() const;
+    void CompleteRowParts(uint8_t parts) const
+    {
+        if (DeferredColorimetry::AnyPending() && (deferred_.due_.load(std::memory_order_acquire) & parts) != 0)
+            CompleteRowPartsDeferred(parts);
+    }
+    void CompleteRowPartsDeferred(uint8_t parts) const;
+    // The parts of `due` that asking for `parts` computes, those they
+    // depend on with them.
+    static uint8_t PartsToCompute(uint8_t due, uint8_t parts);
+    // Computes those parts (under the completion lock, or by a writer).
+    void RowParts(uint8_t parts, const CollectionConditions& c);
     static const SpecimenFields& RowCompleted(const Specimen& s)
     {
         s.CompleteRowValues();
@@ -461,9 +477,11 @@ private:
     // computed into this specimen's own block.
     void TakeValuesOf(const Specimen& other);
     // With `later`, a grid made from the samples is laid without its values,
-    // its peak and linearity left to GridStats; false where they were found.
+    // its peak and linearity left to GridLinearity and GridPeak; false where
+    // they were found.
     bool MakeGrid(bool later = false);
-    void GridStats();
+    void GridLinearity();
+    void GridPeak();
     // What a computation works under: the type it computes the values of
     // (the read's, for values a read left), and whether it completes what a
     // read left, writing none of the fields the read set (the type, the
@@ -476,7 +494,8 @@ private:
         SpecimenValues* Into = nullptr;
         bool ForMeans = false;
     };
-    void RowValues(const CollectionConditions& c, int64_t type);
+    void RowSums(const CollectionConditions& c, int64_t type);
+    void RowColour(const CollectionConditions& c);
     void DropDeferred();
     void LightMetricFields(SpecimenValues& d, std::span<const double> grid, double uprime1931, double vprime1931);
     void ComputeFields(const CollectionConditions& conditions, const ColorModule::IlluminantWeights& weights,
@@ -510,7 +529,10 @@ public:
     {
         if (!own_)
             return s.ValueOf(derived_);
-        s.CompleteRowValues();
+        if (own_ == &SpecimenFields::MaxVal1nm || own_ == &SpecimenFields::NmMax1nm)
+            s.CompleteGridPeak();
+        else
+            s.CompleteTristimulus();
         return s.*own_;
     }
     // The same with the specimen's derived values `v` taken beforehand.

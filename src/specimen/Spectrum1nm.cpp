@@ -134,13 +134,6 @@ void Spectrum1nm::MakeInto(std::span<double, kSize> out) const
     Make(MadeFrom().Widened(room), start_, end_, step_, out, linear);
 }
 
-void Spectrum1nm::Made(int64_t startNm, int64_t endNm, int64_t step, std::span<const double, kSize> values) const
-{
-    MadeGrids::CountMade();
-    if (kind_ == Kind::Made && start_ == startNm && end_ == endNm && step_ == step)
-        MadeGrids::Keep(id_, values);
-}
-
 void Spectrum1nm::SetMade(SampleSpan samples, int64_t startNm, int64_t endNm, int64_t step,
                           bool shared, std::span<const double, kSize> values)
 {

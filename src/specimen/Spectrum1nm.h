@@ -100,12 +100,6 @@ public:
     static void Make(std::span<const double> samples, int64_t startNm, int64_t endNm, int64_t step,
                      std::span<double, kSize> out, bool& linear);
 
-    // Counts `values` as a grid made, by Make of this grid's samples taken
-    // from startNm to endNm at `step` nm; where those are what the grid is
-    // made from, they are kept at hand on this thread for a reader that
-    // follows soon.
-    void Made(int64_t startNm, int64_t endNm, int64_t step, std::span<const double, kSize> values) const;
-
     // The grid becomes Make of these samples, kept rather than its values.
     // With `shared` the samples are not copied: the caller keeps them as they
     // are, where they are, for as long as this grid and its copies made

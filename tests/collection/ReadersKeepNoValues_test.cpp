@@ -330,9 +330,10 @@ TEST_F(ReadersKeepNoValues, AReaderInsideAnotherAddsToIt)
 
 // The fields a row's completion writes (its tristimulus values, SpecColor,
 // RGBClipped, the grid's peak and linearity) are written once, before any
-// reader that asked for them reads them: a thread reading them through the
-// calls that complete them, while the pool completes the same specimens,
-// sees only the values of specimens computed at once.
+// reader that asked for them reads them: threads reading them through the
+// calls that complete them, all at once or one part at a time, while the
+// pool completes the same specimens, see only the values of specimens
+// computed at once.
 TEST_F(ReadersKeepNoValues, RowFieldsAreWrittenOnceBeforeAnyReaderSeesThem)
 {
     ChartCollection::Options chart;
@@ -362,11 +363,39 @@ TEST_F(ReadersKeepNoValues, RowFieldsAreWrittenOnceBeforeAnyReaderSeesThem)
             started = true;
         }
     });
-    while (!started.load())
+    // Another asks for one part at a time, a different one first for each specimen.
+    std::atomic<bool> partsStarted{false};
+    std::thread parts([&] {
+        while (!done.load()) {
+            for (std::size_t i = 1; i < doc.size(); i += 3) {
+                const Specimen& s = *doc[i];
+                const Specimen& w = *at[i];
+                for (std::size_t k = 0; k < 3; ++k)
+                    switch ((i + k) % 3) {
+                    case 0:
+                        s.CompleteGridPeak();
+                        wrong += Bits(s.MaxVal1nm) + Bits(s.NmMax1nm) != Bits(w.MaxVal1nm) + Bits(w.NmMax1nm);
+                        break;
+                    case 1:
+                        s.CompleteTristimulus();
+                        wrong += Bits(s.Xt) + Bits(s.Zn) + (s.Data1nmLinear ? "l" : "")
+                                 != Bits(w.Xt) + Bits(w.Zn) + (w.Data1nmLinear ? "l" : "");
+                        break;
+                    default:
+                        s.CompleteDisplayColor();
+                        wrong += s.SpecColor != w.SpecColor || s.RGBClipped != w.RGBClipped;
+                        break;
+                    }
+            }
+            partsStarted = true;
+        }
+    });
+    while (!started.load() || !partsStarted.load())
         std::this_thread::yield();
     CompleteColorimetry(doc);
     done = true;
     reader.join();
+    parts.join();
     EXPECT_EQ(wrong.load(), 0);
     for (std::size_t i = 0; i < doc.size(); i += 499)
         EXPECT_EQ(fields(*doc[i]), want[i]) << doc[i]->Id1;

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -147,6 +148,96 @@ TEST_F(ValuesWhenAsked, TheRowsValuesComeWithTheSwatchAndTheRestWhenAskedAlike)
         EXPECT_FALSE(doc.Specimens[i]->ColorimetryPending());
         EXPECT_TRUE(doc.Specimens[i]->HoldsDerived());
         EXPECT_EQ(DerivedBits(*doc.Specimens[i]), DerivedBits(*at[i]));
+    }
+}
+
+// Each part of a row (its sums, its display colour, its grid's peak and
+// linearity) asked for alone and in any order is what computing it all at
+// once gives: spectra whose resampling raises a value to 0, too short for
+// it, at a step of 1, 3 and 5, partly outside the grid and black.
+TEST_F(ValuesWhenAsked, EachPartOfARowAskedAloneIsWhatComputingAtOnceGives)
+{
+    struct Case {
+        const char* name;
+        int64_t start, step, count;
+        double (*value)(int64_t nm);
+    };
+    const Case cases[] = {
+        {"smooth", 380, 10, 41, [](int64_t nm) { return 0.2 + 0.6 * static_cast<double>(nm - 380) / 400.0; }},
+        {"spike", 380, 10, 41, [](int64_t nm) { return nm == 550 ? 0.9 : 0.01; }},
+        {"short", 400, 10, 5, [](int64_t nm) { return 0.1 * static_cast<double>(nm - 390) / 10.0; }},
+        {"step 1", 380, 1, 401, [](int64_t nm) { return 0.5 + 0.3 * std::sin(static_cast<double>(nm) / 40.0); }},
+        {"step 3 from 350", 350, 3, 144, [](int64_t nm) { return 0.3 + 0.2 * std::cos(static_cast<double>(nm) / 25.0); }},
+        {"step 5 notch", 380, 5, 81, [](int64_t nm) { return nm >= 600 && nm <= 610 ? 0.0 : 0.8; }},
+        {"black", 380, 10, 41, [](int64_t) { return 0.0; }},
+    };
+    std::vector<std::shared_ptr<Specimen>> made;
+    for (int order = 0; order < 4; ++order)
+        for (const Case& c : cases) {
+            auto s = std::make_shared<Specimen>();
+            s->Id1 = std::string(c.name) + " " + std::to_string(order);
+            s->Type = SpectrumType::Reflective;
+            s->DataStart = c.start;
+            s->DataInc = c.step;
+            s->NumData = c.count;
+            s->DataEnd = c.start + c.step * (c.count - 1);
+            for (int64_t j = 0; j < c.count; ++j)
+                s->DataOriginal[static_cast<std::size_t>(j)] = c.value(c.start + j * c.step);
+            made.push_back(s);
+        }
+    std::string error;
+    ASSERT_TRUE(WriteCollectionDocument(50, made, {"parts"}, bytes_, error)) << error;
+    const CollectionDocument doc = Read();
+    // Built afresh from the samples read and computed whole: no part of the
+    // read's road.
+    std::vector<std::shared_ptr<Specimen>> at;
+    for (const auto& r : doc.Specimens) {
+        auto s = std::make_shared<Specimen>();
+        s->Type = r->Type;
+        s->DataStart = r->DataStart;
+        s->DataEnd = r->DataEnd;
+        s->DataInc = r->DataInc;
+        s->NumData = r->NumData;
+        for (int64_t j = 0; j < r->NumData; ++j)
+            s->DataOriginal[static_cast<std::size_t>(j)] = r->DataOriginal[static_cast<std::size_t>(j)];
+        CollectionConditions c = conditions_;
+        ApplyConditions(*s, c);
+        at.push_back(s);
+    }
+    ASSERT_EQ(doc.Specimens.size(), at.size());
+    const auto sums = [](const Specimen& s) {
+        s.CompleteTristimulus();
+        std::vector<uint64_t> bits{s.Data1nmLinear};
+        for (double v : {s.Xt, s.Yt, s.Zt, s.Xn, s.Yn, s.Zn})
+            bits.push_back(std::bit_cast<uint64_t>(v));
+        return bits;
+    };
+    const auto colour = [](const Specimen& s) {
+        s.CompleteDisplayColor();
+        return std::pair{s.SpecColor, s.RGBClipped};
+    };
+    const auto peak = [](const Specimen& s) {
+        s.CompleteGridPeak();
+        return std::pair{std::bit_cast<uint64_t>(s.MaxVal1nm), std::bit_cast<uint64_t>(s.NmMax1nm)};
+    };
+    const auto lstar = [](const Specimen& s) { return std::bit_cast<uint64_t>(s.ValueOf(&SpecimenValues::Lstar)); };
+    for (std::size_t i = 0; i < at.size(); ++i) {
+        const Specimen& s = *doc.Specimens[i];
+        const Specimen& want = *at[i];
+        SCOPED_TRACE(s.Id1);
+        ASSERT_TRUE(s.ColorimetryPending());
+        // The first part asked for differs from one copy of the cases to the next.
+        switch (i / std::size(cases)) {
+        case 0: EXPECT_EQ(peak(s), peak(want)); break;
+        case 1: EXPECT_EQ(colour(s), colour(want)); break;
+        case 2: EXPECT_EQ(lstar(s), lstar(want)); break;
+        default: EXPECT_EQ(sums(s), sums(want)); break;
+        }
+        EXPECT_EQ(sums(s), sums(want));
+        EXPECT_EQ(lstar(s), lstar(want));
+        EXPECT_EQ(colour(s), colour(want));
+        EXPECT_EQ(peak(s), peak(want));
+        EXPECT_EQ(DerivedBits(s), DerivedBits(want));
     }
 }
 
