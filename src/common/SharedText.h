@@ -329,10 +329,11 @@ private:
 
 // The texts the readers of one document share, whatever thread each reads
 // on: a text is made once, by the first to ask for it, and every reader
-// after takes that one. Texts are looked for in one of several tables, each
-// under a lock of its own held only to look or to put a text made, so that
-// readers seldom wait on each other, and then only for moments: a lock that
-// put a waiting reader to sleep cost more than the looking.
+// after takes that one. Texts are looked for without a lock in one of
+// several tables, and put in it under a lock of its own held only to put a
+// text made, so that readers seldom wait on each other, and then only for
+// moments: a lock that put a waiting reader to sleep cost more than the
+// putting.
 //
 // The first run given the table reads alone, with no look here nor lock:
 // only once another joins does it hand its texts over, at its next record
