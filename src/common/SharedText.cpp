@@ -154,7 +154,7 @@ const char* SharedTextTable::Shard::KeepKey(std::string_view text)
         const std::size_t grown = keyChunks.empty() ? 1024 : std::min<std::size_t>(std::size_t{1024} << keyChunks.size(), 64 * 1024);
         const std::size_t bytes = std::max(grown, text.size());
         keyChunks.reserve(keyChunks.size() + 1);
-        keyAt = static_cast<char*>(::operator new(bytes));
+        keyAt = static_cast<char*>(table->Take(bytes));
         keyChunks.push_back(keyAt);
         keyLeft = bytes;
     }
@@ -169,7 +169,7 @@ SharedTextTable::Slots* SharedTextTable::Shard::Grow()
 {
     Slots* old = current->load(std::memory_order_relaxed);
     const std::size_t count = old ? (old->mask + 1) * 2 : 64;
-    void* block = ::operator new(sizeof(Slots) + count * sizeof(Slot));
+    void* block = table->Take(sizeof(Slots) + count * sizeof(Slot));
     Slots* grown = ::new (block) Slots{old, count - 1, 64 - std::countr_zero(count)};
     Slot* to = grown->At();
     for (std::size_t k = 0; k < count; ++k)
@@ -229,15 +229,47 @@ void SharedTextTable::Shard::Clear()
             s->At()[k].text.~SharedText();  // the table's holds: the older slots' are copies of them
     while (s) {
         Slots* older = s->older;
-        ::operator delete(static_cast<void*>(s));
+        table->Give(s);
         s = older;
     }
     for (void* chunk : keyChunks)
-        ::operator delete(chunk);
+        table->Give(chunk);
     keyChunks.clear();
     keyAt = nullptr;
     keyLeft = 0;
     size = 0;
+}
+
+void* SharedTextTable::Take(std::size_t bytes)
+{
+#if defined(VANTOREL_MAPPED_MEMORY)
+    bytes = (bytes + 63) / 64 * 64;
+    char* region = region_.load(std::memory_order_acquire);
+    if (!region) {
+        const std::lock_guard<std::mutex> hold(regionLock_);
+        region = region_.load(std::memory_order_relaxed);
+        if (!region) {
+            try {
+                region = static_cast<char*>(MapMemory(kRegion));
+            } catch (const std::bad_alloc&) {
+                return ::operator new(bytes);
+            }
+            region_.store(region, std::memory_order_release);
+        }
+    }
+    const std::size_t at = regionUsed_.fetch_add(bytes, std::memory_order_relaxed);
+    if (at + bytes <= kRegion)
+        return region + at;
+#endif
+    return ::operator new(bytes);
+}
+
+void SharedTextTable::Give(void* block)
+{
+    const char* region = region_.load(std::memory_order_relaxed);
+    const char* p = static_cast<const char*>(block);
+    if (!region || p < region || p >= region + kRegion)
+        ::operator delete(block);
 }
 
 const SharedText& SharedTextTable::Share(std::string_view text, uint64_t hash, bool& found, std::string_view& key)
@@ -274,6 +306,9 @@ void SharedTextTable::Clear()
         const Holding hold(shard);
         shard.Clear();
     }
+    if (char* region = region_.exchange(nullptr, std::memory_order_acq_rel))
+        UnmapMemory(region, kRegion);
+    regionUsed_.store(0, std::memory_order_relaxed);
     const std::lock_guard<std::mutex> hold(joining_);
     left_.reset();
 }

@@ -343,8 +343,10 @@ class SharedTextTable {
 public:
     SharedTextTable()
     {
-        for (std::size_t k = 0; k < kShards; ++k)
+        for (std::size_t k = 0; k < kShards; ++k) {
             shards_[k].current = &current_[k];
+            shards_[k].table = this;
+        }
     }
     SharedTextTable(const SharedTextTable&) = delete;
     SharedTextTable& operator=(const SharedTextTable&) = delete;
@@ -396,6 +398,7 @@ private:
         // Its slots, looked in without the lock: apart from what the lock
         // guards, on lines the writers seldom touch.
         std::atomic<Slots*>* current;
+        SharedTextTable* table;
         std::atomic<bool> busy{false};
         // Under the lock:
         std::size_t size = 0;
@@ -414,6 +417,15 @@ private:
     struct Holding;
     alignas(64) std::atomic<Slots*> current_[kShards] = {};
     Shard shards_[kShards];
+    // The shards' slots and kept characters come from one mapping of its
+    // own where they fit: freed among the texts the read keeps, heap blocks
+    // stayed behind as holes. Any thread; given back by Clear.
+    void* Take(std::size_t bytes);
+    void Give(void* block);
+    static constexpr std::size_t kRegion = std::size_t{16} << 20;
+    std::atomic<char*> region_{nullptr};
+    std::atomic<std::size_t> regionUsed_{0};
+    std::mutex regionLock_;
     alignas(64) std::atomic<uint32_t> sought_[kFields] = {};
     std::atomic<uint32_t> found_[kFields] = {};
     std::atomic<uint32_t> dropped_{0};
