@@ -136,23 +136,160 @@ struct SharedTextTable::Holding {
     Shard& shard;
 };
 
-SharedText SharedTextTable::Share(std::string_view text, uint64_t hash, bool& found)
+const SharedTextTable::Slot* SharedTextTable::Slots::Find(std::string_view text, uint64_t hash) const
 {
-    // The shard from middle bits: its slots take the highest.
-    Shard& shard = shards_[(hash >> 24) % kShards];
-    {
-        const Holding hold(shard);
-        if (const SharedText* held = shard.texts.Find(text, hash)) {
-            found = true;
-            return *held;
+    const Slot* held = reinterpret_cast<const Slot*>(this + 1);
+    for (std::size_t at = hash >> shift;; ++at) {
+        const Slot& slot = held[at & mask];
+        if (slot.Word() == 0)
+            return nullptr;
+        if (slot.hash == hash && SameText({slot.key, slot.size}, text))
+            return &slot;
+    }
+}
+
+const char* SharedTextTable::Shard::KeepKey(std::string_view text)
+{
+    if (text.size() > keyLeft) {
+        const std::size_t grown = keyChunks.empty() ? 1024 : std::min<std::size_t>(std::size_t{1024} << keyChunks.size(), 64 * 1024);
+        const std::size_t bytes = std::max(grown, text.size());
+        keyChunks.reserve(keyChunks.size() + 1);
+        keyAt = static_cast<char*>(table->Take(bytes));
+        keyChunks.push_back(keyAt);
+        keyLeft = bytes;
+    }
+    char* key = keyAt;
+    std::memcpy(key, text.data(), text.size());
+    keyAt += text.size();
+    keyLeft -= text.size();
+    return key;
+}
+
+SharedTextTable::Slots* SharedTextTable::Shard::Grow()
+{
+    Slots* old = current->load(std::memory_order_relaxed);
+    const std::size_t count = old ? (old->mask + 1) * 2 : 64;
+    void* block = table->Take(sizeof(Slots) + count * sizeof(Slot));
+    Slots* grown = ::new (block) Slots{old, count - 1, 64 - std::countr_zero(count)};
+    Slot* to = grown->At();
+    for (std::size_t k = 0; k < count; ++k)
+        ::new (&to[k]) Slot{SharedText(), 0, nullptr, 0};
+    if (old) {
+        // The old slots' words are copied, not moved: readers may be in them still.
+        const Slot* from = old->At();
+        for (std::size_t k = 0; k <= old->mask; ++k) {
+            if (from[k].text.word_ == 0)
+                continue;
+            for (std::size_t at = from[k].hash >> grown->shift;; ++at) {
+                Slot& slot = to[at & grown->mask];
+                if (slot.text.word_ == 0) {
+                    slot.hash = from[k].hash;
+                    slot.key = from[k].key;
+                    slot.size = from[k].size;
+                    slot.text.word_ = from[k].text.word_;
+                    break;
+                }
+            }
         }
     }
+    current->store(grown, std::memory_order_release);
+    return grown;
+}
+
+template <class Make>
+const SharedTextTable::Slot& SharedTextTable::Shard::Put(std::string_view text, uint64_t hash, Make&& made, bool& found)
+{
+    Slots* s = current->load(std::memory_order_relaxed);
+    if (!s || (size + 1) * 4 > (s->mask + 1) * 3)
+        s = Grow();
+    for (std::size_t at = hash >> s->shift;; ++at) {
+        Slot& slot = s->At()[at & s->mask];
+        if (slot.text.word_ == 0) {
+            slot.key = KeepKey(text);
+            slot.size = text.size();
+            slot.hash = hash;
+            SharedText held = made();
+            std::atomic_ref<uint64_t>(slot.text.word_).store(std::exchange(held.word_, 0), std::memory_order_release);
+            ++size;
+            found = false;
+            return slot;
+        }
+        if (slot.hash == hash && SameText({slot.key, slot.size}, text)) {
+            found = true;
+            return slot;
+        }
+    }
+}
+
+void SharedTextTable::Shard::Clear()
+{
+    Slots* s = current->exchange(nullptr, std::memory_order_relaxed);
+    if (s)
+        for (std::size_t k = 0; k <= s->mask; ++k)
+            s->At()[k].text.~SharedText();  // the table's holds: the older slots' are copies of them
+    while (s) {
+        Slots* older = s->older;
+        table->Give(s);
+        s = older;
+    }
+    for (void* chunk : keyChunks)
+        table->Give(chunk);
+    keyChunks.clear();
+    keyAt = nullptr;
+    keyLeft = 0;
+    size = 0;
+}
+
+void* SharedTextTable::Take(std::size_t bytes)
+{
+#if defined(VANTOREL_MAPPED_MEMORY)
+    bytes = (bytes + 63) / 64 * 64;
+    char* region = region_.load(std::memory_order_acquire);
+    if (!region) {
+        const std::lock_guard<std::mutex> hold(regionLock_);
+        region = region_.load(std::memory_order_relaxed);
+        if (!region) {
+            try {
+                region = static_cast<char*>(MapMemory(kRegion));
+            } catch (const std::bad_alloc&) {
+                return ::operator new(bytes);
+            }
+            region_.store(region, std::memory_order_release);
+        }
+    }
+    const std::size_t at = regionUsed_.fetch_add(bytes, std::memory_order_relaxed);
+    if (at + bytes <= kRegion)
+        return region + at;
+#endif
+    return ::operator new(bytes);
+}
+
+void SharedTextTable::Give(void* block)
+{
+    const char* region = region_.load(std::memory_order_relaxed);
+    const char* p = static_cast<const char*>(block);
+    if (!region || p < region || p >= region + kRegion)
+        ::operator delete(block);
+}
+
+const SharedText& SharedTextTable::Share(std::string_view text, uint64_t hash, bool& found, std::string_view& key)
+{
+    // The shard from middle bits: its slots take the highest.
+    const std::size_t k = (hash >> 24) % kShards;
+    // Looked for without the lock first: most texts asked for are here.
+    if (const Slots* s = current_[k].load(std::memory_order_acquire))
+        if (const Slot* held = s->Find(text, hash)) {
+            found = true;
+            key = {held->key, held->size};
+            return held->text;
+        }
     // Made without the lock; another reader may have put it meanwhile.
     SharedText made(text);
+    Shard& shard = shards_[k];
     const Holding hold(shard);
-    auto [shared, had] = shard.texts.Share(text, hash, [&] { return std::move(made); });
-    found = had;
-    return std::move(shared);
+    const Slot& slot = shard.Put(text, hash, [&] { return std::move(made); }, found);
+    key = {slot.key, slot.size};
+    return slot.text;
 }
 
 void SharedTextTable::Tell(std::size_t field, uint32_t sought, uint32_t found)
@@ -167,8 +304,11 @@ void SharedTextTable::Clear()
 {
     for (Shard& shard : shards_) {
         const Holding hold(shard);
-        shard.texts.Clear();
+        shard.Clear();
     }
+    if (char* region = region_.exchange(nullptr, std::memory_order_acq_rel))
+        UnmapMemory(region, kRegion);
+    regionUsed_.store(0, std::memory_order_relaxed);
     const std::lock_guard<std::mutex> hold(joining_);
     left_.reset();
 }
@@ -178,7 +318,8 @@ void SharedTextTable::Put(const TextSlots& texts)
     texts.ForEach([&](uint64_t hash, const SharedText& text) {
         Shard& shard = shards_[(hash >> 24) % kShards];
         const Holding hold(shard);
-        shard.texts.Share(text.view(), hash, [&] { return text; });
+        bool found = false;
+        shard.Put(text.view(), hash, [&] { return text; }, found);
     });
 }
 
@@ -299,35 +440,83 @@ void TextRun::Leave()
     }
 }
 
-SharedText TextRun::Find(std::size_t field, std::string_view text)
+bool TextRun::Sought(std::size_t field, std::string_view text) const
 {
     // A text held within its word, and a long one, would take more kept here.
     if (text.size() <= SharedText::kInline || text.size() > kSoughtAtMost)
-        return SharedText(text);
+        return false;
     if (sought_[field] >= kTrial && found_[field] < sought_[field] / 16)
-        return SharedText(text);
+        return false;
     // Readers side by side try a field together, each telling what it found now and then.
-    if (across_ && across_->Dropped(field))
-        return SharedText(text);
+    return !(across_ && across_->Dropped(field));
+}
+
+void TextRun::Tally(std::size_t field, bool found)
+{
     ++sought_[field];
-    const uint64_t hash = TextSlots::HashOf(text);
-    bool elsewhere = false;
-    auto [shared, found] = seen_.Share(text, hash, [&] {
-        return across_ ? across_->Share(text, hash, elsewhere) : SharedText(text);
-    });
-    found_[field] += found || elsewhere;
+    found_[field] += found;
     constexpr uint32_t kTold = 64;
     if (across_ && sought_[field] - soughtTold_[field] >= kTold) {
         across_->Tell(field, sought_[field] - soughtTold_[field], found_[field] - foundTold_[field]);
         soughtTold_[field] = sought_[field];
         foundTold_[field] = found_[field];
     }
+}
+
+SharedText TextRun::Find(std::size_t field, std::string_view text)
+{
+    if (!Sought(field, text))
+        return SharedText(text);
+    const uint64_t hash = TextSlots::HashOf(text);
+    auto [shared, found] = seen_.Share(text, hash, [&] { return SharedText(text); });
+    Tally(field, found);
     return std::move(shared);
+}
+
+void TextRun::FindAcross(std::size_t field, std::string_view text)
+{
+    const uint32_t bit = uint32_t(1) << field;
+    if (!Sought(field, text)) {
+        SharedText made(text);
+        if (borrowed_ & bit)
+            last_[field].Drop();
+        borrowed_ &= ~bit;
+        last_[field] = std::move(made);
+        return;
+    }
+    // Every text this run read before is in the shared table too: it is
+    // looked for there alone.
+    bool found = false;
+    std::string_view key;
+    const SharedText& held = across_->Share(text, TextSlots::HashOf(text), found, key);
+    Tally(field, found);
+    if (!(borrowed_ & bit))
+        last_[field].clear();
+    last_[field].word_ = held.word_;
+    borrowed_ |= bit;
+    lastKey_[field] = key;
+}
+
+void TextRun::OwnBorrowed()
+{
+    for (std::size_t f = 0; f < kFields; ++f)
+        if (borrowed_ >> f & 1)
+            last_[f].Keep();
+    borrowed_ = 0;
+}
+
+void TextRun::DropBorrowed()
+{
+    for (std::size_t f = 0; f < kFields; ++f)
+        if (borrowed_ >> f & 1)
+            last_[f].Drop();
+    borrowed_ = 0;
 }
 
 void TextRun::Forget()
 {
     GiveBackLent();
+    OwnBorrowed();
     Leave();
     seen_.Clear();
     across_ = nullptr;

@@ -24,6 +24,7 @@
 #include <string_view>
 #include <memory>
 #include <utility>
+#include <vector>
 
 // Whether two texts are equal, without a call for the short ones a record
 // holds: loads from both ends cover up to 32 bytes.
@@ -182,6 +183,7 @@ public:
 
 private:
     friend class TextRun;
+    friend class SharedTextTable;
     // Whether the text is an object with a count.
     bool Counted() const { return word_ != 0 && !Within(); }
     // `n` more holds of the object, to be handed out as Lent copies.
@@ -195,6 +197,8 @@ private:
         t.word_ = word_;
         return t;
     }
+    // Lets go of a Lent copy without giving its hold back.
+    void Drop() noexcept { word_ = 0; }
 
     // The count, the length and the characters with a closing NUL, in one block.
     struct Rep {
@@ -325,10 +329,11 @@ private:
 
 // The texts the readers of one document share, whatever thread each reads
 // on: a text is made once, by the first to ask for it, and every reader
-// after takes that one. Texts are looked for in one of several tables, each
-// under a lock of its own held only to look or to put a text made, so that
-// readers seldom wait on each other, and then only for moments: a lock that
-// put a waiting reader to sleep cost more than the looking.
+// after takes that one. Texts are looked for without a lock in one of
+// several tables, and put in it under a lock of its own held only to put a
+// text made, so that readers seldom wait on each other, and then only for
+// moments: a lock that put a waiting reader to sleep cost more than the
+// putting.
 //
 // The first run given the table reads alone, with no look here nor lock:
 // only once another joins does it hand its texts over, at its next record
@@ -336,13 +341,21 @@ private:
 class TextRun;
 class SharedTextTable {
 public:
-    SharedTextTable() = default;
+    SharedTextTable()
+    {
+        for (std::size_t k = 0; k < kShards; ++k) {
+            shards_[k].current = &current_[k];
+            shards_[k].table = this;
+        }
+    }
     SharedTextTable(const SharedTextTable&) = delete;
     SharedTextTable& operator=(const SharedTextTable&) = delete;
     ~SharedTextTable() { Clear(); }
-    // The text equal to `text` held here, `found` where another had asked
-    // for it first; `hash` is TextSlots::HashOf(text).
-    SharedText Share(std::string_view text, uint64_t hash, bool& found);
+    // The text equal to `text` held here, made by the first to ask for it,
+    // `found` where one had asked for it before; `hash` is
+    // TextSlots::HashOf(text). The table holds it until Clear, and `key`, a
+    // copy of its characters, lasts as long.
+    const SharedText& Share(std::string_view text, uint64_t hash, bool& found, std::string_view& key);
     // Lets go of every text; for when no reader is left.
     void Clear();
     // Of field `field`'s texts, `sought` more looked for and `found` of them
@@ -363,14 +376,56 @@ private:
     void Leave(TextSlots&& texts);
     void Put(const TextSlots& texts);
     static constexpr std::size_t kShards = 64;
+    // A text held; its word is set last, and none of it changes after, so a
+    // reader that sees the word may read the rest without the lock.
+    struct Slot {
+        SharedText text;  // empty: a free slot
+        uint64_t hash;
+        const char* key;  // the text's characters, kept apart from its count
+        std::size_t size;
+        uint64_t Word() const { return std::atomic_ref<uint64_t>(const_cast<uint64_t&>(text.word_)).load(std::memory_order_acquire); }
+    };
+    // A shard's slots (open addressing from the hash's highest bits); grown
+    // into new ones, the old stay until Clear for the readers still in them.
+    struct Slots {
+        Slots* older;
+        std::size_t mask;
+        int shift;
+        Slot* At() { return reinterpret_cast<Slot*>(this + 1); }
+        const Slot* Find(std::string_view text, uint64_t hash) const;
+    };
     struct alignas(64) Shard {
+        // Its slots, looked in without the lock: apart from what the lock
+        // guards, on lines the writers seldom touch.
+        std::atomic<Slots*>* current;
+        SharedTextTable* table;
         std::atomic<bool> busy{false};
-        TextSlots texts{64, false};
+        // Under the lock:
+        std::size_t size = 0;
+        char* keyAt = nullptr;
+        std::size_t keyLeft = 0;
+        std::vector<void*> keyChunks;
         void Lock();
         void Unlock() { busy.store(false, std::memory_order_release); }
+        // The slot of the text equal to `text`, put from `made()` if none.
+        template <class Make>
+        const Slot& Put(std::string_view text, uint64_t hash, Make&& made, bool& found);
+        const char* KeepKey(std::string_view text);
+        Slots* Grow();
+        void Clear();
     };
     struct Holding;
+    alignas(64) std::atomic<Slots*> current_[kShards] = {};
     Shard shards_[kShards];
+    // The shards' slots and kept characters come from one mapping of its
+    // own where they fit: freed among the texts the read keeps, heap blocks
+    // stayed behind as holes. Any thread; given back by Clear.
+    void* Take(std::size_t bytes);
+    void Give(void* block);
+    static constexpr std::size_t kRegion = std::size_t{16} << 20;
+    std::atomic<char*> region_{nullptr};
+    std::atomic<std::size_t> regionUsed_{0};
+    std::mutex regionLock_;
     alignas(64) std::atomic<uint32_t> sought_[kFields] = {};
     std::atomic<uint32_t> found_[kFields] = {};
     std::atomic<uint32_t> dropped_{0};
@@ -411,6 +466,7 @@ public:
     {
         Leave();
         GiveBackLent();
+        DropBorrowed();
     }
 
     // `into` becomes `text`, shared with field `field`'s last text where equal.
@@ -426,9 +482,9 @@ public:
             into = last;
             return;
         }
-        if (!Known(field) && !SameText(last.view(), text)) {
+        if (!Known(field) && !SameText(LastView(f), text)) {
             GiveBackLent(f);
-            last = Find(f, text);
+            FindAcross(f, text);
         }
         if (!last.Counted() || into.SharesWith(last)) {
             if (!last.Counted())
@@ -481,7 +537,7 @@ public:
     // where the record before was the last read whole here.
     bool Unchanged(std::size_t field, std::string_view text) const
     {
-        return Known(field) || (follows_ && SameText(last_[field % kFields].view(), text));
+        return Known(field) || (follows_ && SameText(LastView(field % kFields), text));
     }
     // Lets go of the texts read before, the last of each field aside: for
     // the end of a read.
@@ -511,6 +567,19 @@ public:
 private:
     friend class SharedTextTable;
     SharedText Find(std::size_t field, std::string_view text);
+    // Whether field `field`'s text `text` is looked for among those read before.
+    bool Sought(std::size_t field, std::string_view text) const;
+    // Sharing: field `field`'s last text becomes `text`, one the shared
+    // table holds borrowed from it rather than counted again (each count a
+    // write to a line the other threads read).
+    void FindAcross(std::size_t field, std::string_view text);
+    // The trial's counts, told to the table shared now and then.
+    void Tally(std::size_t field, bool found);
+    // Field `f`'s last text, read from the table's copy where borrowed.
+    std::string_view LastView(std::size_t f) const { return borrowed_ >> f & 1 ? lastKey_[f] : last_[f].view(); }
+    // The borrowed last texts become counted ones, or are let go uncounted.
+    void OwnBorrowed();
+    void DropBorrowed();
     // Alone until now: the texts read go to the table, and the trial's counts.
     void HandOver();
     // The run alone leaves its texts to the table for any that joins late.
@@ -534,6 +603,10 @@ private:
     static constexpr uint32_t kLentAhead = 64;
 
     SharedText last_[kFields];
+    // Bit f: last_[f] is a Lent copy of the shared table's text, not
+    // counted, lastKey_[f] the table's copy of its characters.
+    uint32_t borrowed_ = 0;
+    std::string_view lastKey_[kFields];
     uint32_t known_ = 0;
     bool follows_ = false;  // the record read follows the last one read whole
     std::size_t read_ = SIZE_MAX;

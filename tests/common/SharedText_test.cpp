@@ -157,6 +157,47 @@ TEST(SharedText, RunsGivenOneTableShareEachTextAcrossThreads)
             }
 }
 
+// Thousands of texts put by several threads at once, while the others look
+// for them, grow the table's slots under them: still one object for each
+// text, held once by each record that has it.
+TEST(SharedText, RunsPuttingManyTextsAtOnceStillShareEach)
+{
+    constexpr std::size_t kThreads = 8;
+    constexpr std::size_t kTexts = 12000;
+    const auto textOf = [](std::size_t k) { return "Patch " + std::to_string(k * 7919 % 100003); };
+    std::vector<std::vector<SharedText>> records(kThreads, std::vector<SharedText>(kTexts));
+    {
+        SharedTextTable table;
+        std::vector<std::thread> threads;
+        for (std::size_t t = 0; t < kThreads; ++t)
+            threads.emplace_back([&, t] {
+                TextRun run;
+                run.ShareAcross(&table);
+                // Every thread every text, each in an order of its own (steps
+                // prime to the count), every other record one it had before:
+                // seen repeating, the texts stay sought after the trial.
+                constexpr std::size_t kSteps[kThreads] = {1, 7, 11, 13, 17, 19, 23, 29};
+                for (std::size_t i = 0; i < 2 * kTexts; ++i) {
+                    const std::size_t k = ((i % 2 ? i / 4 : i / 2) * kSteps[t] + t * 1777) % kTexts;
+                    run.Begin(t * 2 * kTexts + i, 0);
+                    run.Assign(0, textOf(k), records[t][k]);
+                    run.End(t * 2 * kTexts + i);
+                }
+                run.Forget();
+            });
+        for (std::thread& thread : threads)
+            thread.join();
+        table.Clear();
+    }
+    for (std::size_t k = 0; k < kTexts; ++k) {
+        const SharedText& first = records[0][k];
+        ASSERT_EQ(first, textOf(k));
+        for (std::size_t t = 1; t < kThreads; ++t)
+            ASSERT_TRUE(records[t][k].SharesWith(first)) << first << " of thread " << t;
+        ASSERT_EQ(first.Holders(), kThreads) << first;
+    }
+}
+
 // The first run given a table reads alone; what it made is shared with a run
 // that joins later however the first one hands it over: as it leaves, at its
 // next record, or taken by the one joining while the first is away (in a
