@@ -233,6 +233,11 @@ bool HasValueOf(const Specimen& specimen, SpecimenQuantity field)
     return std::isfinite(field.Of(specimen)) && (HasChromaticity(specimen) || !BuiltOnChromaticity(field));
 }
 
+bool HasValue(double value, SpecimenQuantity field, bool chromaticity)
+{
+    return std::isfinite(value) && (chromaticity || !BuiltOnChromaticity(field));
+}
+
 bool ShowsRelativeValues(int64_t type, bool relCalculate)
 {
     if (type == SpectrumType::Light || type == SpectrumType::Monitor)

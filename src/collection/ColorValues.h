@@ -89,6 +89,10 @@ bool BuiltOnChromaticity(SpecimenQuantity field);
 // do by HasChromaticity. Read per value: the caller has the specimen's
 // values computed first (Specimen::CompleteColorimetry).
 bool HasValueOf(const Specimen& specimen, SpecimenQuantity field);
+// The same for `value`, the field's value already read, and whether the
+// specimen has a chromaticity (HasChromaticity): for a reader of many
+// values of one specimen.
+bool HasValue(double value, SpecimenQuantity field, bool chromaticity);
 
 // The rows of the colour-values panel for one specimen: "Colorimetry", a
 // blank row, then the rows of each group listed for its type. The panel's

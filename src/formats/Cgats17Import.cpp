@@ -56,6 +56,7 @@ private:
     bool decimalSeen_ = false;
     int64_t setCount_ = -1;  // NUMBER_OF_SETS of the next data block; -1 for none
     CgatsHeaderTexts pending_;
+    SpecimenTexts::Repeated repeated_;  // the block of the record before
 };
 
 void Importer::Run()
@@ -85,7 +86,7 @@ void Importer::Run()
 
 bool Importer::Handle(std::string_view keyword, const std::string& converted)
 {
-    if (std::string* slot = CgatsHeaderText(pending_, keyword)) {
+    if (SpecimenText* slot = CgatsHeaderText(pending_, keyword)) {
         *slot = GetQuotedString(converted);
     } else if (SameKeyword(keyword, "FILE_DESCRIPTOR")) {
         result_.Description = GetQuotedString(converted);
@@ -231,7 +232,10 @@ bool Importer::Record(std::string recordText)
     }
     std::string().swap(recordText);
 
+    // The record before's block, kept where the texts are the same.
+    s->StartFromRepeatedTexts(repeated_);
     CopyCgatsHeaderTexts(pending_, *s);
+    s->ShareRepeatedTexts(repeated_);
 
     // Reflective: the window's relative mode, which concerns light sources, plays no part.
     CompleteSpecimen(*s, conditions_, WhatText(recordName));

@@ -63,7 +63,7 @@ private:
     void KeywordLine(const std::string& line)
     {
         const std::string_view keyword = FirstField(line);
-        if (std::string* text = CgatsHeaderText(pending_, keyword)) {
+        if (SpecimenText* text = CgatsHeaderText(pending_, keyword)) {
             *text = GetQuotedString(line);
         } else if (SameKeyword(keyword, "FILE_DESCRIPTOR")) {
             result_.Description = GetQuotedString(line);
@@ -157,11 +157,14 @@ private:
         }
         std::string().swap(converted);
 
+        // The record before's block, kept where the texts are the same.
+        s->StartFromRepeatedTexts(repeated_);
         CopyCgatsHeaderTexts(pending_, *s);
         if (flavour_.SplitInstrumentation) {
             s->Instrument = pending_.Instrumentation.substr(0, pending_.Instrumentation.find(';'));
-            s->InstrSerNum = FifthWord(pending_.Instrumentation);
+            s->InstrSerNum = FifthWord(pending_.Instrumentation.view());
         }
+        s->ShareRepeatedTexts(repeated_);
         CompleteSpecimen(*s, conditions_, what);
         KeepSpecimen(result_, std::move(s));
     }
@@ -180,6 +183,7 @@ private:
     bool gridRead_ = false;
     SpectralGrid grid_;
     CgatsHeaderTexts pending_;
+    SpecimenTexts::Repeated repeated_;  // the block of the record before
 };
 
 void ImportFlavour(const Flavour& flavour, std::string_view text, const CollectionConditions& conditions,

@@ -4,10 +4,10 @@
 
 #include <utility>
 
-std::string* CgatsHeaderText(CgatsHeaderTexts& texts, std::string_view keyword)
+SpecimenText* CgatsHeaderText(CgatsHeaderTexts& texts, std::string_view keyword)
 {
     using T = CgatsHeaderTexts;
-    static const std::pair<const char*, std::string T::*> slots[] = {
+    static const std::pair<const char*, SpecimenText T::*> slots[] = {
         {"SAMPLE_BACKING", &T::Backing},   {"CREATED", &T::Created},
         {"ORIGINATOR", &T::Originator},    {"INSTRUMENTATION", &T::Instrumentation},
         {"MEASUREMENT_GEOMETRY", &T::Geometry}, {"FILTER", &T::Filter},
@@ -26,7 +26,10 @@ void CopyCgatsHeaderTexts(const CgatsHeaderTexts& texts, Specimen& s)
     s.Originator = texts.Originator;
     s.Instrument = texts.Instrumentation;
     s.Geometry = texts.Geometry;
-    s.Filter = texts.Polarization.empty() ? texts.Filter : "Polarizer";
+    if (texts.Polarization.empty())
+        s.Filter = texts.Filter;
+    else
+        s.Filter = "Polarizer";
     s.Backing = texts.Backing;
     s.Manufacturer = texts.Manufacturer;
     s.Material = texts.Material;

@@ -6,13 +6,15 @@
 #include <string>
 #include <string_view>
 
+// Held as the specimens' texts, so that every specimen read after them
+// shares each.
 struct CgatsHeaderTexts {
-    std::string Created, Originator, Instrumentation, Geometry, Filter, Polarization, Backing, Manufacturer,
+    SpecimenText Created, Originator, Instrumentation, Geometry, Filter, Polarization, Backing, Manufacturer,
         Material, ProdDate, Serial;
 };
 
 // The text a keyword line sets; null for another keyword.
-std::string* CgatsHeaderText(CgatsHeaderTexts& texts, std::string_view keyword);
+SpecimenText* CgatsHeaderText(CgatsHeaderTexts& texts, std::string_view keyword);
 
 // Copies the texts into a specimen: the instrumentation whole, and the filter
 // "Polarizer" whenever a polarization is named.

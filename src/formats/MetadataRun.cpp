@@ -25,6 +25,15 @@ const Specimen& At(const std::vector<std::shared_ptr<Specimen>>& spec, int64_t i
     return *s;
 }
 
+// Equal ignoring case. Texts of a run are mostly the very same, held once
+// or equal byte for byte: those are known equal without a letter's case.
+bool SameIgnoringCase(const SpecimenTextField& a, const SpecimenTextField& b)
+{
+    const SharedText& x = a.Get();
+    const SharedText& y = b.Get();
+    return x == y || EqualsIgnoringCase(x.view(), y.view());
+}
+
 } // namespace
 
 bool MetadataChanged(const std::vector<std::shared_ptr<Specimen>>& spec, int64_t previous,
@@ -37,7 +46,7 @@ bool MetadataChanged(const std::vector<std::shared_ptr<Specimen>>& spec, int64_t
     const SpecimenTextField Specimen::*texts[] = {
         &Specimen::Aperture, &Specimen::AcquireNote, &Specimen::Backing, &Specimen::Note};
     for (auto field : texts)
-        if (!EqualsIgnoringCase(a.*field, b.*field))
+        if (!SameIgnoringCase(a.*field, b.*field))
             return true;
     if (a.DataEnd != b.DataEnd || a.DataInc != b.DataInc || a.DataStart != b.DataStart)
         return true;
@@ -48,7 +57,7 @@ bool MetadataChanged(const std::vector<std::shared_ptr<Specimen>>& spec, int64_t
         &Specimen::ProductionDate, &Specimen::Reference,    &Specimen::SerialNumber,
         &Specimen::Surface};
     for (auto field : moreTexts)
-        if (!EqualsIgnoringCase(a.*field, b.*field))
+        if (!SameIgnoringCase(a.*field, b.*field))
             return true;
     if (a.Type != b.Type)
         return true;

@@ -19,12 +19,12 @@ constexpr int64_t kSocsRows = (kSocsEnd - kSocsStart) / kSocsInc + 1;
 // not among them.
 struct SocsPending {
     CgatsHeaderTexts Common;
-    std::string SampleLoc, Source, Sex, ObjectCondition;
+    SpecimenText SampleLoc, Source, Sex, ObjectCondition;
 };
 
-std::string* SocsPendingText(SocsPending& p, std::string_view keyword)
+SpecimenText* SocsPendingText(SocsPending& p, std::string_view keyword)
 {
-    static const std::pair<const char*, std::string SocsPending::*> slots[] = {
+    static const std::pair<const char*, SpecimenText SocsPending::*> slots[] = {
         {"SAMPLE_LOC", &SocsPending::SampleLoc}, {"MEASUREMENT_SOURCE", &SocsPending::Source},
         {"SEX", &SocsPending::Sex}, {"OBJECT_CONDITION", &SocsPending::ObjectCondition}};
     for (const auto& [name, member] : slots)
@@ -55,7 +55,7 @@ private:
     void KeywordLine(const std::string& line)
     {
         const std::string_view keyword = FirstField(line);
-        if (std::string* text = SocsPendingText(pending_, keyword)) {
+        if (SpecimenText* text = SocsPendingText(pending_, keyword)) {
             *text = GetQuotedString(line);
         } else if (SameKeyword(keyword, "DESCRIPTOR")) {
             result_.Description = GetQuotedString(line);
@@ -117,9 +117,15 @@ private:
             ++k;
         }
 
+        // The record before's block, kept where the texts are the same.
+        s->StartFromRepeatedTexts(repeated_);
         CopyCgatsHeaderTexts(pending_.Common, *s);
         s->InstrIlluminant = pending_.Source;
-        s->Note = pending_.Sex.empty() ? pending_.ObjectCondition : pending_.Sex + ", " + pending_.ObjectCondition;
+        if (pending_.Sex.empty())
+            s->Note = pending_.ObjectCondition;
+        else
+            s->Note = pending_.Sex + ", " + pending_.ObjectCondition;
+        s->ShareRepeatedTexts(repeated_);
         CompleteSpecimen(*s, conditions_, what);
         KeepSpecimen(result_, std::move(s));
     }
@@ -132,6 +138,7 @@ private:
     int64_t fieldCount_ = 0;
     int64_t rowCount_ = 0;
     SocsPending pending_;
+    SpecimenTexts::Repeated repeated_;  // the block of the record before
 };
 
 } // namespace

@@ -50,9 +50,12 @@ void GroupNames(std::string& out, const TextGroup& g, int& count)
 // A value that does not exist (no finite number, no chromaticity) is written as not computed.
 void GroupValues(std::string& out, const TextGroup& g, const Specimen& s)
 {
+    // Each value read once, the chromaticity once for the group.
+    const bool chromaticity = HasChromaticity(s);
     for (const TextField& f : g.fields) {
-        if (HasValueOf(s, f.value)) {
-            Value(out, f.value.Of(s), f.mask);
+        const double value = f.value.Of(s);
+        if (HasValue(value, f.value, chromaticity)) {
+            Value(out, value, f.mask);
         } else {
             out += kNotComputed;
             out += '\t';

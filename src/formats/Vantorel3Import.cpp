@@ -356,6 +356,8 @@ private:
         for (int64_t j = 0; j < count; ++j)
             s->DataOriginal[static_cast<std::size_t>(j)] = SpectralValue(FieldAt(fields_, positions_.FirstValue + j), what);
 
+        // The row before's block, kept where the texts are the same.
+        s->StartFromRepeatedTexts(repeated_);
         s->Material = held_.Material;
         s->Manufacturer = held_.Manufacturer;
         s->Model = held_.Model;
@@ -373,6 +375,7 @@ private:
         s->Aperture = held_.Aperture;
         s->InstrIlluminant = held_.InstrIlluminant;
         s->AcquireNote = held_.AcquireNote;
+        s->ShareRepeatedTexts(repeated_);
         s->Type = held_.Type;
         ApplyConditions(*s, conditions_);
         if (!result_.Memory.Take(*s))
@@ -393,6 +396,7 @@ private:
     int64_t blockLine_ = 0;
     FieldPositions positions_;
     HeldMetadata held_;
+    SpecimenTexts::Repeated repeated_;  // the block of the row before
     std::vector<std::string_view> fields_;
 };
 

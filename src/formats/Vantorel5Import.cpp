@@ -250,6 +250,8 @@ private:
         for (int64_t k = 0; k < count; ++k)
             s->DataOriginal[static_cast<std::size_t>(k)] = SpectralValue(field(p + 1 + 2 * k), what);
 
+        // The record before's block, kept where the texts are the same.
+        s->StartFromRepeatedTexts(repeated_);
         s->AcquireDate = pending_.AcquireDate;
         s->AcquireNote = pending_.AcquireNote;
         s->Aperture = pending_.Aperture;
@@ -268,6 +270,7 @@ private:
         s->ProductionDate = pending_.ProductionDate;
         s->SerialNumber = pending_.SerialNumber;
         s->Surface = pending_.Surface;
+        s->ShareRepeatedTexts(repeated_);
         for (int64_t t = 0; t < static_cast<int64_t>(kSpectrumTypeWords.size()); ++t)
             if (SameKeyword(pending_.TypeWord, kSpectrumTypeWords[static_cast<std::size_t>(t)]))
                 s->Type = t;
@@ -298,6 +301,7 @@ private:
     int64_t firstSpectral_ = 0;
     bool endDataMet_ = false;
     Pending pending_;
+    SpecimenTexts::Repeated repeated_;  // the block of the record before
 };
 
 } // namespace

@@ -650,6 +650,11 @@ bool InsertPlain(const QWidget* area, QTextCursor& cursor, const QMimeData* sour
     const OneLayout once(document, line ? 0 : text.count(u'\n'));
     if (line)
         InsertLine(cursor, text, format);
+    else if (cursor.blockFormat() == QTextBlockFormat())
+        // The same document as the plain fragment's insert below, each line
+        // put in once: the fragment lays every line into a document of its
+        // own first and then copies it.
+        cursor.insertText(text, format);
     else
         cursor.insertFragment(QTextDocumentFragment::fromPlainText(text));
     cursor.endEditBlock();

@@ -29,6 +29,7 @@
 #include <QTest>
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QTimer>
 #include <QTranslator>
@@ -37,6 +38,7 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -1733,4 +1735,99 @@ TEST(LongTextTables, ARegionOfALongTableIsDrawnAsQtsOwnAreaDrawsIt)
             SCOPED_TRACE(testing::Message() << "at " << scrolled << ", part " << part.y() << "+" << part.height());
             EXPECT_EQ(drawn(&ours, scrolled, part), drawn(&qts, scrolled, part));
         }
+}
+
+namespace {
+
+// Every block's format and every fragment's text and format, for comparing
+// two documents' structure, not only their text.
+std::string Structure(const QTextDocument* document)
+{
+    const auto properties = [](const QTextFormat& f) {
+        std::string out;
+        const QMap<int, QVariant> all = f.properties();
+        for (auto it = all.begin(); it != all.end(); ++it)
+            out += std::to_string(it.key()) + "=" + it.value().toString().toStdString() + ";";
+        return out;
+    };
+    std::string out;
+    for (QTextBlock b = document->begin(); b.isValid(); b = b.next()) {
+        out += "[block " + properties(b.blockFormat()) + " char " + properties(b.charFormat()) + "]";
+        for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it)
+            out += "{" + it.fragment().text().toStdString() + "|" + properties(it.fragment().charFormat()) + "}";
+    }
+    return out;
+}
+
+} // namespace
+
+// A plain paste into a text area gives the document Qt's own insert of the
+// plain text as a fragment gives, whatever its breaks and wherever it lands.
+TEST(LongTextAreaPaste, APlainPasteLaysTheSameDocumentAsQtsPlainFragment)
+{
+    const QString pastes[] = {
+        QStringLiteral("one\ntwo\nthree"),  QStringLiteral("\nleading and trailing\n"),
+        QStringLiteral("crlf\r\nlines\r\n"), QStringLiteral("lone\rreturns\r"),
+        QStringLiteral("para\u2029graph and line\u2028separators"), QStringLiteral("no break at all"),
+        QStringLiteral("\n\n\n"),
+    };
+    struct Start {
+        const char* Name;
+        QString Text;
+        int At;          // the cursor, with `Selected` characters after it selected
+        int Selected;
+        bool Centred;    // the cursor's block with a format of its own
+    };
+    const Start starts[] = {
+        {"empty", QString(), 0, 0, false},
+        {"at the end", QStringLiteral("A short note"), 12, 0, false},
+        {"inside a line", QStringLiteral("first\nsecond"), 8, 0, false},
+        {"over a selection across lines", QStringLiteral("first\nsecond\nthird"), 3, 9, false},
+        {"in a centred block", QStringLiteral("first\nsecond"), 9, 0, true},
+    };
+    for (const bool rich : {true, false})
+        for (const Start& start : starts)
+            for (const QString& pasted : pastes) {
+                SCOPED_TRACE(testing::Message() << (rich ? "rich " : "plain ") << start.Name << ", "
+                                                << pasted.toStdString());
+                std::unique_ptr<QTextEdit> richArea;
+                std::unique_ptr<QPlainTextEdit> plainArea;
+                QWidget* area = nullptr;
+                QTextDocument* document = nullptr;
+                if (rich) {
+                    richArea = std::make_unique<LongTextEdit>();
+                    richArea->setPlainText(start.Text);
+                    area = richArea.get();
+                    document = richArea->document();
+                } else {
+                    plainArea = std::make_unique<LongPlainTextEdit>();
+                    plainArea->setPlainText(start.Text);
+                    area = plainArea.get();
+                    document = plainArea->document();
+                }
+                QTextCursor cursor(document);
+                cursor.setPosition(start.At);
+                if (start.Centred) {
+                    QTextBlockFormat centred;
+                    centred.setAlignment(Qt::AlignHCenter);
+                    cursor.setBlockFormat(centred);
+                }
+                cursor.setPosition(start.At + start.Selected, QTextCursor::KeepAnchor);
+                if (rich)
+                    richArea->setTextCursor(cursor);
+                else
+                    plainArea->setTextCursor(cursor);
+
+                std::unique_ptr<QTextDocument> expected(document->clone());
+                QTextCursor qts(expected.get());
+                qts.setPosition(start.At);
+                qts.setPosition(start.At + start.Selected, QTextCursor::KeepAnchor);
+                qts.insertFragment(QTextDocumentFragment::fromPlainText(pasted));
+
+                QMimeData source;
+                source.setText(pasted);
+                InsertPastedText(area, source);
+                EXPECT_EQ(Structure(document), Structure(expected.get()));
+                EXPECT_EQ(document->toPlainText(), expected->toPlainText());
+            }
 }

@@ -94,6 +94,24 @@ TEST(Cgats17Import, AcceptsEveryFormWithLfCrLfAndCrLineEnds)
     ExpectTwoBlocks(Import(ending("\r")));
 }
 
+// The header's texts are held once for the records after them, as a
+// document's read holds its repeated texts; a keyword between two blocks
+// gives the records after it a block of their own.
+TEST(Cgats17Import, TheRecordsAfterAHeaderShareItsTexts)
+{
+    const Cgats17ImportResult r = Import(kTwoBlocks);
+    ASSERT_EQ(r.Specimens.size(), 3u);
+    const Specimen& a = *r.Specimens[0];
+    const Specimen& b = *r.Specimens[1];
+    const Specimen& c = *r.Specimens[2];
+    EXPECT_TRUE(a.Originator.SharesWith(b.Originator));
+    EXPECT_TRUE(a.Originator.SharesWith(c.Originator));
+    EXPECT_EQ(a.RepeatedIdentity(), b.RepeatedIdentity());
+    EXPECT_NE(a.RepeatedIdentity(), c.RepeatedIdentity());
+    EXPECT_EQ(a.Manufacturer, "");
+    EXPECT_EQ(c.Manufacturer, "Acme");
+}
+
 TEST(Cgats17Import, DecimalValuesAndOtherFieldsAfterThePairs)
 {
     // Names on the BEGIN_DATA_FORMAT line itself are not counted.

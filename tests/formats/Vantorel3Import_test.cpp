@@ -185,6 +185,9 @@ TEST(Vantorel3Import, RowsOverSeveralLinesBlocksAndKeywords)
     EXPECT_EQ(r.Specimens[2]->NumData, 3);  // (400 - 380) / 10 + 1
     EXPECT_EQ(r.Specimens[3]->Note, "second");
     EXPECT_EQ(r.Specimens[4]->Id1, "Tile 5");
+    // Every row holds the one block of the texts that repeat: none changed.
+    for (const auto& s : r.Specimens)
+        EXPECT_EQ(s->RepeatedIdentity(), a.RepeatedIdentity());
 }
 
 TEST(Vantorel3Import, FailuresSayWhatAndWhereAndKeepWhatWasRead)
