@@ -20,9 +20,22 @@ struct GraphDataFrame {
 
     bool operator==(const GraphDataFrame&) const = default;
 
-    // The picture pixel of a data point.
-    void Map(double x, double y, double& px, double& py) const;
-    bool Inside(double x, double y) const;
+    // The picture pixel of a data point. Inline: a curve maps each of its
+    // samples.
+    void Map(double x, double y, double& px, double& py) const
+    {
+        double vx = 0, vy = 0;
+        if (WindowMaxH - WindowMinH != 0 && WindowMaxV - WindowMinV != 0) {
+            vx = ViewportMinH + (ViewportMaxH - ViewportMinH) * (x - WindowMinH) / (WindowMaxH - WindowMinH);
+            vy = ViewportMinV + (ViewportMaxV - ViewportMinV) * (y - WindowMinV) / (WindowMaxV - WindowMinV);
+        }
+        px = vx;
+        py = (PictureHeight - 1) - vy;
+    }
+    bool Inside(double x, double y) const
+    {
+        return x >= WindowMinH && x <= WindowMaxH && y >= WindowMinV && y <= WindowMaxV;
+    }
 };
 
 // Cuts the segment to the rectangle; false when nothing of it is inside.
