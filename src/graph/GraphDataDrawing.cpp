@@ -174,6 +174,12 @@ struct GroupRoom {
     std::vector<std::pair<double, double>> mapped, centres;
     std::vector<char> inside;
     std::vector<GraphLine> lines;
+    // The columns of the samples of the last curve's wavelengths, and
+    // whether each lies inside window 1: the next curve over the same array
+    // of them (the groups are alive and unchanged while drawn) maps the same.
+    const std::vector<double>* columnsOf = nullptr;
+    std::vector<double> columns;
+    std::vector<char> columnInside;
 };
 
 void DrawGroup(GraphPainter& painter, const GraphDataFrame& f, const std::vector<G2DGroup>& list, std::size_t index,
@@ -188,11 +194,29 @@ void DrawGroup(GraphPainter& painter, const GraphDataFrame& f, const std::vector
     std::vector<char>& inside = room.inside;
     mapped.assign(pts.size(), {0.0, 0.0});
     inside.assign(pts.size(), 0);
-    for (std::size_t j = 0; j < pts.size(); ++j) {
-        if (!pts.Visible(j) || !f.Inside(pts.X(j), pts.Y(j)))
-            continue;
-        inside[j] = 1;
-        f.Map(pts.X(j), pts.Y(j), mapped[j].first, mapped[j].second);
+    if (g.HasCurve()) {
+        if (room.columnsOf != g.CurveX.get() || room.columns.size() != pts.size()) {
+            room.columns.resize(pts.size());
+            room.columnInside.resize(pts.size());
+            for (std::size_t j = 0; j < pts.size(); ++j) {
+                room.columns[j] = f.MapH(pts.X(j));
+                room.columnInside[j] = f.InsideH(pts.X(j));
+            }
+            room.columnsOf = g.CurveX.get();
+        }
+        for (std::size_t j = 0; j < pts.size(); ++j) {
+            if (!room.columnInside[j] || !f.InsideV(pts.Y(j)))
+                continue;
+            inside[j] = 1;
+            mapped[j] = {room.columns[j], f.MapV(pts.Y(j))};
+        }
+    } else {
+        for (std::size_t j = 0; j < pts.size(); ++j) {
+            if (!pts.Visible(j) || !f.Inside(pts.X(j), pts.Y(j)))
+                continue;
+            inside[j] = 1;
+            f.Map(pts.X(j), pts.Y(j), mapped[j].first, mapped[j].second);
+        }
     }
 
     // The connecting lines share one look and go in one batch, as do the

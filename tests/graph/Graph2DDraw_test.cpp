@@ -521,7 +521,7 @@ TEST(GraphDataGroups, GroupsDrawnInOnePassDrawAsEachAlone)
     f.ViewportMaxH = 100;
     f.ViewportMaxV = 100;
     f.PictureHeight = 101;
-    std::vector<G2DGroup> list(3);
+    std::vector<G2DGroup> list(5);
     // A long group of points, every one inside, one hidden, markers of their own.
     for (int k = 0; k < 9; ++k) {
         G2DPoint p;
@@ -532,11 +532,21 @@ TEST(GraphDataGroups, GroupsDrawnInOnePassDrawAsEachAlone)
         list[0].AddPoint(p);
     }
     list[0].Connect = true;
-    // A shorter curve whose samples leave the window where the first's were inside.
-    list[1].SetCurve(std::make_shared<const std::vector<double>>(std::vector<double>{1, 2, 3, 4, 5}),
-                     CurveArray(std::make_shared<const std::vector<double>>(std::vector<double>{5, 12, -3, 6, 20})));
-    list[1].Connect = true;
-    list[1].LineColor = Red;
+    // Shorter curves whose samples leave the window where the first's were
+    // inside, over one array of wavelengths (some beyond the window), the
+    // first with fewer values, the third as long over wavelengths of its own.
+    const auto xs = std::make_shared<const std::vector<double>>(std::vector<double>{1, 2, 3, 11, 5});
+    const auto ys = [](std::vector<double> v) {
+        return CurveArray(std::make_shared<const std::vector<double>>(std::move(v)));
+    };
+    list[1].SetCurve(xs, ys({5, 12, -3}));
+    list[3].SetCurve(xs, ys({2, 4, 6, 8, 9}));
+    list[4].SetCurve(std::make_shared<const std::vector<double>>(std::vector<double>{9, 8, 7, 6, 4}),
+                     ys({1, 3, 5, 7, 9}));
+    for (const int k : {1, 3, 4}) {
+        list[k].Connect = true;
+        list[k].LineColor = Red;
+    }
     // A short group of points with the group's marker, joined end to start.
     for (int k = 0; k < 3; ++k) {
         G2DPoint p;
