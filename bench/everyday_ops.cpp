@@ -16,6 +16,8 @@
 #include "testing/RecordingPlatform.h"
 #include "difference/WinDifference.h"
 #include "graph/Graph2D.h"
+#include "graph/GraphDataDrawing.h"
+#include "graph/GraphPainterQt.h"
 #include "search/SpectralSearch.h"
 #include "specimen/SpecModule.h"
 #include "specimen/Specimen.h"
@@ -25,13 +27,17 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QItemSelectionModel>
+#include <QImage>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QSlider>
 #include <QTableView>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -145,6 +151,39 @@ void BM_SelectAll(benchmark::State& state)
     WaitForGraph(*w.SpectrumGraph);
 }
 BENCHMARK(BM_SelectAll)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The curves of every row drawn again onto the graph's picture, on one
+// thread: the drawing that makes up most of Select All's processor time.
+void BM_DrawSelectedCurves(benchmark::State& state)
+{
+    WinCollection& w = Window(state.range(0));
+    w.LstId->selectAll();
+    QApplication::processEvents();
+    WaitForGraph(*w.SpectrumGraph);
+    const Graph2D& g = *w.SpectrumGraph;
+    const GraphDataFrame frame = g.DataFrame();
+    const std::shared_ptr<const std::vector<G2DGroup>> groups = g.DataGroups.Share();
+    // At the resolution of the canvas (the graph less its scroll bars), as
+    // the window draws it.
+    constexpr int bars = 16;
+    const double W = static_cast<double>(g.OffscreenPictureWidth), H = static_cast<double>(g.OffscreenPictureHeight);
+    const double scale = std::clamp(std::max((g.width() - bars) / W, (g.height() - bars) / H), 1e-3, 1.0);
+    QImage blank(static_cast<int>(std::ceil(W * scale)), static_cast<int>(std::ceil(H * scale)),
+                 QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    for (auto _ : state) {
+        state.PauseTiming();
+        QImage picture = blank.copy();
+        state.ResumeTiming();
+        QPainter p(&picture);
+        GraphPainterQt painter(p, scale, nullptr);
+        DrawDataGroups(painter, frame, *groups, 0, groups->size(), true);
+    }
+    state.counters["curves"] = static_cast<double>(groups->size());
+    w.LstId->selectRow(0);
+    WaitForGraph(*w.SpectrumGraph);
+}
+BENCHMARK(BM_DrawSelectedCurves)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Notes when a key press reaches the object it was sent to.
 class KeyArrival : public QObject {

@@ -5,22 +5,6 @@
 #include <span>
 #include <vector>
 
-void GraphDataFrame::Map(double x, double y, double& px, double& py) const
-{
-    double vx = 0, vy = 0;
-    if (WindowMaxH - WindowMinH != 0 && WindowMaxV - WindowMinV != 0) {
-        vx = ViewportMinH + (ViewportMaxH - ViewportMinH) * (x - WindowMinH) / (WindowMaxH - WindowMinH);
-        vy = ViewportMinV + (ViewportMaxV - ViewportMinV) * (y - WindowMinV) / (WindowMaxV - WindowMinV);
-    }
-    px = vx;
-    py = (PictureHeight - 1) - vy;
-}
-
-bool GraphDataFrame::Inside(double x, double y) const
-{
-    return x >= WindowMinH && x <= WindowMaxH && y >= WindowMinV && y <= WindowMaxV;
-}
-
 bool ClipSegment(double x1, double y1, double x2, double y2, double minH, double maxH, double minV, double maxV,
                  double& cx1, double& cy1, double& cx2, double& cy2)
 {
@@ -152,11 +136,12 @@ namespace {
 // The samples of a group, whether held as points or as a curve.
 class GroupSamples {
 public:
-    explicit GroupSamples(const G2DGroup& g)
+    // A curve that makes its values makes them into `room`.
+    GroupSamples(const G2DGroup& g, std::vector<double>& room)
         : g_(g), curve_(g.HasCurve()), n_(curve_ ? g.CurveSize() : g.Group.size())
     {
         if (curve_)
-            ys_ = g.CurveY.Read(room_);
+            ys_ = g.CurveY.Read(room);
     }
     std::size_t size() const { return n_; }
     double X(std::size_t i) const { return curve_ ? (*g_.CurveX)[i] : g_.Group[i].X; }
@@ -179,26 +164,59 @@ private:
     const G2DGroup& g_;
     bool curve_;
     std::size_t n_;
-    // A curve's values, made into room_ when it makes them on reading.
-    std::vector<double> room_;
     std::span<const double> ys_;
 };
 
+// What drawing a group works in, kept from group to group: a large graph
+// draws many of them, each as long as the last.
+struct GroupRoom {
+    std::vector<double> values, otherValues;
+    std::vector<std::pair<double, double>> mapped, centres;
+    std::vector<char> inside;
+    std::vector<GraphLine> lines;
+    // The columns of the samples of the last curve's wavelengths, and
+    // whether each lies inside window 1: the next curve over the same array
+    // of them (the groups are alive and unchanged while drawn) maps the same.
+    const std::vector<double>* columnsOf = nullptr;
+    std::vector<double> columns;
+    std::vector<char> columnInside;
+};
+
 void DrawGroup(GraphPainter& painter, const GraphDataFrame& f, const std::vector<G2DGroup>& list, std::size_t index,
-               bool barsAllowed)
+               bool barsAllowed, GroupRoom& room)
 {
     const G2DGroup& g = list[index];
-    const GroupSamples pts(g);
+    const GroupSamples pts(g, room.values);
     const double onePoint = f.OnePoint;
 
     // Each sample inside window 1 is mapped once, for its lines and its marker.
-    std::vector<std::pair<double, double>> mapped(pts.size());
-    std::vector<char> inside(pts.size());
-    for (std::size_t j = 0; j < pts.size(); ++j) {
-        if (!pts.Visible(j) || !f.Inside(pts.X(j), pts.Y(j)))
-            continue;
-        inside[j] = 1;
-        f.Map(pts.X(j), pts.Y(j), mapped[j].first, mapped[j].second);
+    std::vector<std::pair<double, double>>& mapped = room.mapped;
+    std::vector<char>& inside = room.inside;
+    mapped.assign(pts.size(), {0.0, 0.0});
+    inside.assign(pts.size(), 0);
+    if (g.HasCurve()) {
+        if (room.columnsOf != g.CurveX.get() || room.columns.size() != pts.size()) {
+            room.columns.resize(pts.size());
+            room.columnInside.resize(pts.size());
+            for (std::size_t j = 0; j < pts.size(); ++j) {
+                room.columns[j] = f.MapH(pts.X(j));
+                room.columnInside[j] = f.InsideH(pts.X(j));
+            }
+            room.columnsOf = g.CurveX.get();
+        }
+        for (std::size_t j = 0; j < pts.size(); ++j) {
+            if (!room.columnInside[j] || !f.InsideV(pts.Y(j)))
+                continue;
+            inside[j] = 1;
+            mapped[j] = {room.columns[j], f.MapV(pts.Y(j))};
+        }
+    } else {
+        for (std::size_t j = 0; j < pts.size(); ++j) {
+            if (!pts.Visible(j) || !f.Inside(pts.X(j), pts.Y(j)))
+                continue;
+            inside[j] = 1;
+            f.Map(pts.X(j), pts.Y(j), mapped[j].first, mapped[j].second);
+        }
     }
 
     // The connecting lines share one look and go in one batch, as do the
@@ -207,8 +225,8 @@ void DrawGroup(GraphPainter& painter, const GraphDataFrame& f, const std::vector
     if (g.Connect) {
         const std::size_t first = pts.NextVisible(0);
         if (first < pts.size()) {
-            std::vector<GraphLine> lines;
-            lines.reserve(pts.size());
+            std::vector<GraphLine>& lines = room.lines;
+            lines.clear();
             GraphLine line;
             std::size_t previous = first;
             auto join = [&](std::size_t a, std::size_t b) {
@@ -231,7 +249,7 @@ void DrawGroup(GraphPainter& painter, const GraphDataFrame& f, const std::vector
 
     // A pair group past the end of the list has no points to pair with.
     if (g.Pair && g.PairGroup >= 0 && g.PairGroup < static_cast<int64_t>(list.size())) {
-        const GroupSamples other(list[static_cast<std::size_t>(g.PairGroup)]);
+        const GroupSamples other(list[static_cast<std::size_t>(g.PairGroup)], room.otherValues);
         std::size_t a = pts.NextVisible(0);
         std::size_t b = other.NextVisible(0);
         while (a < pts.size() && b < other.size()) {
@@ -248,9 +266,8 @@ void DrawGroup(GraphPainter& painter, const GraphDataFrame& f, const std::vector
 
     const bool bars = barsAllowed && (f.BarsH || f.BarsV);
     const bool useGroup = pts.GroupMarker();
-    std::vector<std::pair<double, double>> centres;
-    if (useGroup && !bars)
-        centres.reserve(pts.size());
+    std::vector<std::pair<double, double>>& centres = room.centres;
+    centres.clear();
     for (std::size_t j = 0; j < pts.size(); ++j) {
         if (!inside[j])
             continue;
@@ -285,11 +302,12 @@ void DrawDataGroups(GraphPainter& painter, const GraphDataFrame& frame, const st
                     std::size_t begin, std::size_t end, bool barsAllowed, std::stop_token stop)
 {
     end = std::min(end, list.size());
+    GroupRoom room;
     for (std::size_t i = begin; i < end; ++i) {
         if (stop.stop_requested())
             return;
         if (list[i].Visible)
-            DrawGroup(painter, frame, list, i, barsAllowed);
+            DrawGroup(painter, frame, list, i, barsAllowed, room);
     }
 }
 

@@ -20,9 +20,31 @@ struct GraphDataFrame {
 
     bool operator==(const GraphDataFrame&) const = default;
 
-    // The picture pixel of a data point.
-    void Map(double x, double y, double& px, double& py) const;
-    bool Inside(double x, double y) const;
+    // The picture pixel of a data point. Inline: a curve maps each of its
+    // samples.
+    void Map(double x, double y, double& px, double& py) const
+    {
+        px = MapH(x);
+        py = MapV(y);
+    }
+    // Each coordinate of Map apart: curves over the same wavelengths share
+    // their columns.
+    double MapH(double x) const
+    {
+        if (WindowMaxH - WindowMinH == 0 || WindowMaxV - WindowMinV == 0)
+            return 0;
+        return ViewportMinH + (ViewportMaxH - ViewportMinH) * (x - WindowMinH) / (WindowMaxH - WindowMinH);
+    }
+    double MapV(double y) const
+    {
+        double vy = 0;
+        if (WindowMaxH - WindowMinH != 0 && WindowMaxV - WindowMinV != 0)
+            vy = ViewportMinV + (ViewportMaxV - ViewportMinV) * (y - WindowMinV) / (WindowMaxV - WindowMinV);
+        return (PictureHeight - 1) - vy;
+    }
+    bool Inside(double x, double y) const { return InsideH(x) && InsideV(y); }
+    bool InsideH(double x) const { return x >= WindowMinH && x <= WindowMaxH; }
+    bool InsideV(double y) const { return y >= WindowMinV && y <= WindowMaxV; }
 };
 
 // Cuts the segment to the rectangle; false when nothing of it is inside.

@@ -357,9 +357,15 @@ inline bool GraphPainterQt::StampIn(const PixelDevice& device, Stamps& s, double
     const std::uint32_t* src = s.bits[at] + (y0 - top) * s.stride + (x0 - left);
     std::uint32_t* row = device.bits + y0 * device.stride + x0;
     const int count = static_cast<int>(x1 - x0), rows = static_cast<int>(y1 - y0);
-    if (PassOverSettled && SettledUnder(s, at, ink, row, device.stride, rows, count))
+    const bool fourAtATime = x0 + (count + 3) / 4 * 4 <= device.width;
+    // Where the rows can be read four pixels at a time, the pixels right of
+    // the marker up to a multiple of four are checked too: a stricter check,
+    // without a pixel-by-pixel tail, and most markers in a mass of their own
+    // colour pass it.
+    if (PassOverSettled &&
+        SettledUnder(s, at, ink, row, device.stride, rows, fourAtATime ? (count + 3) / 4 * 4 : count))
         return true;
-    if (x0 + (count + 3) / 4 * 4 <= device.width) {
+    if (fourAtATime) {
         LayPictureOver(row, device.stride, src, s.stride, rows, count);
         return true;
     }

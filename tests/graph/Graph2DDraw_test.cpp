@@ -1,5 +1,6 @@
 // What the graph draws, checked shape by shape through the recording painter.
 #include "graph/Graph2DCore.h"
+#include "graph/GraphDataDrawing.h"
 #include "graph/GraphPainterRecording.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -504,4 +507,73 @@ TEST(Graph2DArrow, ArrowOfNoLengthIsNotDrawn)
     g.NeedsRedrawing = true;
     ASSERT_TRUE(g.ComposeGraph(rec));
     EXPECT_TRUE(rec.OfKind("polygon").empty());
+}
+
+// Groups of different lengths and kinds drawn in one pass draw as each does
+// alone: nothing one group works out is left over for the next.
+TEST(GraphDataGroups, GroupsDrawnInOnePassDrawAsEachAlone)
+{
+    GraphDataFrame f;
+    f.WindowMinH = 0;
+    f.WindowMaxH = 10;
+    f.WindowMinV = 0;
+    f.WindowMaxV = 10;
+    f.ViewportMaxH = 100;
+    f.ViewportMaxV = 100;
+    f.PictureHeight = 101;
+    std::vector<G2DGroup> list(5);
+    // A long group of points, every one inside, one hidden, markers of their own.
+    for (int k = 0; k < 9; ++k) {
+        G2DPoint p;
+        p.X = k + 0.5;
+        p.Y = 1 + k;
+        p.Visible = k != 4;
+        p.Size = 1 + k;
+        list[0].AddPoint(p);
+    }
+    list[0].Connect = true;
+    // Shorter curves whose samples leave the window where the first's were
+    // inside, over one array of wavelengths (some beyond the window), the
+    // first with fewer values, the third as long over wavelengths of its own.
+    const auto xs = std::make_shared<const std::vector<double>>(std::vector<double>{1, 2, 3, 11, 5});
+    const auto ys = [](std::vector<double> v) {
+        return CurveArray(std::make_shared<const std::vector<double>>(std::move(v)));
+    };
+    list[1].SetCurve(xs, ys({5, 12, -3}));
+    list[3].SetCurve(xs, ys({2, 4, 6, 8, 9}));
+    list[4].SetCurve(std::make_shared<const std::vector<double>>(std::vector<double>{9, 8, 7, 6, 4}),
+                     ys({1, 3, 5, 7, 9}));
+    for (const int k : {1, 3, 4}) {
+        list[k].Connect = true;
+        list[k].LineColor = Red;
+    }
+    // A short group of points with the group's marker, joined end to start.
+    for (int k = 0; k < 3; ++k) {
+        G2DPoint p;
+        p.X = 9 - k;
+        p.Y = 11 - 4 * k;
+        list[2].AddPoint(p);
+    }
+    list[2].Connect = true;
+    list[2].JoinEnds = true;
+    list[2].DrawWithGroupAttributes = true;
+    list[2].FillColor = Blue;
+
+    GraphPainterRecording together, apart;
+    DrawDataGroups(together, f, list, 0, list.size(), false);
+    for (std::size_t i = 0; i < list.size(); ++i)
+        DrawDataGroups(apart, f, list, i, i + 1, false);
+    ASSERT_FALSE(together.OfKind("line").empty());
+    ASSERT_FALSE(together.OfKind("oval").empty());
+    ASSERT_EQ(together.Shapes.size(), apart.Shapes.size());
+    for (std::size_t k = 0; k < apart.Shapes.size(); ++k) {
+        const DrawShape &a = together.Shapes[k], &b = apart.Shapes[k];
+        EXPECT_EQ(a.Kind, b.Kind) << k;
+        EXPECT_EQ(a.X1, b.X1) << k;
+        EXPECT_EQ(a.Y1, b.Y1) << k;
+        EXPECT_EQ(a.X2, b.X2) << k;
+        EXPECT_EQ(a.Y2, b.Y2) << k;
+        EXPECT_EQ(a.Width, b.Width) << k;
+        EXPECT_TRUE(a.Fill == b.Fill) << k;
+    }
 }
