@@ -14,7 +14,6 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <new>
 #include <type_traits>
 #include <unordered_map>
@@ -120,6 +119,27 @@ SampleSpan HeldPart(const Specimen::RawArray& raw, const VisiblePart& v)
         return {};
     return held.subspan(static_cast<std::size_t>(v.first), n);
 }
+
+// A grid's values, taken the first time they are asked for. Not in a
+// std::optional, whose construction zeroes all 3.2 KB.
+class GridWhenAsked {
+public:
+    explicit GridWhenAsked(const Spectrum1nm& grid) : grid_(grid) {}
+    GridWhenAsked(const GridWhenAsked&) = delete;
+    GridWhenAsked& operator=(const GridWhenAsked&) = delete;
+    std::span<const double> operator()() const
+    {
+        if (!values_)
+            values_ = new (room_) Spectrum1nm::Values(grid_);
+        return *values_;
+    }
+
+private:
+    static_assert(std::is_trivially_destructible_v<Spectrum1nm::Values>);
+    const Spectrum1nm& grid_;
+    mutable const Spectrum1nm::Values* values_ = nullptr;
+    alignas(Spectrum1nm::Values) mutable unsigned char room_[sizeof(Spectrum1nm::Values)];
+};
 
 // The folded weights for a specimen whose grid spectrum is still the
 // unclipped resampling of its visible samples: each sample sits on its own
@@ -591,16 +611,8 @@ void Specimen::ComputeFields(const CollectionConditions& conditions, const Color
 
     if (!Data1nmAvailable)
         MakeGrid();
-    // Every step below reads the same grid values: taken once, where one needs
-    // them. Not in a std::optional, whose construction zeroes all 3.2 KB here.
-    static_assert(std::is_trivially_destructible_v<Spectrum1nm::Values>);
-    alignas(Spectrum1nm::Values) unsigned char gridRoom[sizeof(Spectrum1nm::Values)];
-    const Spectrum1nm::Values* gridValues = nullptr;
-    const auto grid = [&]() -> std::span<const double> {
-        if (!gridValues)
-            gridValues = new (gridRoom) Spectrum1nm::Values(Data1nm);
-        return *gridValues;
-    };
+    // Every step below reads the same grid values: taken once, where one needs them.
+    const GridWhenAsked grid(Data1nm);
 
     if (own)
         observer = observerCode;
@@ -1061,12 +1073,7 @@ void Specimen::RowSums(const CollectionConditions& c, int64_t type)
     Yn = weights.Yn;
     Zn = weights.Zn;
     // The tristimulus values as ComputeFields sums them, to the bit.
-    std::optional<Spectrum1nm::Values> values;
-    const auto grid = [&]() -> std::span<const double> {
-        if (!values)
-            values.emplace(Data1nm);
-        return *values;
-    };
+    const GridWhenAsked grid(Data1nm);
     double X = 0, Y = 0, Z = 0;
     if (emissive) {
         CM::SpectrumToXYZIllumAbs(grid(), weights.observer, X, Y, Z);
