@@ -12,6 +12,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -141,6 +142,18 @@ private:
     alignas(Spectrum1nm::Values) mutable unsigned char room_[sizeof(Spectrum1nm::Values)];
 };
 
+// Whether all `n` values are finite and none but the last below 0: looked
+// at all together, without a branch per value.
+template <class T>
+bool FiniteNoneBelowZero(const T* v, std::size_t n)
+{
+    constexpr T kMax = std::numeric_limits<T>::max();
+    bool held = true;
+    for (std::size_t j = 0; j + 1 < n; ++j)
+        held &= v[j] >= T(0) && v[j] <= kMax;  // false for a NaN too
+    return held && std::fabs(v[n - 1]) <= kMax;
+}
+
 // The folded weights for a specimen whose grid spectrum is still the
 // unclipped resampling of its visible samples: each sample sits on its own
 // grid point unchanged (a sample or the grid spectrum written since shows
@@ -164,12 +177,22 @@ const ColorModule::BandWeights* FoldedBands(const Specimen& s, const Grid& grid,
     const bool madeOfThem = s.Data1nm.IsMadeAs(v.startNm, s.DataInc) && made.size() == n
                             && ((made.data() == samples.data() && made.Singles() == samples.Singles())
                                 || SameBits(made, samples.first(n)));
-    for (std::size_t j = 0; j < n; ++j) {
-        const std::size_t at = static_cast<std::size_t>(v.startNm - kGridFirstNm) + j * static_cast<std::size_t>(s.DataInc);
-        if (at >= Specimen::kGridSize || !std::isfinite(samples[j]))
+    if (madeOfThem) {
+        // The samples' points rise with them: the last one is on the grid or none is.
+        const auto first = static_cast<std::size_t>(v.startNm - kGridFirstNm);
+        if (v.startNm < kGridFirstNm || first + (n - 1) * static_cast<std::size_t>(s.DataInc) >= Specimen::kGridSize)
             return nullptr;
-        if (madeOfThem ? j + 1 < n && samples[j] < 0.0 : grid()[at] != samples[j])
+        const bool held = samples.Singles() ? FiniteNoneBelowZero(static_cast<const float*>(samples.data()), n)
+                                            : FiniteNoneBelowZero(static_cast<const double*>(samples.data()), n);
+        if (!held)
             return nullptr;
+    } else {
+        for (std::size_t j = 0; j < n; ++j) {
+            const std::size_t at =
+                static_cast<std::size_t>(v.startNm - kGridFirstNm) + j * static_cast<std::size_t>(s.DataInc);
+            if (at >= Specimen::kGridSize || !std::isfinite(samples[j]) || grid()[at] != samples[j])
+                return nullptr;
+        }
     }
     return ColorModule::FoldedWeightsOf(weights, {s.DataInc, v.startNm, v.endNm, v.count()}, keep);
 }
