@@ -110,9 +110,9 @@ template <class Out>
 typename Out::Result Relative(const Specimen& s, const CollectionViewSettings& view, double SV::*value,
                               const NumberMask& mask)
 {
-    return ShowsRelativeValues(s.Type, view.RelCalculate) && HasTristimulusValues(s)
-               ? Out::Number(s.ValueOf(value), mask)
-               : Out::Empty();
+    double v = 0;
+    return ShowsRelativeValues(s.Type, view.RelCalculate) && s.TristimulusValueOf(value, v) ? Out::Number(v, mask)
+                                                                                           : Out::Empty();
 }
 
 template <class Out>

@@ -107,6 +107,7 @@ void MakeIlluminantWeights(int64_t observer, std::span<const double> illuminant,
 {
     RequireGrid(illuminant);
     const Cmf c = Observer(observer);
+    w.folds.Clear();
     w.observer = observer;
     std::copy_n(illuminant.begin(), kGridSize, w.illuminant.begin());
     Preweigh(c, illuminant.data(), w.refl);
@@ -401,6 +402,52 @@ std::shared_ptr<const BandWeights> FoldedWeights(const IlluminantWeights& w, con
     cache.entries.push_back({w.observer, w.illuminant, made});
     keep(cache.entries.back());
     return made->w.empty() ? nullptr : last.handed;
+}
+
+void FoldTable::Clear()
+{
+    for (Slot& slot : slots_)
+        slot = Slot();
+    filled_.store(0, std::memory_order_relaxed);
+}
+
+const BandWeights* FoldedWeightsOf(const IlluminantWeights& w, const BandGrid& grid,
+                                   std::shared_ptr<const BandWeights>& keep)
+{
+    if (!gFolding)
+        return nullptr;
+    FoldTable& table = w.folds;
+    const auto found = [&](int filled) -> const FoldTable::Slot* {
+        for (int i = 0; i < filled; ++i)
+            if (table.slots_[i].grid == grid)
+                return &table.slots_[i];
+        return nullptr;
+    };
+    const auto weights = [](const FoldTable::Slot& slot) {
+        return slot.bands->w.empty() ? nullptr : slot.bands.get();
+    };
+    if (const FoldTable::Slot* slot = found(table.filled_.load(std::memory_order_acquire)))
+        return weights(*slot);
+    const std::lock_guard<std::mutex> hold(table.fill_);
+    const int filled = table.filled_.load(std::memory_order_relaxed);
+    if (const FoldTable::Slot* slot = found(filled))
+        return weights(*slot);
+    std::shared_ptr<const BandWeights> made = FoldedWeights(w, grid);
+    if (filled == FoldTable::kSlots) {
+        keep = std::move(made);
+        return keep.get();
+    }
+    if (!made) {
+        // Kept too, so that the refusal is not looked up again.
+        auto refused = std::make_shared<BandWeights>();
+        refused->grid = grid;
+        made = std::move(refused);
+    }
+    FoldTable::Slot& slot = table.slots_[filled];
+    slot.grid = grid;
+    slot.bands = std::move(made);
+    table.filled_.store(filled + 1, std::memory_order_release);
+    return weights(slot);
 }
 
 // Built for AVX too (without fused multiply-add, so each sum is rounded as

@@ -5,8 +5,10 @@
 #include "colour/ColorTables.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <vector>
 
@@ -17,6 +19,46 @@ namespace ColorModule {
 struct ReflWeights {
     std::array<double, kGridSize> x{}, y{}, z{};
     double norm = 0;
+};
+
+// An equally spaced spectrum's visible samples: `count` of them from startNm
+// to endNm nm at `step` nm, brought onto the grid by ResampleTo1nm.
+struct BandGrid {
+    int64_t step = 0, startNm = 0, endNm = 0, count = 0;
+    friend bool operator==(const BandGrid&, const BandGrid&) = default;
+};
+
+struct BandWeights;
+struct IlluminantWeights;
+
+// The folded weights one IlluminantWeights has handed out, for its first few
+// grids: the specimens computed under it find theirs by the grid alone,
+// without comparing the illuminant or counting a reference. A copy starts
+// empty. Filled under its lock; each slot is written once, before it is
+// counted in, and read only once counted.
+class FoldTable {
+public:
+    FoldTable() = default;
+    FoldTable(const FoldTable&) {}
+    FoldTable& operator=(const FoldTable&)
+    {
+        Clear();
+        return *this;
+    }
+    // Not while another thread looks in it.
+    void Clear();
+
+private:
+    friend const BandWeights* FoldedWeightsOf(const IlluminantWeights&, const BandGrid&,
+                                              std::shared_ptr<const BandWeights>&);
+    static constexpr int kSlots = 8;
+    struct Slot {
+        BandGrid grid;
+        std::shared_ptr<const BandWeights> bands;  // empty weights where the grid is refused
+    };
+    std::array<Slot, kSlots> slots_;
+    std::atomic<int> filled_{0};
+    std::mutex fill_;
 };
 
 // The sums of a colorimetry that depend only on the observer and the
@@ -34,6 +76,8 @@ struct IlluminantWeights {
     // the three rows of the status A, E, I, M, T and V density tables.
     static constexpr int kFused = 24;
     std::array<std::array<double, kFused>, kGridSize> fused{};
+    // Filled by FoldedWeightsOf as it is asked; MakeIlluminantWeights empties it.
+    mutable FoldTable folds;
 };
 
 // What ComputeColorimetry takes from a reflective or transmissive grid
@@ -59,13 +103,6 @@ bool ReflectiveColorimetry(const IlluminantWeights& weights, std::span<const dou
 bool ReflectiveTristimulus(const IlluminantWeights& weights, std::span<const double> spectrum, int64_t start,
                            int64_t end, bool whiteness, ReflectiveValues& values);
 
-// An equally spaced spectrum's visible samples: `count` of them from startNm
-// to endNm nm at `step` nm, brought onto the grid by ResampleTo1nm.
-struct BandGrid {
-    int64_t step = 0, startNm = 0, endNm = 0, count = 0;
-    friend bool operator==(const BandGrid&, const BandGrid&) = default;
-};
-
 // The weights of ReflectiveColorimetry's sums folded onto the samples of one
 // grid. Resampling without clipping is linear in the samples, so each sum over
 // the grid spectrum equals a sum over the samples with these weights.
@@ -83,6 +120,10 @@ struct BandWeights {
 // while folding is switched off.
 inline constexpr std::size_t kKeptFolds = 64;
 std::shared_ptr<const BandWeights> FoldedWeights(const IlluminantWeights& weights, const BandGrid& grid);
+// The same weights, found once per grid in `weights`' own table and valid as
+// long as `weights` is; where the table is full, held in `keep`.
+const BandWeights* FoldedWeightsOf(const IlluminantWeights& weights, const BandGrid& grid,
+                                   std::shared_ptr<const BandWeights>& keep);
 
 // Folding is on unless switched off (for comparing with the sums over the grid).
 void SetBandFolding(bool on);

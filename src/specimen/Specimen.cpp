@@ -12,9 +12,9 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <new>
 #include <type_traits>
 #include <unordered_map>
@@ -121,6 +121,39 @@ SampleSpan HeldPart(const Specimen::RawArray& raw, const VisiblePart& v)
     return held.subspan(static_cast<std::size_t>(v.first), n);
 }
 
+// A grid's values, taken the first time they are asked for. Not in a
+// std::optional, whose construction zeroes all 3.2 KB.
+class GridWhenAsked {
+public:
+    explicit GridWhenAsked(const Spectrum1nm& grid) : grid_(grid) {}
+    GridWhenAsked(const GridWhenAsked&) = delete;
+    GridWhenAsked& operator=(const GridWhenAsked&) = delete;
+    std::span<const double> operator()() const
+    {
+        if (!values_)
+            values_ = new (room_) Spectrum1nm::Values(grid_);
+        return *values_;
+    }
+
+private:
+    static_assert(std::is_trivially_destructible_v<Spectrum1nm::Values>);
+    const Spectrum1nm& grid_;
+    mutable const Spectrum1nm::Values* values_ = nullptr;
+    alignas(Spectrum1nm::Values) mutable unsigned char room_[sizeof(Spectrum1nm::Values)];
+};
+
+// Whether all `n` values are finite and none but the last below 0: looked
+// at all together, without a branch per value.
+template <class T>
+bool FiniteNoneBelowZero(const T* v, std::size_t n)
+{
+    constexpr T kMax = std::numeric_limits<T>::max();
+    bool held = true;
+    for (std::size_t j = 0; j + 1 < n; ++j)
+        held &= v[j] >= T(0) && v[j] <= kMax;  // false for a NaN too
+    return held && std::fabs(v[n - 1]) <= kMax;
+}
+
 // The folded weights for a specimen whose grid spectrum is still the
 // unclipped resampling of its visible samples: each sample sits on its own
 // grid point unchanged (a sample or the grid spectrum written since shows
@@ -128,9 +161,11 @@ SampleSpan HeldPart(const Specimen::RawArray& raw, const VisiblePart& v)
 // the grid. A grid made from these very samples at this start and step holds
 // each of them as it is, or raised to 0 where it is below (the last as it
 // is), so its values need not be made to be compared.
+// The weights live as long as `weights`, or as `keep`.
 template <class Grid>
-std::shared_ptr<const ColorModule::BandWeights> FoldedBands(const Specimen& s, const Grid& grid, const VisiblePart& v,
-                                                            const ColorModule::IlluminantWeights& weights)
+const ColorModule::BandWeights* FoldedBands(const Specimen& s, const Grid& grid, const VisiblePart& v,
+                                            const ColorModule::IlluminantWeights& weights,
+                                            std::shared_ptr<const ColorModule::BandWeights>& keep)
 {
     if (!s.Data1nmLinear || !s.Data1nmAvailable || !Resampled(s.DataInc) || v.count() < 1)
         return nullptr;
@@ -142,14 +177,24 @@ std::shared_ptr<const ColorModule::BandWeights> FoldedBands(const Specimen& s, c
     const bool madeOfThem = s.Data1nm.IsMadeAs(v.startNm, s.DataInc) && made.size() == n
                             && ((made.data() == samples.data() && made.Singles() == samples.Singles())
                                 || SameBits(made, samples.first(n)));
-    for (std::size_t j = 0; j < n; ++j) {
-        const std::size_t at = static_cast<std::size_t>(v.startNm - kGridFirstNm) + j * static_cast<std::size_t>(s.DataInc);
-        if (at >= Specimen::kGridSize || !std::isfinite(samples[j]))
+    if (madeOfThem) {
+        // The samples' points rise with them: the last one is on the grid or none is.
+        const auto first = static_cast<std::size_t>(v.startNm - kGridFirstNm);
+        if (v.startNm < kGridFirstNm || first + (n - 1) * static_cast<std::size_t>(s.DataInc) >= Specimen::kGridSize)
             return nullptr;
-        if (madeOfThem ? j + 1 < n && samples[j] < 0.0 : grid()[at] != samples[j])
+        const bool held = samples.Singles() ? FiniteNoneBelowZero(static_cast<const float*>(samples.data()), n)
+                                            : FiniteNoneBelowZero(static_cast<const double*>(samples.data()), n);
+        if (!held)
             return nullptr;
+    } else {
+        for (std::size_t j = 0; j < n; ++j) {
+            const std::size_t at =
+                static_cast<std::size_t>(v.startNm - kGridFirstNm) + j * static_cast<std::size_t>(s.DataInc);
+            if (at >= Specimen::kGridSize || !std::isfinite(samples[j]) || grid()[at] != samples[j])
+                return nullptr;
+        }
     }
-    return ColorModule::FoldedWeights(weights, {s.DataInc, v.startNm, v.endNm, v.count()});
+    return ColorModule::FoldedWeightsOf(weights, {s.DataInc, v.startNm, v.endNm, v.count()}, keep);
 }
 
 } // namespace
@@ -212,20 +257,6 @@ std::size_t FirstGreatest(const double* v, std::size_t n, double floor)
 } // namespace
 
 namespace {
-
-// Specimens completing their values, a lock for each of a few: readers on
-// several threads (the read's pool, Select All) may ask for the same one.
-std::mutex& CompletionLock(const void* specimen)
-{
-    // A line each: threads completing specimens side by side take a lock
-    // per value, and locks sharing a line would pass it between them.
-    struct alignas(64) Lock {
-        std::mutex m;
-    };
-    static std::array<Lock, 256> locks;
-    return locks[(reinterpret_cast<std::uintptr_t>(specimen) >> 6) % locks.size()].m;
-}
-
 
 // The colour spaces of tristimulus values against a white.
 struct SpaceInputs {
@@ -603,16 +634,8 @@ void Specimen::ComputeFields(const CollectionConditions& conditions, const Color
 
     if (!Data1nmAvailable)
         MakeGrid();
-    // Every step below reads the same grid values: taken once, where one needs
-    // them. Not in a std::optional, whose construction zeroes all 3.2 KB here.
-    static_assert(std::is_trivially_destructible_v<Spectrum1nm::Values>);
-    alignas(Spectrum1nm::Values) unsigned char gridRoom[sizeof(Spectrum1nm::Values)];
-    const Spectrum1nm::Values* gridValues = nullptr;
-    const auto grid = [&]() -> std::span<const double> {
-        if (!gridValues)
-            gridValues = new (gridRoom) Spectrum1nm::Values(Data1nm);
-        return *gridValues;
-    };
+    // Every step below reads the same grid values: taken once, where one needs them.
+    const GridWhenAsked grid(Data1nm);
 
     if (own)
         observer = observerCode;
@@ -629,8 +652,8 @@ void Specimen::ComputeFields(const CollectionConditions& conditions, const Color
     // A reflective or transmissive spectrum's sums, all in one pass: over its
     // own samples where its grid spectrum is their plain resampling.
     CM::ReflectiveValues fused;
-    const std::shared_ptr<const CM::BandWeights> bands =
-        surface ? FoldedBands(*this, grid, v, weights) : nullptr;
+    std::shared_ptr<const CM::BandWeights> keepBands;
+    const CM::BandWeights* bands = surface ? FoldedBands(*this, grid, v, weights, keepBands) : nullptr;
     std::array<double, kGridSize> sampleRoom;
     const std::span<const double> samples =
         bands ? DataVOriginal.values().first(static_cast<std::size_t>(v.count())).Widened(sampleRoom)
@@ -815,15 +838,40 @@ void RowColourSpaces(const Specimen& s, const CollectionConditions& c, unsigned 
 }
 } // namespace
 
+bool Specimen::TristimulusValueOf(double SpecimenValues::*quantity, double& value) const
+{
+    // A colour-space value a read left: the sums and the value in one visit
+    // under the lock, as CompleteTristimulus and ValueOf give them.
+    if (DeferredColorimetry::AnyPending() && deferred_.Pending()) {
+        if (const unsigned space = SpaceOf(quantity)) {
+            const std::lock_guard<DeferredColorimetry::Lock> hold(deferred_.lock_);
+            if (deferred_.pending_.load(std::memory_order_relaxed)) {
+                RowPartsHeld(DeferredColorimetry::kSumsDue);
+                if (!std::isfinite(Yt))
+                    return false;
+                ColourSpaceValues v;
+                RowColourSpaces(*this, *deferred_.conditions_, space, v);
+                value = v.*(SpaceMember(quantity));
+                return true;
+            }
+        }
+    }
+    CompleteTristimulus();
+    if (!std::isfinite(Yt))
+        return false;
+    value = ValueOf(quantity);
+    return true;
+}
+
 double Specimen::ValueOfDeferred(double SpecimenValues::*quantity) const
 {
     // A colour-space value a read left is worked out from the row's values
     // alone, as the whole computation works it out, and not kept: one
     // column of 100,000 rows needs no more.
     if (const unsigned space = SpaceOf(quantity)) {
-        CompleteTristimulus();
-        const std::lock_guard<std::mutex> hold(CompletionLock(this));
+        const std::lock_guard<DeferredColorimetry::Lock> hold(deferred_.lock_);
         if (deferred_.pending_.load(std::memory_order_relaxed)) {
+            RowPartsHeld(DeferredColorimetry::kSumsDue);
             ColourSpaceValues v;
             RowColourSpaces(*this, *deferred_.conditions_, space, v);
             return v.*(SpaceMember(quantity));
@@ -849,7 +897,7 @@ void Specimen::PointValuesDeferred(double& astar, double& bstar, Color& color) c
 {
     CompleteDisplayColor();
     {
-        const std::lock_guard<std::mutex> hold(CompletionLock(this));
+        const std::lock_guard<DeferredColorimetry::Lock> hold(deferred_.lock_);
         if (deferred_.pending_.load(std::memory_order_relaxed)) {
             // As ValueOfDeferred and DisplayColor make them, in one visit.
             ColourSpaceValues v;
@@ -886,7 +934,7 @@ const SpecimenValues& Specimen::ValuesAsideDeferred(SpecimenValues& room, bool f
     // specimen's and kept; the computation below writes nothing of it.
     CompleteRowValues();
     {
-        const std::lock_guard<std::mutex> hold(CompletionLock(this));
+        const std::lock_guard<DeferredColorimetry::Lock> hold(deferred_.lock_);
         if (!deferred_.pending_.load(std::memory_order_relaxed))
             return derived_.Get();
         if (Data1nmAvailable && deferred_.due_.load(std::memory_order_relaxed) == 0) {
@@ -1048,12 +1096,7 @@ void Specimen::RowSums(const CollectionConditions& c, int64_t type)
     Yn = weights.Yn;
     Zn = weights.Zn;
     // The tristimulus values as ComputeFields sums them, to the bit.
-    std::optional<Spectrum1nm::Values> values;
-    const auto grid = [&]() -> std::span<const double> {
-        if (!values)
-            values.emplace(Data1nm);
-        return *values;
-    };
+    const GridWhenAsked grid(Data1nm);
     double X = 0, Y = 0, Z = 0;
     if (emissive) {
         CM::SpectrumToXYZIllumAbs(grid(), weights.observer, X, Y, Z);
@@ -1061,7 +1104,8 @@ void Specimen::RowSums(const CollectionConditions& c, int64_t type)
         CM::SpectrumToXYZ(grid(), 2, weights.observer, std::span<const double>(weights.illuminant), X, Y, Z);
     } else if (surface) {
         CM::ReflectiveValues fused;
-        const std::shared_ptr<const CM::BandWeights> bands = FoldedBands(*this, grid, v, weights);
+        std::shared_ptr<const CM::BandWeights> keepBands;
+        const CM::BandWeights* bands = FoldedBands(*this, grid, v, weights, keepBands);
         bool reflective = false;
         std::array<double, kGridSize> sampleRoom;
         if (bands)
@@ -1121,7 +1165,12 @@ void Specimen::RowParts(uint8_t parts, const CollectionConditions& c)
 
 void Specimen::CompleteRowPartsDeferred(uint8_t parts) const
 {
-    const std::lock_guard<std::mutex> hold(CompletionLock(this));
+    const std::lock_guard<DeferredColorimetry::Lock> hold(deferred_.lock_);
+    RowPartsHeld(parts);
+}
+
+void Specimen::RowPartsHeld(uint8_t parts) const
+{
     const uint8_t doing = PartsToCompute(deferred_.due_.load(std::memory_order_relaxed), parts);
     if (doing == 0)
         return;
@@ -1137,7 +1186,7 @@ void Specimen::CompleteRowPartsDeferred(uint8_t parts) const
 
 void Specimen::CompleteDeferred() const
 {
-    const std::lock_guard<std::mutex> hold(CompletionLock(this));
+    const std::lock_guard<DeferredColorimetry::Lock> hold(deferred_.lock_);
     if (!deferred_.pending_.load(std::memory_order_relaxed))
         return;
     // The values are the specimen's own, worked out late: never a const object.

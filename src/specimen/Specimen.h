@@ -69,6 +69,36 @@ private:
     std::atomic<uint8_t> due_{0};
     std::atomic<bool> pending_{false};
     uint8_t countedOn_ = 0;  // the slot of pendingCount_ it is counted on
+
+    // The specimen's completion lock (readers on several threads, the read's
+    // pool or Select All, may ask for its values): a byte on a line the
+    // completion reads anyway, so that threads completing specimens side by side pass no
+    // lock's line between them. 0 free, 1 held, 2 held with a thread waiting.
+    class Lock {
+    public:
+        void lock() noexcept
+        {
+            uint8_t was = 0;
+            if (state_.compare_exchange_strong(was, 1, std::memory_order_acquire, std::memory_order_relaxed))
+                return;
+            if (was != 2)
+                was = state_.exchange(2, std::memory_order_acquire);
+            while (was != 0) {
+                state_.wait(2, std::memory_order_relaxed);
+                was = state_.exchange(2, std::memory_order_acquire);
+            }
+        }
+        void unlock() noexcept
+        {
+            if (state_.exchange(0, std::memory_order_release) == 2)
+                state_.notify_all();
+        }
+
+    private:
+        std::atomic<uint8_t> state_{0};
+    };
+    // Not copied: a copy has its own.
+    mutable Lock lock_;
 };
 
 // The fixed bounds of a specimen's arrays.
@@ -391,6 +421,9 @@ public:
             return ValueOfDeferred(quantity);
         return derived_.Get().*quantity;
     }
+    // ValueOf where the sums Xt .. Zn are finite, false (nothing computed
+    // beyond the sums) where they are not: for a column of one value.
+    bool TristimulusValueOf(double SpecimenValues::*quantity, double& value) const;
     // All of them: those a read left computed into `room` and not kept (for
     // a reader that needs them once, as an average of 100,000 does), the
     // specimen's own otherwise. Each is what Derived() would give.
@@ -463,6 +496,8 @@ private:
             CompleteRowPartsDeferred(parts);
     }
     void CompleteRowPartsDeferred(uint8_t parts) const;
+    // The same with the completion lock held.
+    void RowPartsHeld(uint8_t parts) const;
     // The parts of `due` that asking for `parts` computes, those they
     // depend on with them.
     static uint8_t PartsToCompute(uint8_t due, uint8_t parts);

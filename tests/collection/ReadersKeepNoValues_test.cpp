@@ -370,8 +370,8 @@ TEST_F(ReadersKeepNoValues, RowFieldsAreWrittenOnceBeforeAnyReaderSeesThem)
             for (std::size_t i = 1; i < doc.size(); i += 3) {
                 const Specimen& s = *doc[i];
                 const Specimen& w = *at[i];
-                for (std::size_t k = 0; k < 3; ++k)
-                    switch ((i + k) % 3) {
+                for (std::size_t k = 0; k < 4; ++k)
+                    switch ((i + k) % 4) {
                     case 0:
                         s.CompleteGridPeak();
                         wrong += Bits(s.MaxVal1nm) + Bits(s.NmMax1nm) != Bits(w.MaxVal1nm) + Bits(w.NmMax1nm);
@@ -381,6 +381,12 @@ TEST_F(ReadersKeepNoValues, RowFieldsAreWrittenOnceBeforeAnyReaderSeesThem)
                         wrong += Bits(s.Xt) + Bits(s.Zn) + (s.Data1nmLinear ? "l" : "")
                                  != Bits(w.Xt) + Bits(w.Zn) + (w.Data1nmLinear ? "l" : "");
                         break;
+                    case 2: {
+                        double lstar = 0;
+                        wrong += !s.TristimulusValueOf(&SpecimenValues::Lstar, lstar)
+                                 || Bits(lstar) != Bits(w.Derived().Lstar);
+                        break;
+                    }
                     default:
                         s.CompleteDisplayColor();
                         wrong += s.SpecColor != w.SpecColor || s.RGBClipped != w.RGBClipped;

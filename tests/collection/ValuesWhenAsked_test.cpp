@@ -172,7 +172,7 @@ TEST_F(ValuesWhenAsked, EachPartOfARowAskedAloneIsWhatComputingAtOnceGives)
         {"black", 380, 10, 41, [](int64_t) { return 0.0; }},
     };
     std::vector<std::shared_ptr<Specimen>> made;
-    for (int order = 0; order < 4; ++order)
+    for (int order = 0; order < 5; ++order)
         for (const Case& c : cases) {
             auto s = std::make_shared<Specimen>();
             s->Id1 = std::string(c.name) + " " + std::to_string(order);
@@ -221,6 +221,12 @@ TEST_F(ValuesWhenAsked, EachPartOfARowAskedAloneIsWhatComputingAtOnceGives)
         return std::pair{std::bit_cast<uint64_t>(s.MaxVal1nm), std::bit_cast<uint64_t>(s.NmMax1nm)};
     };
     const auto lstar = [](const Specimen& s) { return std::bit_cast<uint64_t>(s.ValueOf(&SpecimenValues::Lstar)); };
+    // The sums and L* in one visit, as a column of L* asks for them.
+    const auto lstarWithSums = [](const Specimen& s) {
+        double v = 0;
+        const bool shown = s.TristimulusValueOf(&SpecimenValues::Lstar, v);
+        return std::pair{shown, std::bit_cast<uint64_t>(v)};
+    };
     for (std::size_t i = 0; i < at.size(); ++i) {
         const Specimen& s = *doc.Specimens[i];
         const Specimen& want = *at[i];
@@ -231,10 +237,12 @@ TEST_F(ValuesWhenAsked, EachPartOfARowAskedAloneIsWhatComputingAtOnceGives)
         case 0: EXPECT_EQ(peak(s), peak(want)); break;
         case 1: EXPECT_EQ(colour(s), colour(want)); break;
         case 2: EXPECT_EQ(lstar(s), lstar(want)); break;
+        case 3: EXPECT_EQ(lstarWithSums(s), std::pair(true, lstar(want))); break;
         default: EXPECT_EQ(sums(s), sums(want)); break;
         }
         EXPECT_EQ(sums(s), sums(want));
         EXPECT_EQ(lstar(s), lstar(want));
+        EXPECT_EQ(lstarWithSums(s), std::pair(true, lstar(want)));
         EXPECT_EQ(colour(s), colour(want));
         EXPECT_EQ(peak(s), peak(want));
         EXPECT_EQ(DerivedBits(s), DerivedBits(want));

@@ -9,10 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -178,6 +182,56 @@ TEST(SampleSums, EveryComputationUnderTheSameConditionsSumsTheSameWay)
     const auto x = Sums(inCollection), y = Sums(onItsOwn);
     for (std::size_t i = 0; i < x.size(); ++i)
         EXPECT_EQ(std::bit_cast<uint64_t>(x[i]), std::bit_cast<uint64_t>(y[i])) << "value " << i;
+}
+
+// Each weights object finds its folds once per grid, threads asking side by
+// side, past the few it holds and for a grid that cannot be folded; what it
+// hands out is what the shared folds give, also once its illuminant changes.
+TEST(SampleSums, TheWeightsOwnFoldsAreTheSharedFoldsOfTheirIlluminant)
+{
+    FillTables();
+    std::vector<ColorModule::BandGrid> grids;
+    for (const Grid& g : kGrids)
+        grids.push_back({g.inc, g.start, g.start + (g.count - 1) * g.inc, g.count});
+    const ColorModule::BandGrid refused{7, 380, 779, 58};
+    grids.push_back(refused);
+    const auto shared = [&](const ColorModule::IlluminantWeights& w) {
+        std::vector<std::vector<std::array<double, ColorModule::BandWeights::kSums>>> folds;
+        for (const auto& g : grids) {
+            const auto f = ColorModule::FoldedWeights(w, g);
+            folds.push_back(f ? f->w : decltype(f->w)());
+        }
+        return folds;
+    };
+    // One object, made again under the second illuminant.
+    const auto weights = std::make_unique<ColorModule::IlluminantWeights>();
+    ColorModule::IlluminantWeights& w = *weights;
+    for (std::size_t illuminant : {4, 0}) {
+        SCOPED_TRACE(illuminant);
+        const double* row = ColorModule::gcillum.row(illuminant);
+        ColorModule::MakeIlluminantWeights(0, std::vector<double>(row, row + Specimen::kGridSize), w);
+        const auto want = shared(w);
+        ASSERT_TRUE(want.back().empty());
+        std::vector<std::thread> threads;
+        std::atomic<int> wrong{0};
+        for (int t = 0; t < 6; ++t)
+            threads.emplace_back([&, t] {
+                for (std::size_t k = 0; k < 3 * grids.size(); ++k) {
+                    const std::size_t i = (k + static_cast<std::size_t>(t)) % grids.size();
+                    std::shared_ptr<const ColorModule::BandWeights> keep;
+                    const ColorModule::BandWeights* got = ColorModule::FoldedWeightsOf(w, grids[i], keep);
+                    wrong += got ? got->grid != grids[i] || got->w != want[i] : !want[i].empty();
+                }
+            });
+        for (auto& t : threads)
+            t.join();
+        EXPECT_EQ(wrong.load(), 0);
+    }
+    std::shared_ptr<const ColorModule::BandWeights> keep;
+    ColorModule::SetBandFolding(false);
+    EXPECT_EQ(ColorModule::FoldedWeightsOf(w, grids.front(), keep), nullptr);
+    ColorModule::SetBandFolding(true);
+    EXPECT_NE(ColorModule::FoldedWeightsOf(w, grids.front(), keep), nullptr);
 }
 
 // The loops built for the processor (the resampling, the folded sums, the
