@@ -87,6 +87,7 @@ bool CollectionModel::Reorder(const std::vector<int64_t>& order)
     }
     // Moved in place, cycle by cycle: a copy of 100,000 rows would be
     // allocated and faulted in on every sort.
+    constexpr int kProbeAhead = 8;
     for (std::size_t start = 0; start < Rows.size(); ++start) {
         if (!seen[start])
             continue;
@@ -96,7 +97,18 @@ bool CollectionModel::Reorder(const std::vector<int64_t>& order)
         if (from == start)
             continue;
         CollectionRow first = std::move(Rows[start]);
+        // The rows of a cycle lie anywhere: a second walk a few steps ahead
+        // asks for them before they are moved.
+        std::size_t probe = from;
+        for (int k = 0; k < kProbeAhead && probe != start; ++k) {
+            probe = static_cast<std::size_t>(order[probe]);
+            __builtin_prefetch(&Rows[probe]);
+        }
         while (from != start) {
+            if (probe != start) {
+                probe = static_cast<std::size_t>(order[probe]);
+                __builtin_prefetch(&Rows[probe]);
+            }
             Rows[at] = std::move(Rows[from]);
             seen[from] = false;
             at = from;
