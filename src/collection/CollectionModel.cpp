@@ -85,11 +85,37 @@ bool CollectionModel::Reorder(const std::vector<int64_t>& order)
             return false;
         seen[static_cast<std::size_t>(old)] = true;
     }
-    std::vector<CollectionRow> moved;
-    moved.reserve(Rows.size());
-    for (int64_t old : order)
-        moved.push_back(std::move(Rows[static_cast<std::size_t>(old)]));
-    Rows = std::move(moved);
+    // Moved in place, cycle by cycle: a copy of 100,000 rows would be
+    // allocated and faulted in on every sort.
+    constexpr int kProbeAhead = 8;
+    for (std::size_t start = 0; start < Rows.size(); ++start) {
+        if (!seen[start])
+            continue;
+        seen[start] = false;
+        std::size_t at = start;
+        auto from = static_cast<std::size_t>(order[at]);
+        if (from == start)
+            continue;
+        CollectionRow first = std::move(Rows[start]);
+        // The rows of a cycle lie anywhere: a second walk a few steps ahead
+        // asks for them before they are moved.
+        std::size_t probe = from;
+        for (int k = 0; k < kProbeAhead && probe != start; ++k) {
+            probe = static_cast<std::size_t>(order[probe]);
+            __builtin_prefetch(&Rows[probe]);
+        }
+        while (from != start) {
+            if (probe != start) {
+                probe = static_cast<std::size_t>(order[probe]);
+                __builtin_prefetch(&Rows[probe]);
+            }
+            Rows[at] = std::move(Rows[from]);
+            seen[from] = false;
+            at = from;
+            from = static_cast<std::size_t>(order[at]);
+        }
+        Rows[at] = std::move(first);
+    }
     return true;
 }
 

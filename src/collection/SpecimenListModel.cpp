@@ -19,7 +19,6 @@
 #include <cstdint>
 #include <utility>
 #include <numeric>
-#include <unordered_map>
 #include "ui/QtText.h"
 
 const char* const SpecimenListModel::RowsMimeType = kDragRowsMimeType;
@@ -156,10 +155,25 @@ void SpecimenListModel::BeginRowOrderChange()
 
 void SpecimenListModel::EndRowOrderChange(const std::vector<int>& newRowOf)
 {
-    std::unordered_map<int64_t, int> rowOfSpec;
-    if (newRowOf.empty())
-        for (int r = 0; r < rowCount(); ++r)
-            rowOfSpec.emplace(SpecIndex(r), r);
+    // Without the new rows, each persistent index finds its specimen's first
+    // row: the few moving specimens are looked up as the rows are passed,
+    // rather than every row entered in a table.
+    std::vector<int> rowOfMoving;
+    if (newRowOf.empty() && !movingIndexes_.isEmpty()) {
+        std::vector<std::pair<int64_t, std::size_t>> bySpec;
+        bySpec.reserve(movingSpecs_.size());
+        for (std::size_t i = 0; i < movingSpecs_.size(); ++i)
+            bySpec.emplace_back(movingSpecs_[i], i);
+        std::sort(bySpec.begin(), bySpec.end());
+        rowOfMoving.assign(movingSpecs_.size(), -1);
+        for (int r = 0; r < rowCount(); ++r) {
+            const int64_t spec = SpecIndex(r);
+            auto it = std::lower_bound(bySpec.begin(), bySpec.end(), std::pair<int64_t, std::size_t>{spec, 0});
+            for (; it != bySpec.end() && it->first == spec; ++it)
+                if (rowOfMoving[it->second] < 0)
+                    rowOfMoving[it->second] = r;
+        }
+    }
     QModelIndexList after;
     after.reserve(movingIndexes_.size());
     for (qsizetype i = 0; i < movingIndexes_.size(); ++i) {
@@ -168,8 +182,8 @@ void SpecimenListModel::EndRowOrderChange(const std::vector<int>& newRowOf)
         if (!newRowOf.empty()) {
             if (idx.row() < static_cast<int>(newRowOf.size()))
                 row = newRowOf[static_cast<std::size_t>(idx.row())];
-        } else if (auto it = rowOfSpec.find(movingSpecs_[static_cast<std::size_t>(i)]); it != rowOfSpec.end()) {
-            row = it->second;
+        } else {
+            row = rowOfMoving[static_cast<std::size_t>(i)];
         }
         after.append(row >= 0 ? index(row, idx.column()) : QModelIndex());
     }

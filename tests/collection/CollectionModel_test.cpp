@@ -75,6 +75,26 @@ TEST(CollectionModel, ReorderTakesOnlyAPermutationOfTheRows)
     EXPECT_EQ(RowIndices(m), (std::vector<int64_t>{2, 0, 1}));
 }
 
+TEST(CollectionModel, ReorderPutsEachRowWhereTheOrderSays)
+{
+    // Several cycles, rows that stay, a swap; each row's cells go with it.
+    const std::vector<std::vector<int64_t>> orders = {
+        {0, 1, 2, 3, 4, 5, 6}, {6, 5, 4, 3, 2, 1, 0}, {1, 2, 0, 3, 5, 4, 6}, {3, 0, 6, 1, 2, 5, 4}};
+    for (const auto& order : orders) {
+        CollectionModel m = StartModel(4);
+        for (const char* id : {"a", "b", "c", "d", "e", "f", "g"})
+            m.Add(FlatSpecimen<CountingSpecimen>(id, 3, 0.5));
+        for (std::size_t r = 0; r < m.Rows.size(); ++r)
+            m.Rows[r].Cells.assign(1, std::string(1, static_cast<char>('a' + r)));
+        ASSERT_TRUE(m.Reorder(order));
+        for (std::size_t r = 0; r < order.size(); ++r) {
+            EXPECT_EQ(m.Rows[r].Index, order[r]);
+            ASSERT_EQ(m.Rows[r].Cells.size(), 1u);
+            EXPECT_EQ(m.Rows[r].Cells[0], std::string(1, static_cast<char>('a' + order[r])));
+        }
+    }
+}
+
 TEST(CollectionModel, AddKeepsTheSpecimenAndComputesItUnderTheConditions)
 {
     CollectionModel m = StartModel(2);  // D50

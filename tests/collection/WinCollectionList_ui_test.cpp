@@ -841,6 +841,21 @@ TEST_F(ListTest, RowsDraggedWithinTheListStaySelectedWhereTheyNowStand)
     EXPECT_EQ(RowIds(*w), (std::vector<std::string>{"a", "c", "b", "d"}));
 }
 
+TEST_F(ListTest, RowsSortedStaySelectedWhereTheyNowStand)
+{
+    WinCollection* w = NewWindow("A");
+    for (const char* id : {"c", "a", "e", "b", "d"})
+        w->AddSpecimen(Measured(id));
+    Select(*w, {1, 3});  // "a" and "b"
+    w->ListModel()->sort(1, Qt::DescendingOrder);
+    ASSERT_EQ(RowIds(*w), (std::vector<std::string>{"e", "d", "c", "b", "a"}));
+    EXPECT_EQ(HighlightedRows(*w), (std::vector<int>{3, 4}));
+    EXPECT_EQ(CopiedIds(*w), (std::vector<std::string>{"b", "a"}));
+    w->ListModel()->sort(1, Qt::AscendingOrder);
+    ASSERT_EQ(RowIds(*w), (std::vector<std::string>{"a", "b", "c", "d", "e"}));
+    EXPECT_EQ(HighlightedRows(*w), (std::vector<int>{0, 1}));
+}
+
 // --- Dragging and dropping ---
 
 TEST_F(ListTest, DragTextIsTheSelectedRowsIndicesInListOrder)
