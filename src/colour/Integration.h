@@ -67,7 +67,8 @@ private:
 // bit, as those that take the observer and the illuminant.
 struct IlluminantWeights {
     int64_t observer = 0;
-    std::array<double, kGridSize> illuminant{};
+    // On a line of its own: looking weights up compares it whole.
+    alignas(64) std::array<double, kGridSize> illuminant{};
     ReflWeights refl;               // under the illuminant
     double Xn = 0, Yn = 0, Zn = 0;  // the illuminant's white, Yn = 100
     ReflWeights d65;                // CIE whiteness is taken under D65
