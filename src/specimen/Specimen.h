@@ -72,8 +72,9 @@ private:
 
     // The specimen's completion lock (readers on several threads, the read's
     // pool or Select All, may ask for its values): a byte on a line the
-    // completion reads anyway, so that threads completing specimens side by side pass no
-    // lock's line between them. 0 free, 1 held, 2 held with a thread waiting.
+    // completion reads anyway, so that threads completing specimens side by
+    // side pass no lock's line between them. 0 free, 1 held, 2 held with a
+    // thread waiting.
     class Lock {
     public:
         void lock() noexcept
@@ -385,10 +386,11 @@ public:
     // threads. Derived() calls it; a reader of the row's fields (Xt .. Zn,
     // SpecColor, RGBClipped, the grid's peak and linearity) calls it or the
     // call that completes that field (CompleteRowValues, CompleteTristimulus,
-    // CompleteDisplayColor, CompleteGridPeak) first. Those fields are written once, by the row's
-    // completion, before that call returns to any reader; the rest of the
-    // completion writes only the values block. While a ValuesForReader is
-    // open on the thread the values go there and the specimen keeps none.
+    // CompleteDisplayColor, CompleteGridPeak) first. Those fields are written
+    // once, by the row's completion, before that call returns to any reader;
+    // the rest of the completion writes only the values block. While a
+    // ValuesForReader is open on the thread the values go there and the
+    // specimen keeps none.
     void CompleteColorimetry() const
     {
         // The process-wide mark first: read often, it stays at hand.
