@@ -54,8 +54,9 @@ struct GraphPainterQt::Stamps {
     const std::uint32_t* bits[16] = {};  // each picture's pixels, once drawn
     qsizetype stride = 0;                // in pixels, the same for each
     // The last opaque colour each picture was laid on and whether laying
-    // it there leaves that colour as it is.
-    struct Settled {
+    // it there leaves that colour as it is. Last and without tail padding:
+    // what a look counts against the stamps' memory leaves it out.
+    struct alignas(8) Settled {
         std::uint32_t keptOn[16] = {};
         bool keeps[16] = {};
         // Once every picture is drawn: where any of them is not
@@ -234,6 +235,7 @@ GraphPainterQt::Sighting* GraphPainterQt::LookFor(const PixelDevice& device, dou
     // stamped and which drawn as shapes, so it leaves out the small record
     // of where the pictures settled, which changes no pixel. It counts from
     // the look's first use, whether or not its stamps are ever made.
+    static_assert(sizeof(Stamps::Settled) % alignof(Stamps) == 0);
     constexpr std::size_t kLookBytes = sizeof(Stamps) - sizeof(Stamps::Settled);
     if (stampBytes_ + kLookBytes > StampMemory)
         return nullptr;
