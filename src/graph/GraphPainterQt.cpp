@@ -331,7 +331,7 @@ inline bool GraphPainterQt::RunSettled(const PixelDevice& device, Stamps& s, con
         const double vx = (centres[k].first * device.scale + device.dx) * 4;
         const double vy = (centres[k].second * device.scale + device.dy) * 4;
         // Comparisons that fail for a coordinate not a number, too.
-        placed &= (std::abs(vx) < 1e9) & (std::abs(vy) < 1e9);
+        placed &= std::abs(vx) < 1e9 && std::abs(vy) < 1e9;
         left = std::min(left, vx);
         right = std::max(right, vx);
         top = std::min(top, vy);
