@@ -263,37 +263,16 @@ bool GraphPainterQt::Stamp(const PixelDevice& device, Stamps& s, double cx, doub
     return Dispatch::Run<Dispatch::Extension::Avx2>([&] { return StampIn(device, s, cx, cy); });
 }
 
-namespace {
-
-// Markers checked together at most, and at least while runs are tried.
-constexpr std::size_t LongestRun = 32, ShortestRun = 4;
-
-} // namespace
-
 std::size_t GraphPainterQt::StampFrom(const PixelDevice& device, Stamps& s,
                                       const std::vector<std::pair<double, double>>& centres, std::size_t k)
 {
     return Dispatch::Run<Dispatch::Extension::Avx2>([&] {
         // As the curves' lines: in a mass of one colour, runs of markers
-        // are checked at once, longer while they pass.
-        std::size_t run = ShortestRun;
-        while (k < centres.size()) {
-            std::size_t end = centres.size();
-            if (PassOverSettled && s.settled.made == 16 && centres.size() - k >= run) {
-                if (RunSettled(device, s, centres.data() + k, run)) {
-                    PassedOver += run;
-                    k += run;
-                    run = std::min(run * 2, LongestRun);
-                    continue;
-                }
-                end = k + run;
-                run = std::max(run / 2, ShortestRun);
-            }
-            for (; k < end; ++k)
-                if (!StampIn(device, s, centres[k].first, centres[k].second))
-                    return k;
-        }
-        return k;
+        // are checked at once.
+        return InSettledRuns(
+            k, centres.size(), PassOverSettled && s.settled.made == 16, PassedOver,
+            [&](std::size_t from, std::size_t n) { return RunSettled(device, s, centres.data() + from, n); },
+            [&](std::size_t at) { return StampIn(device, s, centres[at].first, centres[at].second); });
     });
 }
 

@@ -332,9 +332,6 @@ VANTOREL_ALWAYS_INLINE bool RunSettled(const LineRaster::Target& t, const GraphL
     return AllAre(t, first, static_cast<int>(std::ceil(bottom)) - first, from, count, colour);
 }
 
-// Lines checked together at most, and at least while runs are tried.
-constexpr std::size_t LongestRun = 32, ShortestRun = 4;
-
 // Lays lines from `k` on while each lies well inside the picture; where the
 // first that does not lies (or `count`). Built for AVX2 as well: in the
 // application the plain SSE form of these loops took markedly longer.
@@ -342,30 +339,17 @@ std::size_t LaySmallLinesIn(const LineRaster::Target& t, const GraphLine* lines,
                             double scale, double dx, double dy, double penWidth, std::uint32_t colour,
                             bool keepsItself, std::vector<float>& grid, std::size_t& passed)
 {
-    // A curve in a mass of its own colour passes over most of its lines:
-    // runs of them are checked at once, longer while they pass, shorter
-    // where one does not, and then gone through line by line.
-    std::size_t run = ShortestRun;
-    while (k < count) {
-        std::size_t end = count;
-        if (keepsItself && count - k >= run) {
-            if (RunSettled(t, lines + k, run, scale, dx, dy, penWidth, colour)) {
-                passed += run;
-                k += run;
-                run = std::min(run * 2, LongestRun);
-                continue;
-            }
-            end = k + run;
-            run = std::max(run / 2, ShortestRun);
-        }
-        for (; k < end; ++k) {
-            const GraphLine& l = lines[k];
-            if (!LaySmallLine(t, l.X1 * scale + dx, l.Y1 * scale + dy, l.X2 * scale + dx, l.Y2 * scale + dy,
-                              penWidth, colour, keepsItself, grid, passed))
-                return k;
-        }
-    }
-    return count;
+    // A curve in a mass of its own colour passes over most of its lines.
+    return InSettledRuns(
+        k, count, keepsItself, passed,
+        [&](std::size_t from, std::size_t n) {
+            return RunSettled(t, lines + from, n, scale, dx, dy, penWidth, colour);
+        },
+        [&](std::size_t at) {
+            const GraphLine& l = lines[at];
+            return LaySmallLine(t, l.X1 * scale + dx, l.Y1 * scale + dy, l.X2 * scale + dx, l.Y2 * scale + dy,
+                                penWidth, colour, keepsItself, grid, passed);
+        });
 }
 
 std::size_t LaySmallLines(const LineRaster::Target& t, const GraphLine* lines, std::size_t k, std::size_t count,

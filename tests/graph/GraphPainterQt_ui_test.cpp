@@ -33,6 +33,16 @@ QRect InkOf(const GraphText& t)
     return box;
 }
 
+// How many pixels of two pictures of one size differ.
+int PixelsApart(const QImage& a, const QImage& b)
+{
+    int apart = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            apart += a.pixel(x, y) != b.pixel(x, y);
+    return apart;
+}
+
 GraphText Label(int h, int v, double rotation = 0)
 {
     GraphText t;
@@ -116,11 +126,7 @@ TEST(GraphPainterQt, AMarkerPassedOverLeavesThePictureAsLayingIt)
     const QImage laid = draw(false, laidPassed), kept = draw(true, passed);
     EXPECT_EQ(laidPassed, 0u);
     EXPECT_GT(passed, 0u);
-    int apart = 0;
-    for (int y = 0; y < laid.height(); ++y)
-        for (int x = 0; x < laid.width(); ++x)
-            apart += laid.pixel(x, y) != kept.pixel(x, y);
-    EXPECT_EQ(apart, 0);
+    EXPECT_EQ(PixelsApart(laid, kept), 0);
 }
 
 // Crowded black curves with their markers, and markers alone, over a mass
@@ -196,10 +202,6 @@ TEST(GraphPainterQt, CurvesOverAMassWithHolesDrawAsLayingEachLineAndMarker)
                 const QImage laid = drawn(list, false, scale, laidPassed), kept = drawn(list, true, scale, passed);
                 EXPECT_EQ(laidPassed, 0u);
                 EXPECT_GT(passed, 0u);
-                int apart = 0;
-                for (int y = 0; y < laid.height(); ++y)
-                    for (int x = 0; x < laid.width(); ++x)
-                        apart += laid.pixel(x, y) != kept.pixel(x, y);
-                EXPECT_EQ(apart, 0);
+                EXPECT_EQ(PixelsApart(laid, kept), 0);
             }
 }
