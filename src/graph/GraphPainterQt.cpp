@@ -54,10 +54,17 @@ struct GraphPainterQt::Stamps {
     const std::uint32_t* bits[16] = {};  // each picture's pixels, once drawn
     qsizetype stride = 0;                // in pixels, the same for each
     // The last opaque colour each picture was laid on and whether laying
-    // it there leaves that colour as it is.
-    struct Settled {
+    // it there leaves that colour as it is. Last and without tail padding:
+    // what a look counts against the stamps' memory leaves it out.
+    struct alignas(8) Settled {
         std::uint32_t keptOn[16] = {};
         bool keeps[16] = {};
+        // Once every picture is drawn: where any of them is not
+        // transparent, and the last colour each was found to keep.
+        int made = 0;
+        QRect ink;
+        std::uint32_t allKeptOn = 0;
+        bool allKeep = false;
     } settled;
 };
 
@@ -228,6 +235,7 @@ GraphPainterQt::Sighting* GraphPainterQt::LookFor(const PixelDevice& device, dou
     // stamped and which drawn as shapes, so it leaves out the small record
     // of where the pictures settled, which changes no pixel. It counts from
     // the look's first use, whether or not its stamps are ever made.
+    static_assert(sizeof(Stamps::Settled) % alignof(Stamps) == 0);
     constexpr std::size_t kLookBytes = sizeof(Stamps) - sizeof(Stamps::Settled);
     if (stampBytes_ + kLookBytes > StampMemory)
         return nullptr;
@@ -259,26 +267,22 @@ std::size_t GraphPainterQt::StampFrom(const PixelDevice& device, Stamps& s,
                                       const std::vector<std::pair<double, double>>& centres, std::size_t k)
 {
     return Dispatch::Run<Dispatch::Extension::Avx2>([&] {
-        for (; k < centres.size(); ++k)
-            if (!StampIn(device, s, centres[k].first, centres[k].second))
-                break;
-        return k;
+        // As the curves' lines: in a mass of one colour, runs of markers
+        // are checked at once.
+        return InSettledRuns(
+            k, centres.size(), PassOverSettled && s.settled.made == 16, PassedOver,
+            [&](std::size_t from, std::size_t n) { return RunSettled(device, s, centres.data() + from, n); },
+            [&](std::size_t at) { return StampIn(device, s, centres[at].first, centres[at].second); });
     });
 }
 
-// Inline, so that Stamp's build for AVX2 takes it whole (an exported
-// function of a position-independent build is not inlined).
-// Whether every pixel a marker's picture reaches already is one opaque
-// colour that the picture laid over leaves as it is (a marker on a mass of
-// its own colour): laying it would change nothing.
-inline bool GraphPainterQt::SettledUnder(Stamps& s, int at, const QRect& ink, const std::uint32_t* row,
-                                         qsizetype stride, int rows, int count)
+// Whether laying picture `at` over a pixel of `under` leaves it as it is
+// at every pixel of its ink; the answer kept for the colour last asked.
+inline bool GraphPainterQt::Keeps(Stamps& s, int at, std::uint32_t under)
 {
-    const std::uint32_t under = *row;
-    if (under >> 24 != 255)
-        return false;
     Stamps::Settled& settled = s.settled;
     if (settled.keptOn[at] != under) {
+        const QRect& ink = s.ink[at];
         bool keeps = true;
         for (int y = ink.top(); keeps && y <= ink.bottom(); ++y)
             for (int x = ink.left(); keeps && x <= ink.right(); ++x)
@@ -286,7 +290,70 @@ inline bool GraphPainterQt::SettledUnder(Stamps& s, int at, const QRect& ink, co
         settled.keptOn[at] = under;
         settled.keeps[at] = keeps;
     }
-    if (!settled.keeps[at])
+    return settled.keeps[at];
+}
+
+// Whether `n` markers would change no pixel, every picture being drawn:
+// every pixel that any picture of any of them could reach already is one
+// opaque colour that each picture keeps. Each centre's whole pixel is
+// taken within a pixel either way of where StampIn rounds it.
+inline bool GraphPainterQt::RunSettled(const PixelDevice& device, Stamps& s, const std::pair<double, double>* centres,
+                                       std::size_t n)
+{
+    Stamps::Settled& settled = s.settled;
+    if (settled.ink.isEmpty())
+        return false;
+    double left = (centres[0].first * device.scale + device.dx) * 4, right = left;
+    double top = (centres[0].second * device.scale + device.dy) * 4, bottom = top;
+    bool placed = true;
+    for (std::size_t k = 0; k < n; ++k) {
+        const double vx = (centres[k].first * device.scale + device.dx) * 4;
+        const double vy = (centres[k].second * device.scale + device.dy) * 4;
+        // Comparisons that fail for a coordinate not a number, too.
+        placed &= std::abs(vx) < 1e9 && std::abs(vy) < 1e9;
+        left = std::min(left, vx);
+        right = std::max(right, vx);
+        top = std::min(top, vy);
+        bottom = std::max(bottom, vy);
+    }
+    if (!placed)
+        return false;
+    const long long x0 = static_cast<long long>(std::floor(left / 4)) - 1 - s.origin + settled.ink.left();
+    const long long x1 = static_cast<long long>(std::floor(right / 4)) + 1 - s.origin + settled.ink.right();
+    const long long y0 = static_cast<long long>(std::floor(top / 4)) - 1 - s.origin + settled.ink.top();
+    const long long y1 = static_cast<long long>(std::floor(bottom / 4)) + 1 - s.origin + settled.ink.bottom();
+    if (x0 < 0 || y0 < 0 || x1 >= device.width || y1 >= device.height)
+        return false;
+    const std::uint32_t* row = device.bits + y0 * device.stride + x0;
+    const std::uint32_t under = *row;
+    if (under >> 24 != 255)
+        return false;
+    if (settled.allKeptOn != under) {
+        bool keeps = true;
+        for (int at = 0; keeps && at < 16; ++at)
+            keeps = Keeps(s, at, under);
+        settled.allKeptOn = under;
+        settled.allKeep = keeps;
+    }
+    if (!settled.allKeep)
+        return false;
+    const int count = static_cast<int>(x1 - x0 + 1);
+    for (long long y = y0; y <= y1; ++y, row += device.stride)
+        if (!RowIs(row, count, under))
+            return false;
+    return true;
+}
+
+// Inline, so that Stamp's build for AVX2 takes it whole (an exported
+// function of a position-independent build is not inlined).
+// Whether every pixel a marker's picture reaches already is one opaque
+// colour that the picture laid over leaves as it is (a marker on a mass of
+// its own colour): laying it would change nothing.
+inline bool GraphPainterQt::SettledUnder(Stamps& s, int at, const std::uint32_t* row, qsizetype stride, int rows,
+                                         int count)
+{
+    const std::uint32_t under = *row;
+    if (under >> 24 != 255 || !Keeps(s, at, under))
         return false;
     for (int y = 0; y < rows; ++y, row += stride)
         if (!RowIs(row, count, under))
@@ -340,6 +407,8 @@ inline bool GraphPainterQt::StampIn(const PixelDevice& device, Stamps& s, double
         s.ink[subX + 4 * subY] = ink;
         s.bits[subX + 4 * subY] = reinterpret_cast<const std::uint32_t*>(picture.constBits());
         s.stride = picture.bytesPerLine() / 4;
+        s.settled.ink |= ink;
+        ++s.settled.made;
     }
     const QRect& ink = s.ink[subX + 4 * subY];
     if (ink.isEmpty())
@@ -363,7 +432,7 @@ inline bool GraphPainterQt::StampIn(const PixelDevice& device, Stamps& s, double
     // without a pixel-by-pixel tail, and most markers in a mass of their own
     // colour pass it.
     if (PassOverSettled &&
-        SettledUnder(s, at, ink, row, device.stride, rows, fourAtATime ? (count + 3) / 4 * 4 : count))
+        SettledUnder(s, at, row, device.stride, rows, fourAtATime ? (count + 3) / 4 * 4 : count))
         return true;
     if (fourAtATime) {
         LayPictureOver(row, device.stride, src, s.stride, rows, count);

@@ -64,8 +64,10 @@ private:
     struct Stamps;
     struct Sighting;
     struct PixelDevice;
-    bool SettledUnder(Stamps& s, int at, const QRect& ink, const std::uint32_t* row, qsizetype stride, int rows,
-                      int count);
+    bool SettledUnder(Stamps& s, int at, const std::uint32_t* row, qsizetype stride, int rows, int count);
+    static bool Keeps(Stamps& s, int at, std::uint32_t under);
+    static bool RunSettled(const PixelDevice& device, Stamps& s, const std::pair<double, double>* centres,
+                           std::size_t n);
     // One marker look, taken note of on first use; null when the markers
     // cannot be stamped onto this device.
     Sighting* LookFor(const PixelDevice& device, double w, double h, Color fill, double fillOpacity, Color border,

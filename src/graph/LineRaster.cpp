@@ -303,6 +303,35 @@ VANTOREL_ALWAYS_INLINE bool LaySmallLine(const LineRaster::Target& t, double x1,
 
 
 
+// Whether every pixel of the box that holds the boxes LaySmallLine checks
+// for each of `n` lines already is `colour`, each line well inside the
+// picture: then each would be passed over, so all of them are at once,
+// without the cost of a check apiece.
+VANTOREL_ALWAYS_INLINE bool RunSettled(const LineRaster::Target& t, const GraphLine* lines, std::size_t n,
+                                       double scale, double dx, double dy, double penWidth, std::uint32_t colour)
+{
+    const double half = penWidth / 2;
+    double left = lines[0].X1 * scale + dx, right = left, top = lines[0].Y1 * scale + dy, bottom = top;
+    bool inside = true;
+    for (std::size_t k = 0; k < n; ++k) {
+        const GraphLine& l = lines[k];
+        const double x1 = l.X1 * scale + dx, y1 = l.Y1 * scale + dy, x2 = l.X2 * scale + dx, y2 = l.Y2 * scale + dy;
+        const double boxLeft = std::min(x1, x2) - half, boxRight = std::max(x1, x2) + half;
+        const double boxTop = std::min(y1, y2) - half, boxBottom = std::max(y1, y2) + half;
+        // Comparisons that fail for a coordinate not a number, too.
+        inside &= (boxLeft >= 0) & (boxTop >= 0) & (boxRight < t.width - 5) & (boxBottom <= t.height);
+        left = std::min(left, boxLeft);
+        right = std::max(right, boxRight);
+        top = std::min(top, boxTop);
+        bottom = std::max(bottom, boxBottom);
+    }
+    if (!inside)
+        return false;
+    const int first = static_cast<int>(top), from = static_cast<int>(left);
+    const int count = (static_cast<int>(right) - from + 4) / 4 * 4;
+    return AllAre(t, first, static_cast<int>(std::ceil(bottom)) - first, from, count, colour);
+}
+
 // Lays lines from `k` on while each lies well inside the picture; where the
 // first that does not lies (or `count`). Built for AVX2 as well: in the
 // application the plain SSE form of these loops took markedly longer.
@@ -310,13 +339,17 @@ std::size_t LaySmallLinesIn(const LineRaster::Target& t, const GraphLine* lines,
                             double scale, double dx, double dy, double penWidth, std::uint32_t colour,
                             bool keepsItself, std::vector<float>& grid, std::size_t& passed)
 {
-    for (; k < count; ++k) {
-        const GraphLine& l = lines[k];
-        if (!LaySmallLine(t, l.X1 * scale + dx, l.Y1 * scale + dy, l.X2 * scale + dx, l.Y2 * scale + dy, penWidth,
-                          colour, keepsItself, grid, passed))
-            return k;
-    }
-    return count;
+    // A curve in a mass of its own colour passes over most of its lines.
+    return InSettledRuns(
+        k, count, keepsItself, passed,
+        [&](std::size_t from, std::size_t n) {
+            return RunSettled(t, lines + from, n, scale, dx, dy, penWidth, colour);
+        },
+        [&](std::size_t at) {
+            const GraphLine& l = lines[at];
+            return LaySmallLine(t, l.X1 * scale + dx, l.Y1 * scale + dy, l.X2 * scale + dx, l.Y2 * scale + dy,
+                                penWidth, colour, keepsItself, grid, passed);
+        });
 }
 
 std::size_t LaySmallLines(const LineRaster::Target& t, const GraphLine* lines, std::size_t k, std::size_t count,

@@ -6,6 +6,7 @@
 // "over" what is there, as a painter fills each line of a batch on its own.
 #include "graph/GraphPainter.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -110,6 +111,37 @@ VANTOREL_ALWAYS_INLINE void LayPictureOver(std::uint32_t* row, std::ptrdiff_t st
 {
     for (int r = 0; r < rows; ++r, row += stride, from += fromStride)
         RowOver(row, from, count);
+}
+
+// Goes through items [k, count) of a batch that mostly change nothing, as
+// a crowd of curves of one colour does: while `tryRuns`, runs of them are
+// asked of `settled(k, n)` at once (true: the n from k change nothing and
+// are passed over), longer while they pass and shorter where one does not,
+// which is then gone through item by item with `each(k)` (false: stop
+// there). Where it stopped, or `count`.
+template <class Settled, class Each>
+VANTOREL_ALWAYS_INLINE std::size_t InSettledRuns(std::size_t k, std::size_t count, bool tryRuns, std::size_t& passed,
+                                                 Settled&& settled, Each&& each)
+{
+    constexpr std::size_t longest = 32, shortest = 4;
+    std::size_t run = shortest;
+    while (k < count) {
+        std::size_t end = count;
+        if (tryRuns && count - k >= run) {
+            if (settled(k, run)) {
+                passed += run;
+                k += run;
+                run = std::min(run * 2, longest);
+                continue;
+            }
+            end = k + run;
+            run = std::max(run / 2, shortest);
+        }
+        for (; k < end; ++k)
+            if (!each(k))
+                return k;
+    }
+    return count;
 }
 
 class LineRaster {

@@ -1,4 +1,5 @@
 // Where the QPainter layer puts text for each alignment code.
+#include "graph/GraphDataDrawing.h"
 #include "graph/GraphPainterQt.h"
 
 #include <QImage>
@@ -6,6 +7,11 @@
 #include <QRect>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -25,6 +31,16 @@ QRect InkOf(const GraphText& t)
             if (qGray(img.pixel(x, y)) < 128)
                 box |= QRect(x, y, 1, 1);
     return box;
+}
+
+// How many pixels of two pictures of one size differ.
+int PixelsApart(const QImage& a, const QImage& b)
+{
+    int apart = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            apart += a.pixel(x, y) != b.pixel(x, y);
+    return apart;
 }
 
 GraphText Label(int h, int v, double rotation = 0)
@@ -110,9 +126,82 @@ TEST(GraphPainterQt, AMarkerPassedOverLeavesThePictureAsLayingIt)
     const QImage laid = draw(false, laidPassed), kept = draw(true, passed);
     EXPECT_EQ(laidPassed, 0u);
     EXPECT_GT(passed, 0u);
-    int apart = 0;
-    for (int y = 0; y < laid.height(); ++y)
-        for (int x = 0; x < laid.width(); ++x)
-            apart += laid.pixel(x, y) != kept.pixel(x, y);
-    EXPECT_EQ(apart, 0);
+    EXPECT_EQ(PixelsApart(laid, kept), 0);
+}
+
+// Crowded black curves with their markers, and markers alone, over a mass
+// of black with holes in it, beside a white part: whether their lines and
+// markers are passed over one by one or in runs, the picture is the one
+// laying each of them gives, to the bit. The curves leave the window and
+// their markers reach past the picture's edges.
+TEST(GraphPainterQt, CurvesOverAMassWithHolesDrawAsLayingEachLineAndMarker)
+{
+    constexpr int W = 320, H = 240;
+    GraphDataFrame f;
+    f.WindowMinH = 0;
+    f.WindowMaxH = 100;
+    f.WindowMinV = 0;
+    f.WindowMaxV = 100;
+    f.ViewportMaxH = W - 1;
+    f.ViewportMaxV = H - 1;
+    f.PictureHeight = H;
+    std::srand(5);
+    const auto xs = std::make_shared<std::vector<double>>();
+    for (int k = 0; k <= 110; ++k)
+        xs->push_back(k - 5.0);
+    const auto curves = [&](std::size_t n) {
+        std::vector<G2DGroup> list(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            G2DGroup& g = list[i];
+            std::vector<double> ys;
+            double y = std::rand() % 110 - 5;
+            for (std::size_t k = 0; k < xs->size(); ++k) {
+                ys.push_back(y);
+                y += (std::rand() % 200 - 100) / 40.0;
+            }
+            g.SetCurve(xs, CurveArray(std::make_shared<const std::vector<double>>(std::move(ys))));
+            // Every third curve its markers alone.
+            g.Connect = i % 3 != 0;
+            g.LineWidth = 1.5;
+            g.Size = 3;
+        }
+        return list;
+    };
+    // The mass: the left two thirds black, one pixel in `holes` left grey
+    // or white.
+    QImage blank(W, H, QImage::Format_ARGB32_Premultiplied);
+    const auto drawn = [&](const std::vector<G2DGroup>& list, bool passOver, double scale, std::size_t& passed) {
+        QImage img(static_cast<int>(W * scale), static_cast<int>(H * scale), QImage::Format_ARGB32_Premultiplied);
+        {
+            QPainter p(&img);
+            p.drawImage(QRectF(0, 0, img.width(), img.height()), blank);
+        }
+        QPainter p(&img);
+        GraphPainterQt::SetPassingOver(passOver);
+        {
+            GraphPainterQt painter(p, scale, nullptr);
+            GraphPainterQt::SetPassingOver(true);
+            DrawDataGroups(painter, f, list, 0, list.size(), false);
+            passed = painter.PassedOver;
+        }
+        p.end();
+        return img;
+    };
+    for (const int holes : {30, 400})
+        for (const std::size_t n : {40, 150})
+            for (const double scale : {1.0, 0.75}) {
+                SCOPED_TRACE(testing::Message() << n << " curves at " << scale << ", holes 1 in " << holes);
+                for (int y = 0; y < H; ++y)
+                    for (int x = 0; x < W; ++x) {
+                        const int r = std::rand() % holes;
+                        const bool mass = x < 2 * W / 3 && r > 1;
+                        blank.setPixel(x, y, mass ? qRgb(0, 0, 0) : r == 1 ? qRgb(90, 90, 90) : qRgb(255, 255, 255));
+                    }
+                const std::vector<G2DGroup> list = curves(n);
+                std::size_t laidPassed = 0, passed = 0;
+                const QImage laid = drawn(list, false, scale, laidPassed), kept = drawn(list, true, scale, passed);
+                EXPECT_EQ(laidPassed, 0u);
+                EXPECT_GT(passed, 0u);
+                EXPECT_EQ(PixelsApart(laid, kept), 0);
+            }
 }
