@@ -48,52 +48,43 @@ public:
     // Every row's key set: the rows in their keys' order.
     std::vector<int64_t> Rows()
     {
-        std::vector<std::array<std::size_t, kDigits>> counts(kPasses);
-        for (auto& c : counts)
-            c.fill(0);
+        Counts counts{};
         for (std::size_t r = 0; r < n_; ++r) {
             const uint64_t bits = from_[r].Bits;
             for (int p = 0; p < kPasses; ++p)
                 ++counts[static_cast<std::size_t>(p)][(bits >> (p * kBits)) & (kDigits - 1)];
         }
-        std::array<bool, kPasses> moves{};
-        int last = -1;
+        std::vector<int> moving;
         for (int p = 0; p < kPasses; ++p) {
             const auto& count = counts[static_cast<std::size_t>(p)];
-            moves[static_cast<std::size_t>(p)] = std::find(count.begin(), count.end(), n_) == count.end();
-            if (moves[static_cast<std::size_t>(p)])
-                last = p;
+            if (std::find(count.begin(), count.end(), n_) == count.end())
+                moving.push_back(p);
         }
         std::vector<int64_t> rows;
         rows.reserve(n_);
-        if (last < 0) {
-            for (std::size_t r = 0; r < n_; ++r)
-                rows.push_back(from_[r].Row);
-            return rows;
-        }
-        std::unique_ptr<Keyed[]> to(last > 0 ? new Keyed[n_] : nullptr);
-        for (int p = 0; p < kPasses; ++p) {
-            if (!moves[static_cast<std::size_t>(p)])
-                continue;
-            auto& count = counts[static_cast<std::size_t>(p)];
-            std::size_t at = 0;
-            for (std::size_t& c : count)
-                at += std::exchange(c, at);
-            if (p == last) {
-                // The last pass places the rows themselves.
-                rows.resize(n_);
-                for (std::size_t r = 0; r < n_; ++r) {
-                    const Keyed& k = from_[r];
-                    rows[count[(k.Bits >> (p * kBits)) & (kDigits - 1)]++] = k.Row;
+        if (!moving.empty()) {
+            to_.reset(new Keyed[n_]);
+            // Keys shown with a few digits differ within their highest bits:
+            // the passes over those alone, kept where they leave every key in
+            // order (rows of one key stay as they stood, as in any pass).
+            // Otherwise the rows go back where they stood for every pass.
+            if (moving.size() > 2) {
+                Passes(counts, std::vector<int>(moving.end() - 2, moving.end()));
+                bool ordered = true;
+                for (std::size_t r = 1; r < n_; ++r)
+                    ordered &= from_[r - 1].Bits <= from_[r].Bits;
+                if (!ordered) {
+                    for (std::size_t r = 0; r < n_; ++r)
+                        to_[static_cast<std::size_t>(from_[r].Row)] = from_[r];
+                    from_.swap(to_);
+                    Passes(counts, moving);
                 }
-                break;
+            } else {
+                Passes(counts, moving);
             }
-            for (std::size_t r = 0; r < n_; ++r) {
-                const Keyed& k = from_[r];
-                to[count[(k.Bits >> (p * kBits)) & (kDigits - 1)]++] = k;
-            }
-            from_.swap(to);
         }
+        for (std::size_t r = 0; r < n_; ++r)
+            rows.push_back(from_[r].Row);
         return rows;
     }
 
@@ -106,9 +97,27 @@ private:
         uint64_t Bits;
         int64_t Row;
     };
+    using Counts = std::array<std::array<std::size_t, kDigits>, kPasses>;
+
+    // The keys placed by the digits of `passes`, lowest first.
+    void Passes(const Counts& counts, const std::vector<int>& passes)
+    {
+        for (const int p : passes) {
+            std::array<std::size_t, kDigits> at;
+            std::size_t next = 0;
+            for (std::size_t d = 0; d < kDigits; ++d)
+                at[d] = std::exchange(next, next + counts[static_cast<std::size_t>(p)][d]);
+            for (std::size_t r = 0; r < n_; ++r) {
+                const Keyed& k = from_[r];
+                to_[at[(k.Bits >> (p * kBits)) & (kDigits - 1)]++] = k;
+            }
+            from_.swap(to_);
+        }
+    }
+
     std::size_t n_;
     bool descending_;
-    std::unique_ptr<Keyed[]> from_;
+    std::unique_ptr<Keyed[]> from_, to_;
 };
 
 } // namespace

@@ -374,20 +374,13 @@ void RawPeak(const Specimen& s, const VisiblePart& v, double& maxVal, double& nm
     nmMax = static_cast<double>(v.count() > 0 ? s.DataStart + s.DataInc * peak : v.startNm);
 }
 
-// The colour space a derived value belongs to; 0 for the others.
-unsigned SpaceOf(double SpecimenValues::*quantity)
+// The colour space a derived value belongs to and where the space's values
+// hold it, found in one look; null for the others.
+const SpaceMemberOf* SpaceMemberFor(double SpecimenValues::*quantity)
 {
     for (const SpaceMemberOf& m : kSpaceMembers)
         if (m.Kept == quantity)
-            return m.Space;
-    return 0;
-}
-
-double ColourSpaceValues::*SpaceMember(double SpecimenValues::*quantity)
-{
-    for (const SpaceMemberOf& m : kSpaceMembers)
-        if (m.Kept == quantity)
-            return m.Own;
+            return &m;
     return nullptr;
 }
 
@@ -868,15 +861,15 @@ bool Specimen::TristimulusValueOf(double SpecimenValues::*quantity, double& valu
     // A colour-space value a read left: the sums and the value in one visit
     // under the lock, as CompleteTristimulus and ValueOf give them.
     if (DeferredColorimetry::AnyPending() && deferred_.Pending()) {
-        if (const unsigned space = SpaceOf(quantity)) {
+        if (const SpaceMemberOf* member = SpaceMemberFor(quantity)) {
             const std::lock_guard<DeferredColorimetry::Lock> hold(deferred_.lock_);
             if (deferred_.pending_.load(std::memory_order_relaxed)) {
                 RowPartsHeld(DeferredColorimetry::kSumsDue);
                 if (!std::isfinite(Yt))
                     return false;
                 ColourSpaceValues v;
-                RowColourSpaces(*this, *deferred_.conditions_, space, v);
-                value = v.*(SpaceMember(quantity));
+                RowColourSpaces(*this, *deferred_.conditions_, member->Space, v);
+                value = v.*(member->Own);
                 return true;
             }
         }
@@ -893,13 +886,13 @@ double Specimen::ValueOfDeferred(double SpecimenValues::*quantity) const
     // A colour-space value a read left is worked out from the row's values
     // alone, as the whole computation works it out, and not kept: one
     // column of 100,000 rows needs no more.
-    if (const unsigned space = SpaceOf(quantity)) {
+    if (const SpaceMemberOf* member = SpaceMemberFor(quantity)) {
         const std::lock_guard<DeferredColorimetry::Lock> hold(deferred_.lock_);
         if (deferred_.pending_.load(std::memory_order_relaxed)) {
             RowPartsHeld(DeferredColorimetry::kSumsDue);
             ColourSpaceValues v;
-            RowColourSpaces(*this, *deferred_.conditions_, space, v);
-            return v.*(SpaceMember(quantity));
+            RowColourSpaces(*this, *deferred_.conditions_, member->Space, v);
+            return v.*(member->Own);
         }
     }
     // The raw spectrum's peak reads its samples alone.

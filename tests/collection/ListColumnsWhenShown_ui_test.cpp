@@ -292,8 +292,9 @@ TEST_F(ListColumnsWhenShown, ARowNotYetShownKeepsWhatItWouldHaveShownBeforeAChan
 
 // A numeric sort of cells already filled orders the rows as a stable sort of
 // what their texts read back as, either way: keys all equal, keys that differ
-// only in their high bits (small whole numbers), and texts that read as
-// 0, -0, the extremes or nothing, alone and on the pool.
+// only in their high bits (small whole numbers), keys far apart beside keys
+// a few units in the last place apart, and texts that read as 0, -0, the
+// extremes or nothing, alone and on the pool.
 TEST(NumericListSort, OrdersAsAStableSortOfWhatTheTextsReadBackAs)
 {
     const std::vector<std::string> odd = {"",  "OOR", "-0",   "0",   "-0.00", "1e300", "-1e300", "3",  "10",
@@ -302,6 +303,8 @@ TEST(NumericListSort, OrdersAsAStableSortOfWhatTheTextsReadBackAs)
         {"equal", [](int) { return std::string("2.50"); }},
         {"whole", [](int i) { return std::to_string((i * 37) % 1001 - 500); }},
         {"odd", [&odd](int i) { return odd[static_cast<std::size_t>(i * 7) % odd.size()]; }},
+        // Wide apart, and a few units in the last place apart.
+        {"close", [](int i) { return i % 3 == 0 ? std::to_string(i * 1e6) : "1.000000000000000" + std::to_string(i % 9); }},
     };
     for (const auto& [name, text] : cases) {
         for (int rows : {7, 5000}) {
