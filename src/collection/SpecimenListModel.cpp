@@ -48,7 +48,9 @@ public:
     // Every row's key set: the rows in their keys' order.
     std::vector<int64_t> Rows()
     {
-        Counts counts{};
+        // On the heap: a stack grown by 100 KB stays so.
+        const auto held = std::make_unique<Counts>();
+        Counts& counts = *held;
         for (std::size_t r = 0; r < n_; ++r) {
             const uint64_t bits = from_[r].Bits;
             for (int p = 0; p < kPasses; ++p)
