@@ -17,8 +17,10 @@
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <utility>
+#include <memory>
 #include <numeric>
+#include <optional>
+#include <utility>
 #include "ui/QtText.h"
 
 const char* const SpecimenListModel::RowsMimeType = kDragRowsMimeType;
@@ -28,48 +30,97 @@ namespace {
 // The rows in the order of their keys, rows of equal keys in the order they
 // stand (as a stable sort by the keys gives them): a radix sort of the keys'
 // bits made to order as the numbers do, 11 of them a pass, each pass that
-// would move nothing skipped.
-std::vector<int64_t> OrderOfKeys(const std::vector<double>& keys, bool descending)
-{
-    constexpr int kBits = 11;
-    constexpr int kPasses = (64 + kBits - 1) / kBits;
-    constexpr std::size_t kDigits = std::size_t{1} << kBits;
-    constexpr uint64_t kSign = uint64_t{1} << 63;
+// would move nothing skipped. The keys are set side by side (each row by one
+// thread) into room left unwritten until then: 100,000 rows' room is fresh
+// pages that zeroing would only touch once more.
+class KeyOrder {
+public:
+    KeyOrder(std::size_t rows, bool descending) : n_(rows), descending_(descending), from_(new Keyed[rows]) {}
+
+    // -0 and 0 are one key; a key is never a NaN (none reads back as one).
+    void Set(std::size_t row, double key)
+    {
+        auto bits = std::bit_cast<uint64_t>(key + 0.0);
+        bits = (bits & kSign) ? ~bits : bits | kSign;
+        from_[row] = {descending_ ? ~bits : bits, static_cast<int64_t>(row)};
+    }
+
+    // Every row's key set: the rows in their keys' order.
+    std::vector<int64_t> Rows()
+    {
+        // On the heap: a stack grown by 100 KB stays so.
+        const auto held = std::make_unique<Counts>();
+        Counts& counts = *held;
+        for (std::size_t r = 0; r < n_; ++r) {
+            const uint64_t bits = from_[r].Bits;
+            for (int p = 0; p < kPasses; ++p)
+                ++counts[static_cast<std::size_t>(p)][(bits >> (p * kBits)) & (kDigits - 1)];
+        }
+        std::vector<int> moving;
+        for (int p = 0; p < kPasses; ++p) {
+            const auto& count = counts[static_cast<std::size_t>(p)];
+            if (std::find(count.begin(), count.end(), n_) == count.end())
+                moving.push_back(p);
+        }
+        std::vector<int64_t> rows;
+        rows.reserve(n_);
+        if (!moving.empty()) {
+            to_.reset(new Keyed[n_]);
+            // Keys shown with a few digits differ within their highest bits:
+            // the passes over those alone, kept where they leave every key in
+            // order (rows of one key stay as they stood, as in any pass).
+            // Otherwise the rows go back where they stood for every pass.
+            if (moving.size() > 2) {
+                Passes(counts, std::vector<int>(moving.end() - 2, moving.end()));
+                bool ordered = true;
+                for (std::size_t r = 1; r < n_; ++r)
+                    ordered &= from_[r - 1].Bits <= from_[r].Bits;
+                if (!ordered) {
+                    for (std::size_t r = 0; r < n_; ++r)
+                        to_[static_cast<std::size_t>(from_[r].Row)] = from_[r];
+                    from_.swap(to_);
+                    Passes(counts, moving);
+                }
+            } else {
+                Passes(counts, moving);
+            }
+        }
+        for (std::size_t r = 0; r < n_; ++r)
+            rows.push_back(from_[r].Row);
+        return rows;
+    }
+
+private:
+    static constexpr int kBits = 11;
+    static constexpr int kPasses = (64 + kBits - 1) / kBits;
+    static constexpr std::size_t kDigits = std::size_t{1} << kBits;
+    static constexpr uint64_t kSign = uint64_t{1} << 63;
     struct Keyed {
         uint64_t Bits;
         int64_t Row;
     };
-    const std::size_t n = keys.size();
-    std::vector<Keyed> from(n), to(n);
-    std::vector<std::array<std::size_t, kDigits>> counts(kPasses);
-    for (auto& c : counts)
-        c.fill(0);
-    for (std::size_t r = 0; r < n; ++r) {
-        // -0 and 0 are one key; a key is never a NaN (none reads back as one).
-        auto bits = std::bit_cast<uint64_t>(keys[r] + 0.0);
-        bits = (bits & kSign) ? ~bits : bits | kSign;
-        if (descending)
-            bits = ~bits;
-        from[r] = {bits, static_cast<int64_t>(r)};
-        for (int p = 0; p < kPasses; ++p)
-            ++counts[static_cast<std::size_t>(p)][(bits >> (p * kBits)) & (kDigits - 1)];
+    using Counts = std::array<std::array<std::size_t, kDigits>, kPasses>;
+
+    // The keys placed by the digits of `passes`, lowest first.
+    void Passes(const Counts& counts, const std::vector<int>& passes)
+    {
+        for (const int p : passes) {
+            std::array<std::size_t, kDigits> at;
+            std::size_t next = 0;
+            for (std::size_t d = 0; d < kDigits; ++d)
+                at[d] = std::exchange(next, next + counts[static_cast<std::size_t>(p)][d]);
+            for (std::size_t r = 0; r < n_; ++r) {
+                const Keyed& k = from_[r];
+                to_[at[(k.Bits >> (p * kBits)) & (kDigits - 1)]++] = k;
+            }
+            from_.swap(to_);
+        }
     }
-    for (int p = 0; p < kPasses; ++p) {
-        auto& count = counts[static_cast<std::size_t>(p)];
-        if (std::find(count.begin(), count.end(), n) != count.end())
-            continue;
-        std::size_t at = 0;
-        for (std::size_t& c : count)
-            at += std::exchange(c, at);
-        for (const Keyed& k : from)
-            to[count[(k.Bits >> (p * kBits)) & (kDigits - 1)]++] = k;
-        from.swap(to);
-    }
-    std::vector<int64_t> rows(n);
-    for (std::size_t r = 0; r < n; ++r)
-        rows[r] = from[r].Row;
-    return rows;
-}
+
+    std::size_t n_;
+    bool descending_;
+    std::unique_ptr<Keyed[]> from_, to_;
+};
 
 } // namespace
 
@@ -565,30 +616,33 @@ void SpecimenListModel::sort(int column, Qt::SortOrder order)
         CompleteRowValues(due);
     }
     std::vector<QString> texts(numeric ? 0 : static_cast<std::size_t>(rows));
-    std::vector<double> values(numeric ? static_cast<std::size_t>(rows) : 0);
+    std::optional<KeyOrder> keyed;
+    if (numeric)
+        keyed.emplace(static_cast<std::size_t>(rows), order != Qt::AscendingOrder);
     if (numeric && column == columnCount() - 1) {
         for (int r = 0; r < rows; ++r)
-            values[static_cast<std::size_t>(r)] = ValLocal(Cell(r, column).toStdString());
+            keyed->Set(static_cast<std::size_t>(r), ValLocal(Cell(r, column).toStdString()));
     } else if (numeric) {
         // Cells are written with the start-up decimal separator. A row still
         // to be filled gives its key alone, computed side by side with the
         // others' (each row's values computed by the thread that reads them)
         // and the row left to be filled when shown; a filled row only reads
         // its cell. A row whose key needs its cells made is read afterwards.
-        std::vector<uint8_t> later(static_cast<std::size_t>(rows), 0);
+        std::unique_ptr<uint8_t[]> later(new uint8_t[static_cast<std::size_t>(rows)]);
         const auto keys = [&](std::size_t begin, std::size_t end) {
             for (std::size_t r = begin; r < end; ++r) {
                 CollectionRow& row = collection_.Rows[r];
+                later[r] = 0;
                 if (row.ColumnsDue && quantity) {
                     if (const std::optional<double> due = DueKey(row, column))
-                        values[r] = *due;
+                        keyed->Set(r, *due);
                     else
                         later[r] = 1;
                 } else if (row.ColumnsDue) {
                     later[r] = 1;
                 } else {
                     const std::optional<std::string_view> text = CellText(row, column);
-                    values[r] = text ? ValLocal(*text) : ValLocal(std::string_view());
+                    keyed->Set(r, text ? ValLocal(*text) : ValLocal(std::string_view()));
                 }
             }
         };
@@ -598,10 +652,10 @@ void SpecimenListModel::sort(int column, Qt::SortOrder order)
             keys(0, static_cast<std::size_t>(rows));
         else
             ParallelFor(static_cast<std::size_t>(rows), 1024, keys);
-        for (std::size_t r = 0; r < later.size(); ++r)
+        for (std::size_t r = 0; r < static_cast<std::size_t>(rows); ++r)
             if (later[r]) {
                 const std::optional<std::string_view> text = CellText(collection_.Rows[r], column);
-                values[r] = text ? ValLocal(*text) : ValLocal(std::string_view());
+                keyed->Set(r, text ? ValLocal(*text) : ValLocal(std::string_view()));
             }
     } else {
         for (int r = 0; r < rows; ++r)
@@ -609,7 +663,7 @@ void SpecimenListModel::sort(int column, Qt::SortOrder order)
     }
     std::vector<int64_t> oldRows;
     if (numeric) {
-        oldRows = OrderOfKeys(values, order != Qt::AscendingOrder);
+        oldRows = keyed->Rows();
     } else {
         oldRows.resize(static_cast<std::size_t>(rows));
         std::iota(oldRows.begin(), oldRows.end(), 0);

@@ -354,7 +354,9 @@ double NumberMask::ShownValue(double value) const
             const double whole = std::floor(scaled);
             const double past = scaled - whole;
             if (std::fabs(past - 0.5) > scaled * 0x1p-48 + 0x1p-60) {
-                const double digits = past > 0.5 ? whole + 1.0 : whole;
+                // Added rather than chosen: a sort's keys fall either side
+                // at random, which a branch would guess wrong half the time.
+                const double digits = whole + static_cast<double>(past > 0.5);
                 // Both exact, so the quotient is the double nearest the
                 // decimal the text writes, as reading it back gives; a value
                 // that rounds to zero is written without its sign.

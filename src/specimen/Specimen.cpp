@@ -142,16 +142,41 @@ private:
     alignas(Spectrum1nm::Values) mutable unsigned char room_[sizeof(Spectrum1nm::Values)];
 };
 
+// Sixteen bytes of samples side by side.
+template <class T>
+struct SampleLanes;
+template <>
+struct SampleLanes<float> {
+    typedef float Lanes __attribute__((vector_size(16)));
+};
+template <>
+struct SampleLanes<double> {
+    typedef double Lanes __attribute__((vector_size(16)));
+};
+
 // Whether all `n` values are finite and none but the last below 0: looked
 // at all together, without a branch per value.
 template <class T>
 bool FiniteNoneBelowZero(const T* v, std::size_t n)
 {
     constexpr T kMax = std::numeric_limits<T>::max();
-    bool held = true;
-    for (std::size_t j = 0; j + 1 < n; ++j)
-        held &= v[j] >= T(0) && v[j] <= kMax;  // false for a NaN too
-    return held && std::fabs(v[n - 1]) <= kMax;
+    // Sixteen bytes of values at a time, then the rest one by one.
+    using Lanes = typename SampleLanes<T>::Lanes;
+    using Mask = decltype(Lanes{} < Lanes{});
+    constexpr std::size_t kLanes = 16 / sizeof(T);
+    Mask held = Lanes{} == Lanes{};
+    std::size_t j = 0;
+    for (; j + kLanes < n; j += kLanes) {
+        Lanes x;
+        std::memcpy(&x, v + j, sizeof x);
+        held &= (x >= T(0)) & (x <= kMax);  // false for a NaN too
+    }
+    bool all = true;
+    for (std::size_t k = 0; k < kLanes; ++k)
+        all &= held[k] != 0;
+    for (; j + 1 < n; ++j)
+        all &= (v[j] >= T(0)) & (v[j] <= kMax);
+    return all && std::fabs(v[n - 1]) <= kMax;
 }
 
 // The folded weights for a specimen whose grid spectrum is still the
@@ -349,20 +374,13 @@ void RawPeak(const Specimen& s, const VisiblePart& v, double& maxVal, double& nm
     nmMax = static_cast<double>(v.count() > 0 ? s.DataStart + s.DataInc * peak : v.startNm);
 }
 
-// The colour space a derived value belongs to; 0 for the others.
-unsigned SpaceOf(double SpecimenValues::*quantity)
+// The colour space a derived value belongs to and where the space's values
+// hold it, found in one look; null for the others.
+const SpaceMemberOf* SpaceMemberFor(double SpecimenValues::*quantity)
 {
     for (const SpaceMemberOf& m : kSpaceMembers)
         if (m.Kept == quantity)
-            return m.Space;
-    return 0;
-}
-
-double ColourSpaceValues::*SpaceMember(double SpecimenValues::*quantity)
-{
-    for (const SpaceMemberOf& m : kSpaceMembers)
-        if (m.Kept == quantity)
-            return m.Own;
+            return &m;
     return nullptr;
 }
 
@@ -843,15 +861,15 @@ bool Specimen::TristimulusValueOf(double SpecimenValues::*quantity, double& valu
     // A colour-space value a read left: the sums and the value in one visit
     // under the lock, as CompleteTristimulus and ValueOf give them.
     if (DeferredColorimetry::AnyPending() && deferred_.Pending()) {
-        if (const unsigned space = SpaceOf(quantity)) {
+        if (const SpaceMemberOf* member = SpaceMemberFor(quantity)) {
             const std::lock_guard<DeferredColorimetry::Lock> hold(deferred_.lock_);
             if (deferred_.pending_.load(std::memory_order_relaxed)) {
                 RowPartsHeld(DeferredColorimetry::kSumsDue);
                 if (!std::isfinite(Yt))
                     return false;
                 ColourSpaceValues v;
-                RowColourSpaces(*this, *deferred_.conditions_, space, v);
-                value = v.*(SpaceMember(quantity));
+                RowColourSpaces(*this, *deferred_.conditions_, member->Space, v);
+                value = v.*(member->Own);
                 return true;
             }
         }
@@ -868,13 +886,13 @@ double Specimen::ValueOfDeferred(double SpecimenValues::*quantity) const
     // A colour-space value a read left is worked out from the row's values
     // alone, as the whole computation works it out, and not kept: one
     // column of 100,000 rows needs no more.
-    if (const unsigned space = SpaceOf(quantity)) {
+    if (const SpaceMemberOf* member = SpaceMemberFor(quantity)) {
         const std::lock_guard<DeferredColorimetry::Lock> hold(deferred_.lock_);
         if (deferred_.pending_.load(std::memory_order_relaxed)) {
             RowPartsHeld(DeferredColorimetry::kSumsDue);
             ColourSpaceValues v;
-            RowColourSpaces(*this, *deferred_.conditions_, space, v);
-            return v.*(SpaceMember(quantity));
+            RowColourSpaces(*this, *deferred_.conditions_, member->Space, v);
+            return v.*(member->Own);
         }
     }
     // The raw spectrum's peak reads its samples alone.
@@ -1171,7 +1189,8 @@ void Specimen::CompleteRowPartsDeferred(uint8_t parts) const
 
 void Specimen::RowPartsHeld(uint8_t parts) const
 {
-    const uint8_t doing = PartsToCompute(deferred_.due_.load(std::memory_order_relaxed), parts);
+    const uint8_t due = deferred_.due_.load(std::memory_order_relaxed);
+    const uint8_t doing = PartsToCompute(due, parts);
     if (doing == 0)
         return;
     auto& self = const_cast<Specimen&>(*this);
@@ -1181,7 +1200,9 @@ void Specimen::RowPartsHeld(uint8_t parts) const
         self.RowParts(doing, *deferred_.conditions_);
     } catch (const std::exception&) {
     }
-    self.deferred_.due_.fetch_and(static_cast<uint8_t>(~doing), std::memory_order_release);
+    // Only a holder of the lock changes the bits, so a store does what a
+    // locked and-not would, for one bus lock less a key.
+    self.deferred_.due_.store(static_cast<uint8_t>(due & ~doing), std::memory_order_release);
 }
 
 void Specimen::CompleteDeferred() const

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -287,6 +288,46 @@ TEST_F(ListColumnsWhenShown, ARowNotYetShownKeepsWhatItWouldHaveShownBeforeAChan
     refilled.SpecimensAboutToChange(nullptr);
     for (const auto& s : again->spec)
         EXPECT_TRUE(s->ColorimetryPending()) << s->Id1;
+}
+
+// A numeric sort of cells already filled orders the rows as a stable sort of
+// what their texts read back as, either way: keys all equal, keys that differ
+// only in their high bits (small whole numbers), keys far apart beside keys
+// a few units in the last place apart, and texts that read as 0, -0, the
+// extremes or nothing, alone and on the pool.
+TEST(NumericListSort, OrdersAsAStableSortOfWhatTheTextsReadBackAs)
+{
+    const std::vector<std::string> odd = {"",  "OOR", "-0",   "0",   "-0.00", "1e300", "-1e300", "3",  "10",
+                                          "9", "-2.5", "2.5", "1e-300", "-1e-300", "0.1", "12,5", "2.50"};
+    const std::vector<std::pair<const char*, std::function<std::string(int)>>> cases = {
+        {"equal", [](int) { return std::string("2.50"); }},
+        {"whole", [](int i) { return std::to_string((i * 37) % 1001 - 500); }},
+        {"odd", [&odd](int i) { return odd[static_cast<std::size_t>(i * 7) % odd.size()]; }},
+        // Wide apart, and a few units in the last place apart.
+        {"close", [](int i) { return i % 3 == 0 ? std::to_string(i * 1e6) : "1.000000000000000" + std::to_string(i % 9); }},
+    };
+    for (const auto& [name, text] : cases) {
+        for (int rows : {7, 5000}) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(rows));
+            CollectionModel model;
+            SpecimenListModel list(model);
+            for (int i = 0; i < rows; ++i)
+                list.AddRow(QString::fromStdString(text(i)), i, QColor());
+            list.NumericColumn = [](int column) { return column == 1; };
+            for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+                std::vector<int64_t> want(static_cast<std::size_t>(rows));
+                for (int row = 0; row < rows; ++row)
+                    want[static_cast<std::size_t>(row)] = list.SpecIndex(row);
+                const auto key = [&](int64_t spec) { return ValLocal(text(static_cast<int>(spec))); };
+                std::stable_sort(want.begin(), want.end(), [&](int64_t a, int64_t b) {
+                    return order == Qt::AscendingOrder ? key(a) < key(b) : key(b) < key(a);
+                });
+                list.sort(1, order);
+                for (int row = 0; row < rows; ++row)
+                    ASSERT_EQ(list.SpecIndex(row), want[static_cast<std::size_t>(row)]) << order << " " << row;
+            }
+        }
+    }
 }
 
 } // namespace
