@@ -219,11 +219,14 @@ public:
     }
     // Gives the block back: every value reads zero again.
     void Reset() { delete p_.exchange(nullptr); }
-    // Asks memory for the first `bytes` of the block, where one is held.
-    void Prefetch(std::size_t bytes) const
+    // Asks memory for the block's numbers (what lies before its arrays),
+    // where one is held.
+    void PrefetchNumbers() const
     {
-        if (const SpecimenValues* v = p_.load(std::memory_order_relaxed))
-            PrefetchBytes(v, bytes);
+        if (const SpecimenValues* v = p_.load(std::memory_order_relaxed)) {
+            const auto* at = reinterpret_cast<const char*>(v);
+            PrefetchBytes(at, static_cast<std::size_t>(reinterpret_cast<const char*>(&v->CRIR) - at));
+        }
     }
 
 private:
@@ -488,7 +491,7 @@ public:
     // specimens ahead, and for the derived values' numbers (not their
     // arrays) once those fields are in.
     void PrefetchFields() const { PrefetchBytes(&Type, sizeof(Specimen) - FieldsOffset()); }
-    void PrefetchValues() const { derived_.Prefetch(offsetof(SpecimenValues, CRIR)); }
+    void PrefetchValues() const { derived_.PrefetchNumbers(); }
 
     // The CIE 13.3 and TM-30 results of a light from its Data1nm's values (`grid`),
     // CCT and the given CIE 1931 u', v' (ComputeColorimetry runs it for types 0 and 5).
