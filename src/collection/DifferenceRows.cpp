@@ -121,9 +121,9 @@ void DropWhatDoesNotApply(PanelQuantities& q, bool allChromatic)
             (q.*hue).reset();
 }
 
-bool HasCCT(const Specimen& s)
+bool HasCCT(const SpecimenValues& v)
 {
-    return s.Derived().CCT > 0;  // -1 (not found), 0 (never computed) and NaN are no temperature
+    return v.CCT > 0;  // -1 (not found), 0 (never computed) and NaN are no temperature
 }
 
 // Value text of a quantity; empty where it is not available. A negative
@@ -289,17 +289,32 @@ PanelQuantities DifferenceQuantities(const Specimen& first, const Specimen& seco
         q.Comparable = false;
         return q;
     }
-    for (const auto& [quantity, field] : kPlainQuantities)
-        q.*quantity = field.Of(second) - field.Of(first);
+    const bool asked = DeferredColorimetry::AnyPending() && (first.ColorimetryPending() || second.ColorimetryPending());
+    if (asked) {
+        for (const auto& [quantity, field] : kPlainQuantities)
+            q.*quantity = field.Of(second) - field.Of(first);
+    }
+    const SpecimenValues& v1 = first.Derived();
+    const SpecimenValues& v2 = second.Derived();
+    if (!asked) {
+        // Both computed: each value is read where it is held, without asking
+        // for each whether it is left to compute (the sums are complete).
+        first.CompleteTristimulus();
+        second.CompleteTristimulus();
+        for (std::size_t j = 0; j < kOwnQuantities.Count; ++j)
+            q.*kPlainQuantities[kOwnQuantities.At[j]].first = second.*kOwnQuantities.Fields[j] - first.*kOwnQuantities.Fields[j];
+        for (std::size_t j = 0; j < kDerivedQuantities.Count; ++j)
+            q.*kPlainQuantities[kDerivedQuantities.At[j]].first = v2.*kDerivedQuantities.Fields[j] - v1.*kDerivedQuantities.Fields[j];
+    }
     // The second specimen is the compared colour and the first the reference, so
     // the metric hue difference is negative when the second lies counter-clockwise
     // of the first (a*=10,b*=0 then a*=0,b*=10 gives -14.14), unlike the plain
     // hue-angle difference of CIECAM02 below.
-    q.Hab = ColorModule::DeltaHab(second.Derived().astar, second.Derived().bstar, first.Derived().astar, first.Derived().bstar);
-    q.Huv = ColorModule::DeltaHuv(second.Derived().ustar, second.Derived().vstar, first.Derived().ustar, first.Derived().vstar);
-    q.HCAM02 = HueAngleDifference(first.Derived().HCAM02, second.Derived().HCAM02);
-    if (HasCCT(first) && HasCCT(second))
-        q.CCT = second.Derived().CCT - first.Derived().CCT;
+    q.Hab = ColorModule::DeltaHab(v2.astar, v2.bstar, v1.astar, v1.bstar);
+    q.Huv = ColorModule::DeltaHuv(v2.ustar, v2.vstar, v1.ustar, v1.vstar);
+    q.HCAM02 = HueAngleDifference(v1.HCAM02, v2.HCAM02);
+    if (HasCCT(v1) && HasCCT(v2))
+        q.CCT = v2.CCT - v1.CCT;
     DropWhatDoesNotApply(q, HasChromaticity(first) && HasChromaticity(second));
     return q;
 }

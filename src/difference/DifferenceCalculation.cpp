@@ -42,7 +42,28 @@ void CalculateDeltas(DifferenceState& d, const std::vector<const Specimen*>& ref
     const ValuesForReader reading(refRows);
     const ValuesForReader readingTests(testRows);
     const auto refs = static_cast<int64_t>(refRows.size());
+    // The specimens and their values lie apart in the heap: each pair is
+    // asked of memory a few pairs ahead, so that the pairs do not wait for
+    // memory one after another.
+    constexpr std::size_t kAhead = 4;
+    const auto ahead = [&](std::size_t i, void (Specimen::*prefetch)() const) {
+        if (i >= testRows.size())
+            return;
+        if (const Specimen* T = testRows[i])
+            (T->*prefetch)();
+        // One reference of every test stays at hand.
+        const int64_t r = refs > 1 ? PairedReferenceRow(static_cast<int64_t>(i), refs) : -1;
+        if (r >= 0)
+            if (const Specimen* R = refRows[static_cast<std::size_t>(r)])
+                (R->*prefetch)();
+    };
+    for (std::size_t i = 0; i < 2 * kAhead; ++i)
+        ahead(i, &Specimen::PrefetchFields);
+    for (std::size_t i = 0; i < kAhead; ++i)
+        ahead(i, &Specimen::PrefetchValues);
     for (std::size_t i = 0; i < testRows.size(); ++i) {
+        ahead(i + 2 * kAhead, &Specimen::PrefetchFields);
+        ahead(i + kAhead, &Specimen::PrefetchValues);
         const int64_t r = PairedReferenceRow(static_cast<int64_t>(i), refs);
         const Specimen* T = testRows[i];
         const Specimen* R = r >= 0 ? refRows[static_cast<std::size_t>(r)] : nullptr;
@@ -61,6 +82,8 @@ void PairDifferences(DifferenceState& d, std::size_t i, const Specimen& T, const
     // Test minus reference; the CIECAM02 hue the short way round, a CCT only
     // where both have one.
     const PanelQuantities q = DifferenceQuantities(R, T);
+    const SpecimenValues& t = T.Derived();
+    const SpecimenValues& r = R.Derived();
     d.dXt[i] = ValueOrNone(q.Xt);
     d.dYt[i] = ValueOrNone(q.Yt);
     d.dZt[i] = ValueOrNone(q.Zt);
@@ -72,12 +95,12 @@ void PairDifferences(DifferenceState& d, std::size_t i, const Specimen& T, const
     d.dbstar[i] = ValueOrNone(q.bstar);
     d.dCstarab[i] = ValueOrNone(q.Cstarab);
     // Positive when the test's hue angle is the larger.
-    d.dhab[i] = ColorModule::DeltaHab(R.Derived().astar, R.Derived().bstar, T.Derived().astar, T.Derived().bstar);
-    d.dEc[i] = ColorModule::DeltaEc(T.Derived().astar, T.Derived().bstar, R.Derived().astar, R.Derived().bstar);
+    d.dhab[i] = ColorModule::DeltaHab(r.astar, r.bstar, t.astar, t.bstar);
+    d.dEc[i] = ColorModule::DeltaEc(t.astar, t.bstar, r.astar, r.bstar);
     d.dustar[i] = ValueOrNone(q.ustar);
     d.dvstar[i] = ValueOrNone(q.vstar);
     d.dCstaruv[i] = ValueOrNone(q.Cstaruv);
-    d.dhuv[i] = q.ustar ? ColorModule::DeltaHuv(R.Derived().ustar, R.Derived().vstar, T.Derived().ustar, T.Derived().vstar) : kNone;
+    d.dhuv[i] = q.ustar ? ColorModule::DeltaHuv(r.ustar, r.vstar, t.ustar, t.vstar) : kNone;
     d.dsuv[i] = ValueOrNone(q.suv);
     d.dJCIE[i] = ValueOrNone(q.JCAM02);
     d.dCCIE[i] = ValueOrNone(q.CCAM02);
@@ -105,12 +128,12 @@ void PairDifferences(DifferenceState& d, std::size_t i, const Specimen& T, const
     d.dTdensG[i] = ValueOrNone(q.TdensG);
     d.dTdensB[i] = ValueOrNone(q.TdensB);
     // The reference is the standard of CMC(l:c).
-    d.dEab[i] = ColorModule::DeltaE1976(T.Derived().Lstar, T.Derived().astar, T.Derived().bstar, R.Derived().Lstar, R.Derived().astar, R.Derived().bstar);
-    d.dECMC[i] = ColorModule::DeltaECMC(R.Derived().Lstar, R.Derived().astar, R.Derived().bstar, R.Derived().Cstarab, R.Derived().hab, T.Derived().Lstar, T.Derived().astar, T.Derived().bstar,
-                                        T.Derived().Cstarab, T.Derived().hab, d.CMCl, d.CMCc);
-    d.dE94[i] = ColorModule::DeltaE1994(T.Derived().Lstar, T.Derived().astar, T.Derived().bstar, T.Derived().Cstarab, T.Derived().hab, R.Derived().Lstar, R.Derived().astar, R.Derived().bstar,
-                                        R.Derived().Cstarab, R.Derived().hab, d.kL94, d.kC94, d.kH94);
-    d.dE2000[i] = ColorModule::DeltaE2000(T.Derived().Lstar, T.Derived().astar, T.Derived().bstar, R.Derived().Lstar, R.Derived().astar, R.Derived().bstar, d.kL2000, d.kC2000,
+    d.dEab[i] = ColorModule::DeltaE1976(t.Lstar, t.astar, t.bstar, r.Lstar, r.astar, r.bstar);
+    d.dECMC[i] = ColorModule::DeltaECMC(r.Lstar, r.astar, r.bstar, r.Cstarab, r.hab, t.Lstar, t.astar, t.bstar,
+                                        t.Cstarab, t.hab, d.CMCl, d.CMCc);
+    d.dE94[i] = ColorModule::DeltaE1994(t.Lstar, t.astar, t.bstar, t.Cstarab, t.hab, r.Lstar, r.astar, r.bstar,
+                                        r.Cstarab, r.hab, d.kL94, d.kC94, d.kH94);
+    d.dE2000[i] = ColorModule::DeltaE2000(t.Lstar, t.astar, t.bstar, r.Lstar, r.astar, r.bstar, d.kL2000, d.kC2000,
                                           d.kH2000);
 }
 

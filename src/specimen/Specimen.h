@@ -5,6 +5,7 @@
 #include "common/Array2D.h"
 #include "common/Color.h"
 #include "common/CountedApart.h"
+#include "common/Prefetch.h"
 #include "common/SharedText.h"
 #include "specimen/Spectrum1nm.h"
 #include "specimen/SampleArray.h"
@@ -13,6 +14,7 @@
 #include "specimen/TMSpectrum.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -217,6 +219,15 @@ public:
     }
     // Gives the block back: every value reads zero again.
     void Reset() { delete p_.exchange(nullptr); }
+    // Asks memory for the block's numbers (what lies before its arrays),
+    // where one is held.
+    void PrefetchNumbers() const
+    {
+        if (const SpecimenValues* v = p_.load(std::memory_order_relaxed)) {
+            const auto* at = reinterpret_cast<const char*>(v);
+            PrefetchBytes(at, static_cast<std::size_t>(reinterpret_cast<const char*>(&v->CRIR) - at));
+        }
+    }
 
 private:
     static const SpecimenValues& None();
@@ -474,12 +485,24 @@ public:
     void CompleteDisplayColor() const { CompleteRowParts(DeferredColorimetry::kColourDue); }
     void CompleteGridPeak() const { CompleteRowParts(DeferredColorimetry::kPeakDue); }
 
+    // For a reader of many specimens in turn, which lie apart in the heap:
+    // asks memory for the fields after the texts (the codes, the row's
+    // values, where the derived values are, what is left to compute) a few
+    // specimens ahead, and for the derived values' numbers (not their
+    // arrays) once those fields are in.
+    void PrefetchFields() const { PrefetchBytes(&Type, sizeof(Specimen) - FieldsOffset()); }
+    void PrefetchValues() const { derived_.PrefetchNumbers(); }
+
     // The CIE 13.3 and TM-30 results of a light from its Data1nm's values (`grid`),
     // CCT and the given CIE 1931 u', v' (ComputeColorimetry runs it for types 0 and 5).
     void ComputeLightMetrics(std::span<const double> grid, double uprime1931, double vprime1931);
 
 private:
     friend class ValuesForReader;
+    std::size_t FieldsOffset() const
+    {
+        return static_cast<std::size_t>(reinterpret_cast<const char*>(&Type) - reinterpret_cast<const char*>(this));
+    }
     // The completion that keeps its values: for what writes the specimen next.
     void Settle() const
     {

@@ -2,10 +2,10 @@
 
 #include "colour/Integration.h"
 #include "colour/Resampling.h"
+#include "common/Prefetch.h"
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cstring>
 #include <cmath>
 #include <new>
@@ -58,20 +58,11 @@ void Spectrum1nm::ReadInto(std::span<double, kSize> out) const
 
 void Spectrum1nm::Prefetch() const
 {
-    constexpr std::size_t kLine = 64;
     const std::size_t bytes = kind_ == Kind::Held   ? kSize * sizeof(double)
                               : kind_ == Kind::Made ? count_ * (single_ ? sizeof(float) : sizeof(double))
                                                     : 0;
-    if (!p_ || bytes == 0)
-        return;
-    const auto* at = reinterpret_cast<const char*>(p_);
-    for (std::size_t b = 0; b < bytes; b += kLine) {
-        __builtin_prefetch(at + b);
-        // Emits nothing; without it GCC 12 keeps only the loop's first prefetch.
-        std::atomic_signal_fence(std::memory_order_seq_cst);
-    }
-    // The last line, where the values do not begin at a line's start.
-    __builtin_prefetch(at + bytes - 1);
+    if (p_ && bytes > 0)
+        PrefetchBytes(p_, bytes);
 }
 
 double Spectrum1nm::SquaredDifferences(std::span<const double, kSize> other, bool otherFirst) const
