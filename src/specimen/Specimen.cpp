@@ -828,6 +828,41 @@ void Specimen::SetAppearance(double Xw, double Yw, double Zw, double La, double 
 }
 
 namespace {
+void PrefetchLines(const void* at, std::size_t bytes)
+{
+    const auto first = reinterpret_cast<uintptr_t>(at) & ~uintptr_t{63};
+    const auto end = reinterpret_cast<uintptr_t>(at) + bytes;
+    for (uintptr_t line = first; line < end; line += 64)
+        __builtin_prefetch(reinterpret_cast<const void*>(line));
+}
+
+// A text's block holds its count and length before its characters: a short
+// one lies in one line or two.
+void PrefetchText(const SharedText& text)
+{
+    if (const void* block = text.Identity())
+        PrefetchLines(block, 32);
+}
+} // namespace
+
+void Specimen::Prefetch(int step) const
+{
+    if (step == 0) {
+        PrefetchLines(this, sizeof(Specimen));
+    } else if (step == 1) {
+        for (const SharedText& text : own_)
+            PrefetchText(text);
+        if (const RepeatedBlock* block = repeated_.get())
+            PrefetchLines(block, sizeof(RepeatedBlock));
+        if (const SpecimenValues* values = derived_.HeldBlock())
+            PrefetchLines(values, sizeof(SpecimenValues));
+    } else if (const RepeatedBlock* block = repeated_.get()) {
+        for (const SharedText& text : block->texts)
+            PrefetchText(text);
+    }
+}
+
+namespace {
 // A pending specimen's colour-space values and display colour, worked out
 // from its row's values under the read's conditions, as the whole
 // computation works them out.
