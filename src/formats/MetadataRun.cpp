@@ -44,7 +44,8 @@ bool MetadataChanged(const std::vector<std::shared_ptr<Specimen>>& spec, int64_t
         return true;
     const Specimen& a = At(spec, previous);
     const Specimen& b = At(spec, index);
-    static constexpr const SpecimenTextField Specimen::*own[] = {&Specimen::AcquireNote, &Specimen::Note, &Specimen::SerialNumber};
+    static constexpr const SpecimenTextField Specimen::*own[] = {&Specimen::AcquireNote, &Specimen::Note,
+                                                                 &Specimen::SerialNumber};
     for (auto field : own)
         if (!SameIgnoringCase(a.*field, b.*field))
             return true;
