@@ -3,6 +3,7 @@
 #include "collection/ViewConditions.h"
 #include "common/TextCompare.h"
 
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -43,23 +44,28 @@ bool MetadataChanged(const std::vector<std::shared_ptr<Specimen>>& spec, int64_t
         return true;
     const Specimen& a = At(spec, previous);
     const Specimen& b = At(spec, index);
-    const SpecimenTextField Specimen::*texts[] = {
-        &Specimen::Aperture, &Specimen::AcquireNote, &Specimen::Backing, &Specimen::Note};
-    for (auto field : texts)
+    static constexpr const SpecimenTextField Specimen::*own[] = {&Specimen::AcquireNote, &Specimen::Note,
+                                                                 &Specimen::SerialNumber};
+    for (auto field : own)
         if (!SameIgnoringCase(a.*field, b.*field))
             return true;
-    if (a.DataEnd != b.DataEnd || a.DataInc != b.DataInc || a.DataStart != b.DataStart)
+    if (a.DataEnd != b.DataEnd || a.DataInc != b.DataInc || a.DataStart != b.DataStart || a.Type != b.Type)
         return true;
-    const SpecimenTextField Specimen::*moreTexts[] = {
-        &Specimen::Filter,       &Specimen::Geometry,       &Specimen::InstrIlluminant,
-        &Specimen::Instrument,   &Specimen::InstrSerNum,    &Specimen::Manufacturer,
-        &Specimen::Material,     &Specimen::Model,          &Specimen::Originator,
-        &Specimen::ProductionDate, &Specimen::Reference,    &Specimen::SerialNumber,
-        &Specimen::Surface};
-    for (auto field : moreTexts)
+    if (!EqualsIgnoringCase(Day(a.AcquireDate), Day(b.AcquireDate)))
+        return true;
+    // Every other text compared lies in the block of repeated texts: one
+    // block held by both is equal throughout.
+    if (a.RepeatedIdentity() == b.RepeatedIdentity())
+        return false;
+    static constexpr const SpecimenTextField Specimen::*repeated[] = {
+        &Specimen::Aperture,     &Specimen::Backing,        &Specimen::Filter,
+        &Specimen::Geometry,     &Specimen::InstrIlluminant, &Specimen::Instrument,
+        &Specimen::InstrSerNum,  &Specimen::Manufacturer,   &Specimen::Material,
+        &Specimen::Model,        &Specimen::Originator,     &Specimen::ProductionDate,
+        &Specimen::Reference,    &Specimen::Surface};
+    static_assert(std::size(repeated) == SpecimenTexts::kRepeated);
+    for (auto field : repeated)
         if (!SameIgnoringCase(a.*field, b.*field))
             return true;
-    if (a.Type != b.Type)
-        return true;
-    return !EqualsIgnoringCase(Day(a.AcquireDate), Day(b.AcquireDate));
+    return false;
 }

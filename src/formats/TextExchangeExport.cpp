@@ -214,7 +214,26 @@ void AppendExportBlocks(std::string& out, const std::vector<std::shared_ptr<Spec
 {
     int64_t previous = -1;
     int64_t first = -1;
-    const auto write = [&](int64_t index, std::span<const double> grid) {
+    // The specimens, their texts and values lie wherever they were made, a
+    // few small blocks each: each row asks memory for those of the rows
+    // after it, a step a row, so that the run check and the values do not
+    // wait for one block after another.
+    const auto ahead = [&](std::size_t k, int step) {
+        if (k < rows.size()) {
+            const int64_t index = rows[k];
+            if (index >= 0 && static_cast<std::size_t>(index) < spec.size())
+                if (const Specimen* s = spec[static_cast<std::size_t>(index)].get())
+                    s->Prefetch(step);
+        }
+    };
+    for (std::size_t k = 0; k < 3; ++k)
+        for (int step = 0; step < 3 - static_cast<int>(k); ++step)
+            ahead(k, step);
+    const auto write = [&](std::size_t k, std::span<const double> grid) {
+        ahead(k + 3, 0);
+        ahead(k + 2, 1);
+        ahead(k + 1, 2);
+        const int64_t index = rows[k];
         if (MetadataChanged(spec, previous, index) || (writers.Splits && writers.Splits(first, index))) {
             if (first >= 0)
                 out += "END_DATA\r\n";
@@ -228,10 +247,10 @@ void AppendExportBlocks(std::string& out, const std::vector<std::shared_ptr<Spec
     if (writers.GridOf) {
         GridPieces::ForEach(
             rows.size(), [&](std::size_t k) { return writers.GridOf(rows[k]); },
-            [&](std::size_t k, std::span<const double, Spectrum1nm::kSize> grid) { write(rows[k], grid); });
+            [&](std::size_t k, std::span<const double, Spectrum1nm::kSize> grid) { write(k, grid); });
     } else {
-        for (const int64_t index : rows)
-            write(index, {});
+        for (std::size_t k = 0; k < rows.size(); ++k)
+            write(k, {});
     }
     out += "END_DATA\r\n";
 }

@@ -8,7 +8,9 @@
 #include "formats/TextExport.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 #include <span>
 #include <stdexcept>
@@ -25,10 +27,22 @@ bool IsEmissiveOrObserver(int64_t type) { return type >= SpectrumType::Light && 
 // file live as long as the program, so their addresses name them.
 const NumberMask& MaskOf(const char* mask)
 {
+    // Asked for each value written, of a few masks: the last found at each
+    // place is taken without the map's lookup. The map's entries never move.
+    struct Found {
+        const char* mask = nullptr;
+        const NumberMask* parsed = nullptr;
+    };
+    static thread_local std::array<Found, 64> found;
+    const auto at = reinterpret_cast<uintptr_t>(mask);
+    Found& slot = found[(at ^ (at >> 6)) % found.size()];
+    if (slot.mask == mask)
+        return *slot.parsed;
     static thread_local std::unordered_map<const char*, NumberMask> masks;
     auto it = masks.find(mask);
     if (it == masks.end())
         it = masks.emplace(mask, NumberMask(mask)).first;
+    slot = {mask, &it->second};
     return it->second;
 }
 

@@ -846,6 +846,33 @@ void Specimen::SetAppearance(double Xw, double Yw, double Zw, double La, double 
 }
 
 namespace {
+// A text's block holds its count and length before its characters: a short
+// one lies in one line or two.
+void PrefetchText(const SharedText& text)
+{
+    if (const void* block = text.Identity())
+        PrefetchBytes(block, 32);
+}
+} // namespace
+
+void Specimen::Prefetch(int step) const
+{
+    if (step == 0) {
+        PrefetchBytes(this, sizeof(Specimen));
+    } else if (step == 1) {
+        for (const SharedText& text : own_)
+            PrefetchText(text);
+        if (const RepeatedBlock* block = repeated_.get())
+            PrefetchBytes(block, sizeof(RepeatedBlock));
+        if (const SpecimenValues* values = derived_.HeldBlock())
+            PrefetchBytes(values, sizeof(SpecimenValues));
+    } else if (const RepeatedBlock* block = repeated_.get()) {
+        for (const SharedText& text : block->texts)
+            PrefetchText(text);
+    }
+}
+
+namespace {
 // A pending specimen's colour-space values and display colour, worked out
 // from its row's values under the read's conditions, as the whole
 // computation works them out.

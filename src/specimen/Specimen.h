@@ -228,6 +228,8 @@ public:
             PrefetchBytes(at, static_cast<std::size_t>(reinterpret_cast<const char*>(&v->CRIR) - at));
         }
     }
+    // The block held or null, for asking memory ahead of a read.
+    const SpecimenValues* HeldBlock() const { return p_.load(std::memory_order_relaxed); }
 
 private:
     static const SpecimenValues& None();
@@ -409,6 +411,12 @@ public:
             CompleteForReader();
     }
     bool ColorimetryPending() const { return deferred_.Pending(); }
+    // Asks memory ahead for what a reader of the specimen's texts and values
+    // touches, computing nothing. Each step takes its addresses from what the
+    // step before brought in, so a walk takes them a specimen or more apart:
+    // 0 the specimen, 1 its own texts and its blocks of repeated texts and of
+    // values, 2 the texts of its repeated block.
+    void Prefetch(int step) const;
 
     // The derived values beyond the row's, those a read left computed first:
     // none (all zero) where nothing computed or wrote them. The const form
