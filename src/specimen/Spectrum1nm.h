@@ -156,7 +156,7 @@ private:
     void Release() noexcept;
 
     // Held: kSize values; Made: count_ samples (singles with single_), owned
-    // unless shared_.
+    // unless shared_, and when owned shared by the grid's copies.
     double* p_ = nullptr;
     // Names the made values, the same in every copy (MadeGrids::NewId).
     uint64_t id_ = 0;
