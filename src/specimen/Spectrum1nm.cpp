@@ -25,7 +25,7 @@ struct SampleHolders {
     std::atomic<uint32_t> count{1};
     uint32_t unused = 0;
 };
-static_assert(sizeof(SampleHolders) == sizeof(double));
+static_assert(sizeof(SampleHolders) == Spectrum1nm::kOwnedSamplesExtra);
 
 // Room for n samples, singles or doubles, with one holder.
 double* NewSamples(std::size_t n, bool single)
@@ -224,7 +224,8 @@ std::size_t Spectrum1nm::HeapBytes() const
     switch (kind_) {
     case Kind::Zero: return 0;
     case Kind::Held: return kSize * sizeof(double);
-    case Kind::Made: return shared_ ? 0 : count_ * (single_ ? sizeof(float) : sizeof(double));
+    case Kind::Made:
+        return shared_ || !p_ ? 0 : count_ * (single_ ? sizeof(float) : sizeof(double)) + kOwnedSamplesExtra;
     }
     return 0;
 }

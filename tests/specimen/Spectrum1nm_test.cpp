@@ -339,7 +339,8 @@ TEST(Spectrum1nm, ADocumentsSpecimenHoldsNoGridAndKeepsItUntilItIsMadeAgain)
             EXPECT_EQ(s->Data1nm.MadeFrom().data(), s->DataVOriginal.values().data());
             copies.push_back(*s);
             EXPECT_EQ(copies.back().Data1nm.HeapBytes(),
-                      s->Data1nm.MadeFrom().size() * (s->Data1nm.MadeFrom().Singles() ? sizeof(float) : sizeof(double)));
+                      s->Data1nm.MadeFrom().size() * (s->Data1nm.MadeFrom().Singles() ? sizeof(float) : sizeof(double))
+                          + Spectrum1nm::kOwnedSamplesExtra);
             grids.push_back(Values(*s));
         }
         Specimen& s = *doc.Specimens[6];  // 380..730 nm at 10 nm
