@@ -1,6 +1,7 @@
 // Dominant (or complementary) wavelength and excitation purity on the spectrum locus.
 #include "colour/ColorTables.h"
 #include "colour/Conversions.h"
+#include "common/ThreadKept.h"
 
 #include <algorithm>
 #include <array>
@@ -177,31 +178,32 @@ void TakeSegmentsByDirection(SegmentsByDirection& table, const LocusIndex& index
 }
 
 // Each thread keeps the tables of the few whites it has met more than once:
-// a document's specimens share one, and a white met once is not worth a table.
+// a document's specimens share one, and a white met once is not worth a table
+// (nor the room for them, made with the first).
 struct DirectionTables {
     std::array<SegmentsByDirection, 4> tables;
     int next = 0;
-    uint64_t seenXw = 0, seenYw = 0;
-    const LocusIndex* seenIndex = nullptr;
-    unsigned seenGeneration = 0;
+};
+struct SeenWhite {
+    uint64_t xw = 0, yw = 0;
+    const LocusIndex* index = nullptr;
+    unsigned generation = 0;
 };
 
 const SegmentsByDirection* DirectionTableOf(const LocusIndex& index, double xw, double yw)
 {
-    thread_local DirectionTables cache;
+    thread_local SeenWhite seen;
     const uint64_t bx = std::bit_cast<uint64_t>(xw), by = std::bit_cast<uint64_t>(yw);
     const unsigned generation = locusGeneration.load(std::memory_order_relaxed);
-    for (const SegmentsByDirection& table : cache.tables)
-        if (table.index == &index && table.xw == bx && table.yw == by && table.generation == generation)
-            return &table;
-    if (!(cache.seenIndex == &index && cache.seenXw == bx && cache.seenYw == by
-          && cache.seenGeneration == generation)) {
-        cache.seenIndex = &index;
-        cache.seenXw = bx;
-        cache.seenYw = by;
-        cache.seenGeneration = generation;
+    if (const DirectionTables* made = ThreadKeptIfMade<DirectionTables>())
+        for (const SegmentsByDirection& table : made->tables)
+            if (table.index == &index && table.xw == bx && table.yw == by && table.generation == generation)
+                return &table;
+    if (!(seen.index == &index && seen.xw == bx && seen.yw == by && seen.generation == generation)) {
+        seen = {bx, by, &index, generation};
         return nullptr;
     }
+    DirectionTables& cache = ThreadKept<DirectionTables>();
     SegmentsByDirection& table = cache.tables[cache.next];
     cache.next = (cache.next + 1) % static_cast<int>(cache.tables.size());
     TakeSegmentsByDirection(table, index, xw, yw);

@@ -4,6 +4,7 @@
 #include "colour/Conversions.h"
 #include "colour/Resampling.h"
 #include "common/Dispatch.h"
+#include "common/ThreadKept.h"
 
 #include <algorithm>
 #include <atomic>
@@ -374,8 +375,8 @@ std::shared_ptr<const BandWeights> FoldedWeights(const IlluminantWeights& w, con
         FoldEntry entry;
         std::shared_ptr<const BandWeights> handed;
     };
-    thread_local Last last;
-    const auto keep = [](const FoldEntry& e) {
+    Last& last = ThreadKept<Last>();
+    const auto keep = [&last](const FoldEntry& e) {
         last.entry = e;
         const auto owner = std::make_shared<const std::shared_ptr<const BandWeights>>(e.bands);
         last.handed = std::shared_ptr<const BandWeights>(owner, owner->get());

@@ -1,6 +1,7 @@
 #include "colour/ColorModule.h"
 #include "colour/LightMetrics.h"
 #include "colour/Planck.h"
+#include "common/ThreadKept.h"
 
 #include <algorithm>
 #include <array>
@@ -78,7 +79,7 @@ bool CreatePlanckianIlluminant(double T, std::vector<double>& spd)
         bool made = false;
         std::array<double, kGridSize> spd{};
     };
-    thread_local Last last;
+    Last& last = ThreadKept<Last>();
     if (!last.made || last.T != std::bit_cast<uint64_t>(T)) {
         if (T >= 100.0 && T <= 1.0e6) {
             constexpr double c1 = 3.74183e-16;

@@ -63,25 +63,28 @@ public:
     G2DPoint& operator=(G2DPoint&&) noexcept = default;
     bool operator==(const G2DPoint&) const = default;
 
+    // The colours and flags come last, side by side: a graph may hold a
+    // point for each of many specimens, and padding between them was a
+    // tenth of each.
     double X = 0;
     double Y = 0;
-    Color FillColor;      // marker fill; the glyph colour of a note label
-    Color OutlineColor;
     double OutlineWidth = 1;
     double Size = 1;      // marker diameter; the text size of a note label
     double OutlineOpacity = 100;
     double FillOpacity = 100;
-    bool Visible = true;
     std::string Name;     // pick label, and the item label of dot and bar scales
-    bool ShowName = false;
     int64_t HAlign = 0;   // text-alignment codes, see GraphText
     int64_t VAlign = 0;
-    bool TextBold = false;
-    bool TextItalic = false;
-    bool TextUnderline = false;
     double TextRotation = 0;
     std::string TextFont;
     std::string TextString;
+    Color FillColor;      // marker fill; the glyph colour of a note label
+    Color OutlineColor;
+    bool Visible = true;
+    bool ShowName = false;
+    bool TextBold = false;
+    bool TextItalic = false;
+    bool TextUnderline = false;
 };
 
 class G2DGroup {
@@ -95,39 +98,41 @@ public:
     // Curves compare by identity: their arrays are never changed in place.
     bool operator==(const G2DGroup&) const = default;
 
+    // The colours and flags come last, side by side (as in G2DPoint): a
+    // graph holds a group for each curve shown.
     std::vector<G2DPoint> Group;
-    bool Visible = true;
     std::string Name;
-    Color LineColor;
     double LineWidth = 1;
     double LineOpacity = 100;
-    Color FillColor;
-    bool DrawWithGroupAttributes = false;
-    bool Connect = false;
-    bool JoinEnds = false;
-    bool Pair = false;
     int64_t PairGroup = -1;
     double PairLineWidth = 1;
-    Color PairLineColor;
-    bool Arrows = false;
     double ArrowLength = 0;
     double ArrowWidth = 1;
     double PairLineOpacity = 100;
-    Color OutlineColor;
     double OutlineWidth = 1;
     double OutlineOpacity = 100;
     double FillOpacity = 100;
     double Size = 1;
     std::string Font = "System";
     double FontSize = 10;
-    Color FontColor;
     double LegendMarkerSize = 1;
     int64_t HAlign = 0;
     int64_t VAlign = 0;
+    double TextRotation = 0;
+    Color LineColor;
+    Color FillColor;
+    Color PairLineColor;
+    Color OutlineColor;
+    Color FontColor;
+    bool Visible = true;
+    bool DrawWithGroupAttributes = false;
+    bool Connect = false;
+    bool JoinEnds = false;
+    bool Pair = false;
+    bool Arrows = false;
     bool TextBold = false;
     bool TextItalic = false;
     bool TextUnderline = false;
-    double TextRotation = 0;
 
     // A curve kept as two plain arrays instead of points, for groups of many
     // samples: sample i is (CurveX[i], CurveY[i]), every sample is visible,

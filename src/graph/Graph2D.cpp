@@ -7,6 +7,7 @@
 #include "common/ThreadPool.h"
 #include "common/Platform.h"
 #include "graph/GraphPainterQt.h"
+#include "graph/PackedImage.h"
 #include "specimen/SpecModule.h"
 #include "ui/FileTypes.h"
 #include "ui/ImageSave.h"
@@ -67,14 +68,38 @@ QImage NewBacking(const QSize& size)
 struct Graph2D::PictureInputs {
     QImage below;  // everything under the data
     QImage notes;  // drawn over the data; null without notes
+    // Those of a picture shown, packed in their place (Pack): then only
+    // compared with what a repaint asks for, they need not take a picture's
+    // memory each.
+    bool packed = false;
+    PackedImage packedBelow, packedNotes;
     double scale = 1;
     GraphData data;
     bool away = true;  // drawn away from the window's thread, or in one pass on it
 
+    void Pack()
+    {
+        if (packed)
+            return;
+        packedBelow = PackedImage(below);
+        packedNotes = PackedImage(notes);
+        below = QImage();
+        notes = QImage();
+        packed = true;
+    }
+    bool SameLayers(const PictureInputs& o) const
+    {
+        if (packed && o.packed)
+            return packedBelow == o.packedBelow && packedNotes == o.packedNotes;
+        if (packed)
+            return packedBelow.Same(o.below) && packedNotes.Same(o.notes);
+        if (o.packed)
+            return o.packedBelow.Same(below) && o.packedNotes.Same(notes);
+        return below == o.below && notes == o.notes;
+    }
     bool operator==(const PictureInputs& o) const
     {
-        return away == o.away && scale == o.scale && data.Frame == o.data.Frame && below == o.below &&
-               notes == o.notes &&
+        return away == o.away && scale == o.scale && data.Frame == o.data.Frame && SameLayers(o) &&
                (data.Groups == o.data.Groups ||
                 (data.Groups && o.data.Groups && SameDrawing(*data.Groups, *o.data.Groups)));
     }
@@ -339,8 +364,10 @@ void Graph2D::CanGraph_Paint(QPainter& g)
         if (requested)
             StopPicture();
         DrawGraph(g, w, h);
-        if (!drawnFrom.below.isNull() && !NeedsRedrawing)
+        if (!drawnFrom.below.isNull() && !NeedsRedrawing) {
             shown_ = std::make_unique<PictureInputs>(std::move(drawnFrom));
+            shown_->Pack();
+        }
     }
     // Qt may ask for a repaint the graph did not request (an expose): show
     // the picture as last drawn, as the canvas would have kept it.
@@ -616,6 +643,7 @@ void Graph2D::FinishPicture(std::uint64_t generation)
     if (job_->sameGroups)
         job_->inputs.data.Groups = std::move(job_->sameGroups);
     shown_ = std::make_unique<PictureInputs>(std::move(job_->inputs));
+    shown_->Pack();
     job_.reset();
     // The drawing threads' layers and marker stamps and the picture before
     // (with its groups) went back to the C library, which would keep their

@@ -1,5 +1,7 @@
 #include "specimen/GridParts.h"
 
+#include "common/ThreadKept.h"
+
 #include <algorithm>
 #include <atomic>
 #include <mutex>
@@ -17,11 +19,6 @@ struct Cache {
     int next = 0;
 };
 
-Cache& ThreadCache()
-{
-    thread_local Cache cache;
-    return cache;
-}
 
 // Each thread counts the grids it makes on a counter of its own, so the
 // readers' threads never wait on one another for it; a thread that ends
@@ -75,16 +72,19 @@ const double* Find(uint64_t id)
 {
     if (id == 0)
         return nullptr;
-    Cache& cache = ThreadCache();
+    // Made at the first grid kept: a thread that only reads grids holds none.
+    const Cache* cache = ThreadKeptIfMade<Cache>();
+    if (!cache)
+        return nullptr;
     for (int k = 0; k < Cache::kSlots; ++k)
-        if (cache.id[k] == id)
-            return cache.values[k].data();
+        if (cache->id[k] == id)
+            return cache->values[k].data();
     return nullptr;
 }
 
 void Keep(uint64_t id, std::span<const double, kSize> values)
 {
-    Cache& cache = ThreadCache();
+    Cache& cache = ThreadKept<Cache>();
     const int k = cache.next;
     cache.next = (cache.next + 1) % Cache::kSlots;
     cache.id[k] = id;

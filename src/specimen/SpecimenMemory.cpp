@@ -324,7 +324,7 @@ uint64_t RecordBytes(const RecordShape& r, bool laid)
     if (r.DataInc == 1 && visible < Spectrum1nm::kSize)
         grid = HeapBlock(Spectrum1nm::kSize * sizeof(double));
     else if (!laid)
-        grid = HeapBlock(visible * sizeof(double));
+        grid = HeapBlock(visible * sizeof(double) + Spectrum1nm::kOwnedSamplesExtra);
     bytes = Add(bytes, grid);
     // The TM-30 test spectrum copies a grid that keeps values of its own
     // (its metrics are among the steps).

@@ -18,10 +18,38 @@ constexpr int64_t kSpectrum1nmFirstNm = 380;
 
 double* NewValues(std::size_t n) { return static_cast<double*>(::operator new(n * sizeof(double))); }
 
-// Room for n samples, singles or doubles.
+// Samples a grid owns are never written once made, so its copies share them
+// and count their holders in a word before them (a copy of a specimen, or a
+// curve drawn from it, costs no copy of its samples).
+struct SampleHolders {
+    std::atomic<uint32_t> count{1};
+    uint32_t unused = 0;
+};
+static_assert(sizeof(SampleHolders) == Spectrum1nm::kOwnedSamplesExtra);
+
+// Room for n samples, singles or doubles, with one holder.
 double* NewSamples(std::size_t n, bool single)
 {
-    return static_cast<double*>(::operator new(n * (single ? sizeof(float) : sizeof(double))));
+    void* block = ::operator new(sizeof(SampleHolders) + n * (single ? sizeof(float) : sizeof(double)));
+    new (block) SampleHolders;
+    return reinterpret_cast<double*>(static_cast<SampleHolders*>(block) + 1);
+}
+
+SampleHolders& HoldersOf(double* samples) { return reinterpret_cast<SampleHolders*>(samples)[-1]; }
+
+double* ShareSamples(double* samples)
+{
+    HoldersOf(samples).count.fetch_add(1, std::memory_order_relaxed);
+    return samples;
+}
+
+void ReleaseSamples(double* samples) noexcept
+{
+    SampleHolders& holders = HoldersOf(samples);
+    if (holders.count.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        holders.~SampleHolders();
+        ::operator delete(&holders);
+    }
 }
 
 } // namespace
@@ -187,7 +215,8 @@ std::size_t Spectrum1nm::HeapBytes() const
     switch (kind_) {
     case Kind::Zero: return 0;
     case Kind::Held: return kSize * sizeof(double);
-    case Kind::Made: return shared_ ? 0 : count_ * (single_ ? sizeof(float) : sizeof(double));
+    case Kind::Made:
+        return shared_ || !p_ ? 0 : count_ * (single_ ? sizeof(float) : sizeof(double)) + kOwnedSamplesExtra;
     }
     return 0;
 }
@@ -198,6 +227,8 @@ void Spectrum1nm::CopyFrom(const Spectrum1nm& other)
     if (other.kind_ == Kind::Held) {
         values = NewValues(kSize);
         std::copy_n(other.p_, kSize, values);
+    } else if (other.kind_ == Kind::Made && other.count_ > 0 && !other.shared_) {
+        values = ShareSamples(other.p_);
     } else if (other.kind_ == Kind::Made && other.count_ > 0) {
         // A copy owns its samples: it may outlive where the others lie.
         const std::size_t bytes = other.count_ * (other.single_ ? sizeof(float) : sizeof(double));
@@ -237,8 +268,12 @@ void Spectrum1nm::KeepShapeOf(const Spectrum1nm& other)
 
 void Spectrum1nm::Release() noexcept
 {
-    if (p_ && !shared_)
-        ::operator delete(p_);
+    if (p_ && !shared_) {
+        if (kind_ == Kind::Made)
+            ReleaseSamples(p_);
+        else
+            ::operator delete(p_);
+    }
     p_ = nullptr;
     id_ = 0;
     start_ = end_ = 0;

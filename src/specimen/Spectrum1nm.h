@@ -132,8 +132,12 @@ public:
     // longer than whoever keeps those samples (the record `other` is in, or
     // what holds that record alive for it). A move of it copies them.
     void CopySharing(const Spectrum1nm& other);
-    // Bytes of the heap this grid holds.
+    // Bytes of the heap this grid holds (samples its copies share counted
+    // in each).
     std::size_t HeapBytes() const;
+    // What a block of samples a grid owns takes beside them: the count of
+    // the grids that share it.
+    static constexpr std::size_t kOwnedSamplesExtra = sizeof(double);
 
     friend bool operator==(const Spectrum1nm& a, const Spectrum1nm& b);
 
@@ -156,7 +160,7 @@ private:
     void Release() noexcept;
 
     // Held: kSize values; Made: count_ samples (singles with single_), owned
-    // unless shared_.
+    // unless shared_, and when owned shared by the grid's copies.
     double* p_ = nullptr;
     // Names the made values, the same in every copy (MadeGrids::NewId).
     uint64_t id_ = 0;

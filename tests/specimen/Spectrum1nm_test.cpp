@@ -339,7 +339,8 @@ TEST(Spectrum1nm, ADocumentsSpecimenHoldsNoGridAndKeepsItUntilItIsMadeAgain)
             EXPECT_EQ(s->Data1nm.MadeFrom().data(), s->DataVOriginal.values().data());
             copies.push_back(*s);
             EXPECT_EQ(copies.back().Data1nm.HeapBytes(),
-                      s->Data1nm.MadeFrom().size() * (s->Data1nm.MadeFrom().Singles() ? sizeof(float) : sizeof(double)));
+                      s->Data1nm.MadeFrom().size() * (s->Data1nm.MadeFrom().Singles() ? sizeof(float) : sizeof(double))
+                          + Spectrum1nm::kOwnedSamplesExtra);
             grids.push_back(Values(*s));
         }
         Specimen& s = *doc.Specimens[6];  // 380..730 nm at 10 nm
@@ -364,6 +365,75 @@ TEST(Spectrum1nm, ADocumentsSpecimenHoldsNoGridAndKeepsItUntilItIsMadeAgain)
     SpecModule::CopySpecimen(copies[0], edited);
     for (std::size_t k = 0; k < Specimen::kGridSize; ++k)
         ASSERT_TRUE(SameBits1nm(edited.Data1nm.Read()[k], grids[0][k])) << k;
+}
+
+// Copies of a grid made from samples it owns (a specimen's copy, a curve
+// drawn from it) hold no second copy of them, and each keeps its values
+// whatever is done to the others and on whichever thread they are dropped:
+// written, made again, emptied, moved over, destroyed.
+TEST(Spectrum1nm, CopiesShareTheSamplesAndKeepTheirValues)
+{
+    std::vector<double> doubles(36);
+    std::vector<float> singles(36);
+    for (std::size_t j = 0; j < doubles.size(); ++j) {
+        doubles[j] = 0.4 + 0.3 * std::sin(0.37 * static_cast<double>(j));
+        singles[j] = static_cast<float>(doubles[j]);
+    }
+    std::vector<double> widened(singles.begin(), singles.end());
+    std::vector<double> other(36, 0.125);
+    const auto made = [](std::span<const double> samples) {
+        Grid1nm g{};
+        bool linear = false;
+        Spectrum1nm::Make(samples, 380, 730, 10, g, linear);
+        return g;
+    };
+    const auto expectValues = [](const Spectrum1nm& g, const Grid1nm& expected) {
+        const Spectrum1nm::Values v = g.Read();
+        for (std::size_t k = 0; k < Specimen::kGridSize; ++k)
+            ASSERT_TRUE(SameBits1nm(v[k], expected[k])) << k;
+    };
+    const std::vector<std::pair<const char*, void (*)(Spectrum1nm&, std::span<const double>)>> changes = {
+        {"one element written", [](Spectrum1nm& g, std::span<const double>) { g[200] = 7.0; }},
+        {"made again", [](Spectrum1nm& g, std::span<const double> o) { g.SetMade(o, 380, 730, 10, false); }},
+        {"emptied", [](Spectrum1nm& g, std::span<const double>) { g.fill(0.0); }},
+        {"moved over", [](Spectrum1nm& g, std::span<const double>) { g = Spectrum1nm(); }},
+        {"copied over", [](Spectrum1nm& g, std::span<const double>) { const Spectrum1nm zero; g = zero; }},
+    };
+    for (const bool single : {false, true}) {
+        const Grid1nm expected = made(single ? std::span<const double>(widened) : std::span<const double>(doubles));
+        for (const auto& [what, change] : changes) {
+            SCOPED_TRACE(std::string(what) + (single ? ", singles" : ", doubles"));
+            auto original = std::make_unique<Spectrum1nm>();
+            if (single)
+                original->SetMade(std::span<const float>(singles), 380, 730, 10, false);
+            else
+                original->SetMade(std::span<const double>(doubles), 380, 730, 10, false);
+            Spectrum1nm copy(*original);
+            Spectrum1nm assigned;
+            assigned = copy;
+            EXPECT_EQ(copy.MadeFrom().data(), original->MadeFrom().data());
+            EXPECT_EQ(assigned.MadeFrom().data(), original->MadeFrom().data());
+            // Copies made and dropped on several threads at once.
+            std::vector<std::thread> threads;
+            for (int t = 0; t < 4; ++t)
+                threads.emplace_back([&copy] {
+                    for (int i = 0; i < 2000; ++i) {
+                        Spectrum1nm c(copy);
+                        Spectrum1nm moved(std::move(c));
+                    }
+                });
+            for (std::thread& t : threads)
+                t.join();
+            change(*original, other);
+            expectValues(copy, expected);
+            change(copy, other);
+            expectValues(assigned, expected);
+            original.reset();
+            expectValues(assigned, expected);
+            Spectrum1nm last(std::move(assigned));
+            expectValues(last, expected);
+        }
+    }
 }
 
 } // namespace
