@@ -116,7 +116,15 @@ void App::InitProgram()
     WinTools* tools = WinTools::Instance();
     tools->move(0, 50);
     tools->SetContentSize(tools->ContentWidth() > 0 ? tools->ContentWidth() : 110, 243, false);
-    tools->show();
+    // Where it is the window in front, asked for: a window that only appears
+    // is refused the keys by a window manager that saw the user busy in
+    // another program a moment before, as a start from a terminal or a file
+    // manager is. The command line's documents are brought to the front
+    // themselves, once opened.
+    if (startWindowDeferred_)
+        tools->show();
+    else
+        BringToFront(tools);
 
     // Once the start has settled (its windows drawn, a document named on the
     // command line opened), ahead of a user's first File > Open.
