@@ -116,11 +116,10 @@ void App::InitProgram()
     WinTools* tools = WinTools::Instance();
     tools->move(0, 50);
     tools->SetContentSize(tools->ContentWidth() > 0 ? tools->ContentWidth() : 110, 243, false);
-    // Where it is the window in front, asked for: a window that only appears
-    // is refused the keys by a window manager that saw the user busy in
-    // another program a moment before, as a start from a terminal or a file
-    // manager is. The command line's documents are brought to the front
-    // themselves, once opened.
+    // Asked for where it is the window in front: a window manager that saw
+    // the user click or type in another program a moment before (a terminal,
+    // a file manager) refuses the keys to a window that merely appears. The
+    // command line's documents come to the front themselves once opened.
     if (startWindowDeferred_)
         tools->show();
     else
