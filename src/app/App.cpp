@@ -116,7 +116,14 @@ void App::InitProgram()
     WinTools* tools = WinTools::Instance();
     tools->move(0, 50);
     tools->SetContentSize(tools->ContentWidth() > 0 ? tools->ContentWidth() : 110, 243, false);
-    tools->show();
+    // Asked for where it is the window in front: a window manager that saw
+    // the user click or type in another program a moment before (a terminal,
+    // a file manager) refuses the keys to a window that merely appears. The
+    // command line's documents come to the front themselves once opened.
+    if (startWindowDeferred_)
+        tools->show();
+    else
+        BringToFront(tools);
 
     // Once the start has settled (its windows drawn, a document named on the
     // command line opened), ahead of a user's first File > Open.

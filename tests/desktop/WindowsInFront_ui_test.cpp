@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -103,6 +104,31 @@ protected:
 };
 
 } // namespace
+
+// Started a moment after the user clicked in another program (a terminal's
+// Return, a file manager's double click), the application still comes up
+// with the keys in its front window: the Tools palette, or the document the
+// start was given. A window that merely appears then is refused the focus
+// by the window manager, so each start is tried a few times.
+TEST_F(WindowsInFrontOnTheDesktop, AStartRightAfterAClickInAnotherProgramTakesTheKeys)
+{
+    const std::string document = Document("Given.vantorel", 2);
+    const struct {
+        std::vector<std::string> arguments;
+        std::string front;
+    } starts[] = {{{}, "Tools"}, {{document}, "Given"}};
+    for (const auto& start : starts)
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            SCOPED_TRACE(start.front + ", start " + std::to_string(attempt + 1));
+            desktop::Marker other;
+            ASSERT_TRUE(desktop::RunUntil([&] { return other.isActiveWindow(); }, desktop::kApplicationLimitMs));
+            ASSERT_TRUE(other.ClickAndWait(input));
+            Start(start.arguments);
+            ShownWindow front;
+            EXPECT_TRUE(Active(start.front, front));
+            Stop();
+        }
+}
 
 // A document cut short: the message about it stands over its new window, in
 // front of the window in front before, and after OK the new window has the
