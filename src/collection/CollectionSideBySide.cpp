@@ -89,9 +89,17 @@ bool RecordPieces::BeginReading(BinaryReader& r, int64_t version, std::size_t co
     version_ = version;
     data_ = r.data();
     size_ = r.size();
-    // Sized once: the others read the starts found while the pass goes on.
-    starts_.resize(count + 1);
-    starts_[0] = start;
+    // Sized once where the others read the starts found while the pass goes
+    // on. A pass before any reading, as for a count the file cannot hold,
+    // writes only the starts it finds.
+    starts_.clear();
+    if (whole) {
+        starts_.reserve(count + 1);
+        starts_.push_back(start);
+    } else {
+        starts_.resize(count + 1);
+        starts_[0] = start;
+    }
     sameTexts_.clear();
     sameTexts_.resize((count + kChunk - 1) / kChunk);
     // Unless the records must be known to fit whole first, the others read
@@ -132,7 +140,11 @@ bool RecordPieces::BeginReading(BinaryReader& r, int64_t version, std::size_t co
                 outgrown = true;
                 break;
             }
-            starts_[++found] = r.position();
+            if (whole)
+                starts_.push_back(r.position());
+            else
+                starts_[found + 1] = r.position();
+            ++found;
             const std::size_t ahead = r.position() + kPassAhead * (r.position() - at);
             if (ahead + 128 <= size_) {  // a record's lengths lie in its first two lines
                 __builtin_prefetch(data_ + ahead);
@@ -290,6 +302,9 @@ std::vector<std::shared_ptr<Specimen>> RecordPieces::Finish(const std::function<
     // Every text is held by the records that hold it, or gone with them.
     texts_.Clear();
     out_.resize(std::min({failedAt_.load(), available_.load(), records_}));
+    // Fewer than begun with (a count the file could not hold, a record cut
+    // short): the room for the rest goes.
+    out_.shrink_to_fit();
     failure = failure_;
     return std::move(out_);
 }

@@ -110,7 +110,8 @@ void ReadInTurn(BinaryReader& r, CollectionDocument& doc, const RecordsPlan& pla
     if (threads > 1) {
         pieces.emplace(absolute, plan.matched, plan.spread);
         pieces->BeginFeeding(held, threads);
-    } else {
+    } else if (!plan.damagedCount) {
+        // A count the file cannot hold sizes nothing: the specimens grow as read.
         doc.Specimens.reserve(held);
     }
     std::exception_ptr readFailure;
@@ -137,8 +138,11 @@ void ReadInTurn(BinaryReader& r, CollectionDocument& doc, const RecordsPlan& pla
             }
             pieces->Feed(std::move(s));
         } catch (...) {
-            if (!pieces)
+            if (!pieces) {
+                // The records read are all there are: none of the room made for more stays.
+                doc.Specimens.shrink_to_fit();
                 throw;
+            }
             readFailure = std::current_exception();
             break;
         }
