@@ -334,6 +334,44 @@ FAKE_CMAKE = textwrap.dedent("""\
     """)
 
 
+class Overlay(unittest.TestCase):
+    def test_this_tree_s_bench_is_newer_than_a_build_of_rev_made_before(self):
+        with tempfile.TemporaryDirectory() as root:
+            tree = os.path.join(root, "tree")
+            os.makedirs(os.path.join(tree, "bench"))
+            source = os.path.join(tree, "bench", "one.cpp")
+
+            def git(*args):
+                subprocess.run(["git", "-C", tree, *args], check=True, capture_output=True)
+
+            with open(source, "w") as f:
+                f.write("old\n")
+            git("init", "-q")
+            git("add", ".")
+            git("-c", "user.name=t", "-c", "user.email=t@t", "commit", "-qm", "old")
+            commit = subprocess.run(["git", "-C", tree, "rev-parse", "HEAD"], check=True, capture_output=True,
+                                    text=True).stdout.strip()
+            with open(source, "w") as f:
+                f.write("new\n")
+            os.utime(source, (1_000_000, 1_000_000))
+            work = os.path.join(root, "work", "rev")
+            compare.prepare_worktree(tree, commit, work, False)
+            built = os.path.join(work, "build", "one.o")
+            os.makedirs(os.path.dirname(built))
+            with open(built, "w") as f:
+                f.write("object\n")
+            compare.prepare_worktree(tree, commit, work, True)
+            copied = os.path.join(work, "bench", "one.cpp")
+            with open(copied) as f:
+                self.assertEqual(f.read(), "new\n")
+            self.assertGreater(os.stat(copied).st_mtime, os.stat(built).st_mtime - 1)
+            self.assertGreater(os.stat(copied).st_mtime, 1_000_000)
+            # And back to REV's own at the next comparison without it.
+            compare.prepare_worktree(tree, commit, work, False)
+            with open(copied) as f:
+                self.assertEqual(f.read(), "old\n")
+
+
 class Configuring(unittest.TestCase):
     def test_every_build_is_configured_with_this_run_s_options_and_no_earlier_one_s(self):
         with tempfile.TemporaryDirectory() as root:
