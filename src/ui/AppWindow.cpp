@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QLayout>
 #include <QMenuBar>
+#include <QPixmapCache>
 #include <QScreen>
+#include <QThread>
 #include <QWindow>
 
 #include <algorithm>
@@ -143,6 +145,17 @@ AppWindow::AppWindow(Qt::WindowFlags flags, bool withMenuBar) : QMainWindow(null
     setCentralWidget(content_);
     if (withMenuBar && MenuBarMaker())
         setMenuBar(MenuBarMaker()(this));
+}
+
+AppWindow::~AppWindow()
+{
+    // The style keys the pixmaps it draws by the palette, and each window's
+    // palette is its own: a closed window's pixmaps are never drawn again,
+    // yet the cache would keep them to its limit. Those of open windows are
+    // made again at their next paint, the same.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) &&
+        QThread::currentThread() == QCoreApplication::instance()->thread())
+        QPixmapCache::clear();
 }
 
 void AppWindow::SetContentSize(int width, int height, bool resizable)

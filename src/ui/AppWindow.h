@@ -24,6 +24,7 @@ public:
     // Qt::Tool for a floating one. `withMenuBar` false for windows that
     // show no menus (the progress window).
     explicit AppWindow(Qt::WindowFlags flags = Qt::Window, bool withMenuBar = true);
+    ~AppWindow() override;
 
     // The area below the menu bar where the controls sit.
     QWidget* Content() const { return content_; }
