@@ -142,7 +142,7 @@ void WinPreferences::OpenCollectionGraph()
     SetSwatch(CSelCollLine(), s.CollSpecLineColor);
     ChkDataDisplay()->setChecked(!s.CollSpecDrawWithOriginalData);
     SldCollLa()->setValue(static_cast<int>(std::clamp(std::trunc(s.CollLuminanceAmbient), 1.0, 1000.0)));
-    FldCIECAM02La()->setText(NumberText(s.CollLuminanceAmbient));
+    FldCIECAM02La()->setText(PreferenceNumberText(s.CollLuminanceAmbient));
     PopCollViewCond()->setCurrentIndex(PreferencesRules::SurroundRowForF(s.CollDegreeOfAdapt));
     // The row shown is the surround in use, also when selecting it changed nothing.
     PopCollViewCond_Change();
@@ -159,9 +159,9 @@ void WinPreferences::OpenDifference()
     AppState& s = State();
     QLineEdit* zones[4] = {FldZone0(), FldZone1(), FldZone2(), FldZone3()};
     for (std::size_t k = 0; k < 4; ++k)
-        zones[k]->setText(NumberText(s.DiffZoneValues.at(k)));
+        zones[k]->setText(PreferenceNumberText(s.DiffZoneValues.at(k)));
     SldDiffLa()->setValue(static_cast<int>(std::clamp(std::trunc(s.DiffLuminanceAmbient), 1.0, 1000.0)));
-    FldDiffCIECAM02La()->setText(NumberText(s.DiffLuminanceAmbient));
+    FldDiffCIECAM02La()->setText(PreferenceNumberText(s.DiffLuminanceAmbient));
     PopDiffViewCond()->setCurrentIndex(PreferencesRules::SurroundRowForF(s.DiffDegreeOfAdapt));
     PopDiffViewCond_Change();
     for (int row = 0; row < PopPFMetric()->count(); ++row)
@@ -175,7 +175,7 @@ void WinPreferences::OpenSearch()
 {
     AppState& s = State();
     SldSearchTolerance()->setValue(static_cast<int>(std::trunc(s.SearchTolerance * 100.0)));
-    FldSearchTolerance()->setText(NumberText(s.SearchTolerance));
+    FldSearchTolerance()->setText(PreferenceNumberText(s.SearchTolerance));
 }
 
 void WinPreferences::OpenMiscellaneousAndReports()
@@ -186,7 +186,7 @@ void WinPreferences::OpenMiscellaneousAndReports()
             throw std::runtime_error("no white reference");
         TxtPRxxxWhiteReference()->setText(QText(s.PR_RefSpecimen->Id1));
     }
-    FldLightThreshold()->setText(NumberText(s.LightThreshold));
+    FldLightThreshold()->setText(PreferenceNumberText(s.LightThreshold));
     for (int row = 0; row < PopRGBMonitor()->count(); ++row)
         if (EqualsIgnoringCase(PopRGBMonitor()->itemText(row).toStdString(), s.MonRGBName)) {
             PopRGBMonitor()->setCurrentIndex(row);
@@ -348,7 +348,7 @@ void WinPreferences::OpenBinding(const PrefBinding& b)
         break;
     case BindingKind::Weight:
     case BindingKind::Threshold:
-        Control<QLineEdit>(b.Control)->setText(NumberText(BoundSetting<double>(s, b)));
+        Control<QLineEdit>(b.Control)->setText(PreferenceNumberText(BoundSetting<double>(s, b)));
         break;
     }
 }

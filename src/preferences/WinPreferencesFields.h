@@ -30,7 +30,7 @@ inline QString QText(const std::string& s) { return QString::fromStdString(s); }
 // to ten, or where that would read back as another number (1e-100 as "0"),
 // the shortest digits that do, so that a field the closing reads back
 // stores the setting it was shown.
-inline QString NumberText(double v)
+inline QString PreferenceNumberText(double v)
 {
     const std::string shown = Format(v, "-0.##########");
     return QText(KeptValueText(v, shown));

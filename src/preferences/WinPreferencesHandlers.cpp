@@ -192,7 +192,7 @@ void WinPreferences::ChkPDFReportLogoImage_Action()
 void WinPreferences::SldSearchTolerance_ValueChanged()
 {
     State().SearchTolerance = SldSearchTolerance()->value() / 100.0;
-    FldSearchTolerance()->setText(NumberText(State().SearchTolerance));
+    FldSearchTolerance()->setText(PreferenceNumberText(State().SearchTolerance));
 }
 
 void WinPreferences::SldDiffLa_ValueChanged()
@@ -379,7 +379,7 @@ void WinPreferences::FldLightThreshold_LostFocus()
                           ". The value must be greater than 0.0, resetting to 0.0001");
         t = 0.0001;
         // The field shows what was stored, so closing cannot store the refused text.
-        FldLightThreshold()->setText(NumberText(t));
+        FldLightThreshold()->setText(PreferenceNumberText(t));
     }
     s.LightThreshold = t;
     if (s.RelSpecDefined)
