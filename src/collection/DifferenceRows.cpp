@@ -289,7 +289,8 @@ PanelQuantities DifferenceQuantities(const Specimen& first, const Specimen& seco
         q.Comparable = false;
         return q;
     }
-    const bool asked = DeferredColorimetry::AnyPending() && (first.ColorimetryPending() || second.ColorimetryPending());
+    const bool asked =
+        DeferredColorimetry::AnyPending() && (first.ColorimetryPending() || second.ColorimetryPending());
     if (asked) {
         for (const auto& [quantity, field] : kPlainQuantities)
             q.*quantity = field.Of(second) - field.Of(first);
@@ -302,9 +303,11 @@ PanelQuantities DifferenceQuantities(const Specimen& first, const Specimen& seco
         first.CompleteTristimulus();
         second.CompleteTristimulus();
         for (std::size_t j = 0; j < kOwnQuantities.Count; ++j)
-            q.*kPlainQuantities[kOwnQuantities.At[j]].first = second.*kOwnQuantities.Fields[j] - first.*kOwnQuantities.Fields[j];
+            q.*kPlainQuantities[kOwnQuantities.At[j]].first =
+                second.*kOwnQuantities.Fields[j] - first.*kOwnQuantities.Fields[j];
         for (std::size_t j = 0; j < kDerivedQuantities.Count; ++j)
-            q.*kPlainQuantities[kDerivedQuantities.At[j]].first = v2.*kDerivedQuantities.Fields[j] - v1.*kDerivedQuantities.Fields[j];
+            q.*kPlainQuantities[kDerivedQuantities.At[j]].first =
+                v2.*kDerivedQuantities.Fields[j] - v1.*kDerivedQuantities.Fields[j];
     }
     // The second specimen is the compared colour and the first the reference, so
     // the metric hue difference is negative when the second lies counter-clockwise
